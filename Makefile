@@ -1,0 +1,66 @@
+# coursh: the two commands a newcomer needs are `make run` and `make test`.
+BUILD_DIR ?= build
+RELEASE_DIR ?= build-release
+SANITIZE_DIR ?= build-sanitize
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
+DESTDIR ?=
+SUBJECT ?= examples/demo/subject.dat
+
+# Debian packages the build, the tests and the tools need.
+PACKAGES := cmake g++ make libncurses-dev libgtest-dev tmux libasound2-dev
+# One command per package: the package is there when its file is.
+CHECK_cmake := test -x /usr/bin/cmake
+CHECK_g++ := test -x /usr/bin/g++
+CHECK_make := test -x /usr/bin/make
+CHECK_libncurses-dev := test -e /usr/include/ncursesw/curses.h -o -e /usr/include/curses.h
+CHECK_libgtest-dev := test -e /usr/include/gtest/gtest.h
+CHECK_tmux := test -x /usr/bin/tmux
+CHECK_libasound2-dev := test -e /usr/include/alsa/asoundlib.h
+
+.PHONY: all deps build run test test-sanitize bench fuzz install uninstall clean
+
+all: build
+
+deps:
+	@missing=""; \
+	for p in $(PACKAGES); do \
+	  case $$p in \
+	    cmake) $(CHECK_cmake) || missing="$$missing $$p";; \
+	    g++) $(CHECK_g++) || missing="$$missing $$p";; \
+	    make) $(CHECK_make) || missing="$$missing $$p";; \
+	    libncurses-dev) $(CHECK_libncurses-dev) || missing="$$missing $$p";; \
+	    libgtest-dev) $(CHECK_libgtest-dev) || missing="$$missing $$p";; \
+	    tmux) $(CHECK_tmux) || missing="$$missing $$p";; \
+	    libasound2-dev) $(CHECK_libasound2-dev) || missing="$$missing $$p";; \
+	  esac; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "installing:$$missing"; \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+	  else \
+	    echo "coursh needs:$$missing"; \
+	    echo "run: sudo apt-get install -y$$missing"; exit 1; \
+	  fi; \
+	fi
+
+$(BUILD_DIR)/Makefile: CMakeLists.txt | deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug
+
+build: deps $(BUILD_DIR)/Makefile
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	./$(BUILD_DIR)/coursh $(if $(wildcard $(SUBJECT)),$(SUBJECT),$(ARGS))
+
+test: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+test-sanitize: deps
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DCOURSH_SANITIZE=ON
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD_DIR) $(RELEASE_DIR) $(SANITIZE_DIR)

@@ -1,0 +1,12 @@
+// The action dispatcher, the one place that carries out an Action by its kind, and the
+// function-key handler that gives F1 to F4, F8, F9 and F10 one meaning on every screen.
+#pragma once
+
+namespace coursh {
+
+struct Program;
+
+void dispatchAction(Program& program);
+void handleFunctionKey(Program& program);
+
+}  // namespace coursh

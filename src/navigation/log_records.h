@@ -1,0 +1,34 @@
+// The layout of every record of the two logs, byte for byte: items joined next to each other or
+// by print zones, each line ending in CR LF. Each writer writes nothing while its log is off.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace coursh {
+
+struct Program;
+struct TrailEntry;
+
+// Activity log.
+void writeStartLines(Program& program);
+void writeShelloutLine(Program& program);
+void writeShelloutReturnLine(Program& program);
+void writeExternalStartLine(Program& program, std::string_view command);
+void writeExternalReturnLine(Program& program, std::string_view command);
+void writeAnswerRecord(Program& program, int selectedAnswer);
+void writeTrailDump(Program& program, int count);
+void writeFinalDump(Program& program, int count);
+
+// Notes log.
+void writeNotesBanner(Program& program);
+void writeMenuNoteHeader(Program& program);
+void writeTextNoteHeader(Program& program);
+void writeJumpNoteHeader(Program& program);
+void writeQuestionNoteHeader(Program& program);
+// A line of n copies of `ruleChar` ("-", "<" or ">").
+void writeNotesRule(Program& program, char ruleChar, int n = 80);
+// One line of text as a record of its own (comment lines, the copied text lines, "QUIT SCREEN").
+void writeNotesLine(Program& program, std::string_view text);
+
+}  // namespace coursh

@@ -1,0 +1,6 @@
+// Placeholder until this service is built.
+
+namespace coursh {
+
+
+}  // namespace coursh

@@ -1,0 +1,29 @@
+// The console: presenting the model and filtering keys.
+#include "services/console.h"
+
+#include "services/keys.h"
+
+namespace coursh {
+
+Console::Console(ConsoleBackend& backend) : backend_(backend) {
+  screen_.setBellHandler([this] { backend_.bell(); });
+}
+
+void Console::present() { backend_.present(screen_); }
+
+std::string Console::pollKey() {
+  for (;;) {
+    std::string key = backend_.pollKey(screen_);
+    if (key.empty()) return key;
+    if (!isExtendedKey(key) || isAcceptedScanCode(keyCodeOf(key))) return key;
+  }
+}
+
+std::string Console::waitKey() {
+  for (;;) {
+    std::string key = backend_.waitKey(screen_);
+    if (!isExtendedKey(key) || isAcceptedScanCode(keyCodeOf(key))) return key;
+  }
+}
+
+}  // namespace coursh

@@ -1,0 +1,40 @@
+// The console the screens write to: the screen model plus a back end that shows it and supplies
+// keys. Every key passes the console's own filter, so both back ends deliver the same keys.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "services/console_backend.h"
+#include "services/screen.h"
+
+namespace coursh {
+
+class Console {
+ public:
+  explicit Console(ConsoleBackend& backend);
+
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+  ConsoleBackend& backend() { return backend_; }
+
+  void clearScreen() { screen_.clearScreen(); }
+  void setColors(int foreground, int background) { screen_.setColors(foreground, background); }
+  void setForeground(int foreground) { screen_.setForeground(foreground); }
+  void moveCursor(int row, int column) { screen_.moveCursor(row, column); }
+  void writeText(std::string_view text) { screen_.writeText(text); }
+  void writeLine(std::string_view text) { screen_.writeLine(text); }
+  void beep() { screen_.beep(); }
+
+  // A key if one is waiting (empty otherwise); dropped extended keys never come out.
+  std::string pollKey();
+  // Blocks until a key arrives; the screen is presented first.
+  std::string waitKey();
+  void present();
+
+ private:
+  ConsoleBackend& backend_;
+  Screen screen_;
+};
+
+}  // namespace coursh

@@ -1,0 +1,35 @@
+// What a console back end provides: it presents the screen model and supplies keys. The terminal
+// back end (ncursesw) and the headless back end (scripted keys) are its two implementations.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace coursh {
+
+class Screen;
+
+class ConsoleBackend {
+ public:
+  virtual ~ConsoleBackend() = default;
+
+  // Shows the grid and the cursor as they are now.
+  virtual void present(const Screen& screen) = 0;
+  // The next key in console form (one byte, or byte 0 and a scan code), blocking until there is
+  // one. A headless back end whose keys have run out ends the program (throws ProgramEnd).
+  virtual std::string waitKey(const Screen& screen) = 0;
+  // A key if one is waiting, else the empty string; never blocks.
+  virtual std::string pollKey(const Screen& screen) = 0;
+  // Drops every key typed so far.
+  virtual void discardKeys() = 0;
+  virtual void bell() = 0;
+  // Hands the terminal back in its normal mode (for a command), and takes it again afterwards.
+  virtual void suspend() = 0;
+  virtual void resume() = 0;
+  // Leaves the terminal for good; `lastWords` is printed on the normal screen afterwards.
+  virtual void restore(std::string_view lastWords) = 0;
+  // Whether a person sits at this console (the fatal error display waits for a key only then).
+  virtual bool interactive() const = 0;
+};
+
+}  // namespace coursh

@@ -1,0 +1,35 @@
+// The services of one run, bundled; and the operations that need more than one of them:
+// running a command, the fatal error display, and the end of the program.
+#pragma once
+
+#include <string_view>
+
+#include "services/console.h"
+#include "services/music.h"
+#include "services/program_end.h"
+#include "services/system.h"
+#include "services/text_files.h"
+#include "services/trace.h"
+
+namespace coursh {
+
+struct Services {
+  Console& console;
+  TextFiles& files;
+  System& system;
+  Music& music;
+  Trace& trace;
+};
+
+// runCommand: at most 124 bytes; an empty line starts the interactive interpreter. Music stops
+// first, the terminal is handed back while it runs, and the screen is painted again afterwards.
+void runCommand(Services& services, std::string_view commandLine);
+
+// endProgram: throws ProgramEnd; the entry point writes every channel out.
+[[noreturn]] void endProgram(Services& services);
+
+// stopWithError: the fatal error display at the cursor, every channel written out, the wait for
+// a key where a person sits at the console, then the end (status 1 in a headless run).
+[[noreturn]] void stopWithError(Services& services, const FatalError& error);
+
+}  // namespace coursh

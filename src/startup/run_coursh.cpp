@@ -1,0 +1,132 @@
+// The coursh command: reads the options, builds the services of the run on the terminal or the
+// headless console, runs the program, and on every way out writes the channels out, restores the
+// terminal and, for a headless run, writes the screen files and returns the exit status.
+#include "startup/run_coursh.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "services/headless_backend.h"
+#include "services/screen_dump.h"
+#include "services/terminal_backend.h"
+#include "startup/command_line.h"
+#include "startup/program_state.h"
+#include "startup/start_up.h"
+
+extern char** environ;
+
+namespace coursh {
+namespace {
+
+std::vector<std::string> inheritedEnvironment() {
+  std::vector<std::string> entries;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    entries.emplace_back(*entry);
+  }
+  return entries;
+}
+
+std::string joinWords(const std::vector<std::string>& words) {
+  std::string line;
+  for (const std::string& word : words) {
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  return line;
+}
+
+bool writeOutput(const std::string& path, const std::string& text) {
+  if (path == "-") {
+    std::cout << text << std::flush;
+    return true;
+  }
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+int usageError(const std::string& message) {
+  std::cerr << "coursh: " << message << "\nTry 'coursh --help' for more information.\n";
+  return 2;
+}
+
+}  // namespace
+
+int runCoursh(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  CommandLine options = parseCommandLine(arguments);
+  if (!options.error.empty()) return usageError(options.error);
+  if (options.help) {
+    std::cout << helpText();
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "coursh " << COURSH_VERSION << "\n";
+    return 0;
+  }
+
+  Trace trace;
+  if (!options.traceFile.empty() && !trace.open(options.traceFile)) {
+    return usageError("cannot write the trace file '" + options.traceFile + "'");
+  }
+
+  std::unique_ptr<Clock> clock;
+  if (options.headless && options.clockFixed) {
+    clock = std::make_unique<FixedClock>(options.clock);
+  } else {
+    clock = std::make_unique<RealClock>();
+  }
+
+  std::string sound = options.sound;
+  if (options.headless && sound == "auto") sound = "record";
+  std::string soundError;
+  std::unique_ptr<Music> music = makeMusic(sound, trace, soundError);
+  if (!music) return usageError(soundError);
+
+  std::unique_ptr<ConsoleBackend> backend;
+  if (options.headless) {
+    backend = std::make_unique<HeadlessBackend>(options.keys);
+  } else {
+    backend = makeTerminalBackend();
+    if (!backend) {
+      std::cerr << "coursh: cannot open the terminal (use --keys for a headless run)\n";
+      return 2;
+    }
+  }
+
+  ProcessRunner runner(options.headless);
+  System system(*clock, runner, trace, inheritedEnvironment(), joinWords(options.words));
+  TextFiles files;
+  Console console(*backend);
+  Program program{{console, files, system, *music, trace}, {}};
+
+  ProgramEnd end;
+  try {
+    runProgram(program);
+  } catch (const ProgramEnd& programEnd) {
+    end = programEnd;
+  }
+  music->stop();
+  files.flushAll();
+  try {
+    files.closeAll();
+  } catch (const FatalError&) {
+    // Nothing more can be saved; the records written so far are on disk.
+  }
+  backend->restore(end.lastWords);
+
+  if (!options.headless) return 0;
+  bool written = true;
+  if (!options.screenFile.empty()) written &= writeOutput(options.screenFile, screenText(console.screen()));
+  if (!options.attrsFile.empty()) {
+    written &= writeOutput(options.attrsFile, screenAttributes(console.screen()));
+  }
+  if (!written) std::cerr << "coursh: cannot write the screen files\n";
+  return end.status;
+}
+
+}  // namespace coursh

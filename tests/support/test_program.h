@@ -1,0 +1,74 @@
+// A whole Program on the headless console, in a fresh temporary directory that is the current
+// directory for the test's lifetime, with a fixed clock and commands recorded instead of run.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/headless_backend.h"
+#include "startup/program_state.h"
+
+namespace coursh::testing {
+
+// Records each command line instead of running it.
+class RecordingRunner : public CommandRunner {
+ public:
+  bool run(const std::string& interpreter, const std::string& commandLine,
+           const std::vector<std::string>& environment) override;
+  std::vector<std::string> commands;
+  std::vector<std::string> lastEnvironment;
+  bool canStart = true;
+};
+
+class TestProgram {
+ public:
+  // Keys in console form; see keys() for tokens.
+  explicit TestProgram(std::vector<std::string> keys = {}, std::string commandLine = {});
+  ~TestProgram();
+  TestProgram(const TestProgram&) = delete;
+  TestProgram& operator=(const TestProgram&) = delete;
+
+  // The directory the test runs in.
+  const std::string& directory() const { return directory_; }
+  void writeFile(const std::string& name, std::string_view bytes) const;
+  std::string readFile(const std::string& name) const;
+  bool fileExists(const std::string& name) const;
+  // Screen row 1..25 as UTF-8 with trailing blanks removed.
+  std::string row(int row) const;
+  std::string screen() const;
+  void addKeys(const std::vector<std::string>& keys) { backend.addKeys(keys); }
+
+  // Runs an operation; returns true when it ended the program (ProgramEnd), with its status.
+  template <typename Operation>
+  bool runUntilEnd(Operation operation, int* status = nullptr) {
+    try {
+      operation(program);
+    } catch (const ProgramEnd& end) {
+      if (status != nullptr) *status = end.status;
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  std::string previousDirectory_;
+  std::string directory_;
+
+ public:
+  HeadlessBackend backend;
+  Console console;
+  TextFiles files;
+  FixedClock clock;
+  RecordingRunner runner;
+  Trace trace;
+  System system;
+  std::unique_ptr<Music> music;
+  Program program;
+};
+
+// Keys from tokens as --keys takes them ("a", "Enter", "F8", "text:hello", "Down*3").
+std::vector<std::string> keys(std::string_view spec);
+
+}  // namespace coursh::testing
