@@ -67,7 +67,6 @@ void runCommand(Services& services, std::string_view commandLine) {
 }
 
 void endProgram(Services& services) {
-  services.trace.event("end");
   services.music.stop();
   services.files.closeAll();
   throw ProgramEnd{0, {}};

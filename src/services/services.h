@@ -25,7 +25,7 @@ struct Services {
 // first, the terminal is handed back while it runs, and the screen is painted again afterwards.
 void runCommand(Services& services, std::string_view commandLine);
 
-// endProgram: throws ProgramEnd; the entry point writes every channel out.
+// endProgram: closes every channel and throws ProgramEnd; the entry point restores the terminal.
 [[noreturn]] void endProgram(Services& services);
 
 // stopWithError: the fatal error display at the cursor, every channel written out, the wait for

@@ -110,6 +110,7 @@ int runCoursh(int argc, char** argv) {
   } catch (const ProgramEnd& programEnd) {
     end = programEnd;
   }
+  trace.event("end");
   music->stop();
   files.flushAll();
   try {
