@@ -103,12 +103,10 @@ class MusicStringReader {
     }
   }
 
-  // digits -> digit { digit } [';']; nullopt when the digits break the limit. A string without
-  // digits here reads as no number at all.
-  std::optional<int> readDigits(bool& found) {
+  // digits -> { digit } [';']; nullopt when the digits break the limit, 0 when there are none.
+  std::optional<int> readDigits() {
     int value = 0;
     int digits = 0;
-    found = false;
     while (more() && isDigit(text_[at_])) {
       bool lastByte = at_ + 1 == text_.size();
       if (digits == kNumberDigits && !lastByte) return std::nullopt;
@@ -116,7 +114,6 @@ class MusicStringReader {
       ++digits;
       ++at_;
     }
-    found = digits > 0;
     take(';');
     return value;
   }
@@ -125,8 +122,7 @@ class MusicStringReader {
   std::optional<int> readNumber(int low, int high) {
     take('+');
     if (!more() || !isDigit(text_[at_])) return std::nullopt;
-    bool found = false;
-    std::optional<int> value = readDigits(found);
+    std::optional<int> value = readDigits();
     if (!value || *value < low || *value > high) return std::nullopt;
     return value;
   }
@@ -160,8 +156,7 @@ class MusicStringReader {
       if (!letter.hasFlat) return false;
       --semitone;
     }
-    bool found = false;
-    std::optional<int> length = readDigits(found);
+    std::optional<int> length = readDigits();
     if (!length || *length > kShortestLength) return false;
     if (*length == 0) length = state_.noteLength;
     sound(noteFrequency(state_.octave, semitone), readDots(duration(*length)));
