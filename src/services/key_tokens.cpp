@@ -77,17 +77,24 @@ std::string keyOf(int code, bool extended) {
   return std::string(1, static_cast<char>(code));
 }
 
+// "f1" to "f12", perhaps after "shift-", "ctrl-" or "alt-".
 std::optional<std::string> functionKey(std::string_view name) {
   static constexpr std::array<std::string_view, 4> kModifiers = {"", "shift-", "ctrl-", "alt-"};
-  for (std::size_t modifier = 0; modifier < kModifiers.size(); ++modifier) {
+  for (std::size_t modifier = kModifiers.size(); modifier-- > 0;) {
     if (!name.starts_with(kModifiers[modifier])) continue;
-    std::string_view rest = name.substr(kModifiers[modifier].size());
-    for (std::size_t i = 0; i < kFunctionKeys.size(); ++i) {
-      if (rest != "f" + std::to_string(i + 1)) continue;
-      const FunctionKey& key = kFunctionKeys[i];
-      const std::array<int, 4> codes = {key.plain, key.shift, key.ctrl, key.alt};
-      return extendedKey(codes[modifier]);
+    std::string_view number = name.substr(kModifiers[modifier].size());
+    if (number.size() < 2 || number.size() > 3 || number[0] != 'f' || number[1] == '0') {
+      return std::nullopt;
     }
+    std::size_t key = 0;
+    for (char digit : number.substr(1)) {
+      if (digit < '0' || digit > '9') return std::nullopt;
+      key = key * 10 + static_cast<std::size_t>(digit - '0');
+    }
+    if (key > kFunctionKeys.size()) return std::nullopt;
+    const FunctionKey& codes = kFunctionKeys[key - 1];
+    const std::array<int, 4> byModifier = {codes.plain, codes.shift, codes.ctrl, codes.alt};
+    return extendedKey(byModifier[modifier]);
   }
   return std::nullopt;
 }
