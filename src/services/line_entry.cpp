@@ -33,8 +33,8 @@ enum class Command {
   kToggleInsert,
   kAccept,
   kBreak,
-  kNothing,      // Ctrl-J: ends insert mode and does nothing else
-  kNoLegend,     // Ctrl-T: this console has no function-key legend to show
+  kNothing,   // Ctrl-J: ends insert mode and does nothing else
+  kNoLegend,  // Ctrl-T: this console has no function-key legend to show
   kBell,
   kIgnore,
 };
@@ -89,8 +89,8 @@ Command commandOf(std::string_view key) {
   }
   if (key.size() != 1) return C::kIgnore;
   int byte = keyCodeOf(key);
-  if (byte < static_cast<int>(kControlKeys.size())) return kControlKeys[static_cast<std::size_t>(byte)];
-  return C::kType;
+  if (byte >= static_cast<int>(kControlKeys.size())) return C::kType;
+  return kControlKeys[static_cast<std::size_t>(byte)];
 }
 
 bool endsInsertMode(Command command) {
@@ -112,7 +112,8 @@ bool endsInsertMode(Command command) {
 }
 
 bool isWordByte(char byte) {
-  return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
+  return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
+         (byte >= 'a' && byte <= 'z');
 }
 
 struct Place {

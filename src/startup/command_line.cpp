@@ -14,8 +14,20 @@
 namespace coursh {
 namespace {
 
-enum class Option { kKeys, kKeysFile, kScreen, kAttrs, kTrace, kClock, kSound, kCheck, kReport,
-                    kFormat, kHelp, kVersion };
+enum class Option {
+  kKeys,
+  kKeysFile,
+  kScreen,
+  kAttrs,
+  kTrace,
+  kClock,
+  kSound,
+  kCheck,
+  kReport,
+  kFormat,
+  kHelp,
+  kVersion
+};
 
 enum class Value { kNone, kRequired, kOptional };
 

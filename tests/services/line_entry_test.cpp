@@ -64,7 +64,8 @@ TEST_F(LineEntryTest, EditingKeys) {
       {"text:ab,Home,text:\x1c,x,Enter", "ax"},  // Ctrl-\ is Right
       {"text:ab,text:\x1d,x,Enter", "ax"},       // Ctrl-] is Left
       {"text:ab,text:\x1e\x1f,c,Enter", "abc"},  // Ctrl-^ and Ctrl-_ ring
-      {"Ctrl-A,Ctrl-D,Ctrl-O,Ctrl-P,Ctrl-Q,Ctrl-S,Ctrl-V,Ctrl-Z,Enter", "\x01\x04\x0f\x10\x11\x13\x16\x1a"},
+      {"Ctrl-A,Ctrl-D,Ctrl-O,Ctrl-P,Ctrl-Q,Ctrl-S,Ctrl-V,Ctrl-Z,Enter",
+       "\x01\x04\x0f\x10\x11\x13\x16\x1a"},
       {"Tab,x,Enter", "        x"},
       {"text:ab,Tab,x,Enter", "ab      x"},
       {"text:12345678,Tab,x,Enter", "12345678        x"},
