@@ -253,7 +253,9 @@ void readUntilLineEnd(FileChannel& file, std::string& text) {
 // quoted item -> '"' bytes '"' blanks [ "," | CR [LF] ]
 std::string quotedItem(FileChannel& file) {
   std::string item;
-  while (item.size() < kMaxLineLength) {
+  for (;;) {
+    // Cut at the longest text; the rest is read as the next item.
+    if (item.size() == kMaxLineLength) return item;
     int byte = file.peek();
     if (byte == kEnd) return item;
     file.take();
