@@ -34,13 +34,13 @@ struct NoteLetter {
 };
 // A to G. B sharp, C flat, E sharp and F flat are not notes of this notation.
 constexpr std::array<NoteLetter, 7> kNoteLetters = {{
-    {9, true, true},   // A
+    {9, true, true},    // A
     {11, false, true},  // B
-    {0, true, false},  // C
-    {2, true, true},   // D
-    {4, false, true},  // E
-    {5, true, false},  // F
-    {7, true, true},   // G
+    {0, true, false},   // C
+    {2, true, true},    // D
+    {4, false, true},   // E
+    {5, true, false},   // F
+    {7, true, true},    // G
 }};
 
 // The share of a note that sounds; the rest of it is silence.
@@ -85,16 +85,13 @@ class MusicStringReader {
   bool readCommand() {
     char command = next();
     ++at_;
-    if (command >= 'A' && command <= 'G') return readNote(kNoteLetters[static_cast<std::size_t>(command - 'A')]);
+    if (command >= 'A' && command <= 'G')
+      return readNote(kNoteLetters[static_cast<std::size_t>(command - 'A')]);
     switch (command) {
       case 'N': return readNoteNumber();
       case 'O': return readSetting(state_.octave, 0, kTopOctave);
-      case '>':
-        state_.octave = std::min(state_.octave + 1, kTopOctave);
-        return true;
-      case '<':
-        state_.octave = std::max(state_.octave - 1, 0);
-        return true;
+      case '>': state_.octave = std::min(state_.octave + 1, kTopOctave); return true;
+      case '<': state_.octave = std::max(state_.octave - 1, 0); return true;
       case 'L': return readSetting(state_.noteLength, 1, kShortestLength);
       case 'T': return readSetting(state_.tempo, kLowestTempo, kHighestTempo);
       case 'P': return readPause();

@@ -34,7 +34,8 @@ class RecordedMusic {
     }
     std::vector<std::string> lines = trace.lines();
     std::string played;
-    for (std::size_t i = before; i < lines.size(); ++i) played += (played.empty() ? "" : ", ") + lines[i];
+    for (std::size_t i = before; i < lines.size(); ++i)
+      played += (played.empty() ? "" : ", ") + lines[i];
     if (!ending.empty()) played += (played.empty() ? "" : ", ") + ending;
     return played;
   }

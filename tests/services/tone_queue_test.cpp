@@ -1,12 +1,13 @@
 // The play queue: foreground strings wait for it to run dry, background strings only for room,
 // a stop discards what is left and cuts the sounding entry short. No test waits on real time.
+#include "services/tone_queue.h"
+
 #include <gtest/gtest.h>
 
 #include <future>
 #include <string>
 
 #include "services/music_test_support.h"
-#include "services/tone_queue.h"
 
 namespace coursh::testing {
 namespace {

@@ -1,7 +1,6 @@
 // The WAV file of --sound wav:FILE: a quarter A of octave 2 at tempo 120 is a 440 Hz square wave
 // for 175/400 s and then 25/400 s of silence, in mono 16-bit PCM at 48000 Hz.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdint>
@@ -21,7 +20,8 @@ constexpr int kRate = 48000;
 
 std::uint32_t littleEndian(const std::string& bytes, std::size_t at, int size) {
   std::uint32_t value = 0;
-  for (int i = size - 1; i >= 0; --i) value = value << 8 | static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
+  for (int i = size - 1; i >= 0; --i)
+    value = value << 8 | static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
   return value;
 }
 
@@ -43,7 +43,8 @@ class WavFile : public ::testing::Test {
   }
 
   std::string path_ = (std::filesystem::temp_directory_path() /
-                       ("coursh-wav-" + std::to_string(::getpid()) + ".wav")).string();
+                       ("coursh-wav-" + std::to_string(::getpid()) + ".wav"))
+                          .string();
 };
 
 TEST_F(WavFile, HoldsTheSquareWaveAndThenTheSilence) {
@@ -75,7 +76,8 @@ TEST_F(WavFile, HoldsTheSquareWaveAndThenTheSilence) {
   }
   // 440 Hz for 0.4375 s changes sign 385 times, give or take the last half period.
   EXPECT_NEAR(crossings, 385, 1);
-  for (std::size_t i = kToneSamples; i < samples.size(); ++i) ASSERT_EQ(samples[i], 0) << "sample " << i;
+  for (std::size_t i = kToneSamples; i < samples.size(); ++i)
+    ASSERT_EQ(samples[i], 0) << "sample " << i;
 }
 
 TEST(WavSound, AFileThatCannotBeCreatedIsAnError) {

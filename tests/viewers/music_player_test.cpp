@@ -1,5 +1,5 @@
 // The music player on the recording sink: the lines a file plays, the two trail records around
-// them, the settings carried from one file to the next, and a refused line in the middle.
+// them, the settings carried from one file to the next, and a refused line, also in a whole run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,12 +84,6 @@ TEST_F(MusicPlayer, AMissingFileIsNotFound) {
     EXPECT_EQ(error.message, kFileNotFound);
   }
 }
-
-}  // namespace
-}  // namespace coursh::testing
-
-namespace coursh::testing {
-namespace {
 
 TEST(MusicInARun, ARefusedLineEndsTheRunWithEveryLogRecordKept) {
   TestProgram test(keys("a"));
