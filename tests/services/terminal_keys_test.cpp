@@ -206,7 +206,7 @@ TEST(TerminalKeysTest, HoldsAnUnfinishedSequenceUntilItEndsOrExpires) {
   EXPECT_EQ(decoder.nextKey(), "b");
 }
 
-TEST(TerminalKeysTest, DISABLED_MapsCharactersToTheirCodePageByte) {
+TEST(TerminalKeysTest, MapsCharactersToTheirCodePageByte) {
   struct CharacterCase {
     std::string bytes;
     std::vector<std::string> keys;
