@@ -46,7 +46,8 @@ Action entryAction(const ProgramState& state) {
   if (state.fieldCount < 2) {
     return {std::string(kEmptyEntry), std::string(kEmptyEntry), std::string(kEmptyEntry)};
   }
-  return {state.fields[1], state.fields[2], state.fieldCount == 3 ? state.fields[3] : std::string()};
+  return {state.fields[1], state.fields[2],
+          state.fieldCount == 3 ? state.fields[3] : std::string()};
 }
 
 void readMenu(Program& program, Menu& menu) {
