@@ -26,7 +26,8 @@ constexpr std::array<std::string_view, 5> kProgramBlock = {
     "press any key to return to the menu",
 };
 
-constexpr std::string_view kContactHeading = "Help and contact: see README.md of the coursh project";
+constexpr std::string_view kContactHeading =
+    "Help and contact: see README.md of the coursh project";
 
 struct ContactRow {
   std::string_view topic;
