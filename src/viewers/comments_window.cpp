@@ -28,7 +28,8 @@ void openCommentsWindow(Program& program) {
   Console& console = program.console;
   console.moveCursor(kTitleRow, 1);
   console.setColors(state.colors.commentsForeground, state.colors.commentsBackground);
-  console.writeText(std::string(kRuleHalf, '<') + std::string(kTitle) + std::string(kRuleHalf, '>'));
+  console.writeText(std::string(kRuleHalf, '<') + std::string(kTitle) +
+                    std::string(kRuleHalf, '>'));
   const std::string blanks(kRowWidth, ' ');
   for (int row = kFirstLineRow; row <= kLastLineRow; ++row) {
     console.moveCursor(row, 1);

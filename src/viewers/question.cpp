@@ -88,7 +88,8 @@ void clearMoreActions(const ProgramState& state, Question& question) {
 }
 
 bool hasMoreInformation(const Question& question) {
-  return !question.blocks[static_cast<std::size_t>(question.selectedAnswer)].moreAction.kind.empty();
+  return !question.blocks[static_cast<std::size_t>(question.selectedAnswer)]
+              .moreAction.kind.empty();
 }
 
 void drawBlock(Program& program, const QuestionBlock& block) {
@@ -96,7 +97,8 @@ void drawBlock(Program& program, const QuestionBlock& block) {
   Console& console = program.console;
   console.setColors(colors.questionForeground, colors.questionBackground);
   console.clearScreen();
-  for (int j = 1; j <= kBlockLines; ++j) console.writeLine(block.lines[static_cast<std::size_t>(j)]);
+  for (int j = 1; j <= kBlockLines; ++j)
+    console.writeLine(block.lines[static_cast<std::size_t>(j)]);
   console.writeLine("");
 }
 

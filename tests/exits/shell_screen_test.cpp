@@ -47,7 +47,8 @@ TEST(ShellScreenTest, VisitOrReturn) {
     SCOPED_TRACE(c.key);
     Shell shell(c.key);
     EXPECT_TRUE(shell.run());
-    EXPECT_EQ(shell.test.runner.commands, c.visit ? std::vector<std::string>{""} : std::vector<std::string>{});
+    EXPECT_EQ(shell.test.runner.commands,
+              c.visit ? std::vector<std::string>{""} : std::vector<std::string>{});
     EXPECT_EQ(logBytes(shell.test, "USER.DAT"), c.visit ? std::string(kVisitLines) : "");
     // The screen is not cleared on the way back.
     EXPECT_EQ(shell.test.row(1), "YOU HAVE SELECTED 'SHELL TO DOS'");

@@ -30,12 +30,12 @@ TEST(BrokenFilesTest, StopWithTheirMessageAndKeepEveryRecord) {
     // A note on the menu first, so that the notes log has records waiting in its buffer.
     TestProgram test(keys(std::string("F8,text:before it breaks,Enter*11,") + c.keys));
     test.writeFile("SUBJECT.DAT", crlfLines({"Broken files", "start menu main.mnu"}));
-    test.writeFile("MAIN.MNU",
-                   crlfLines({"MAIN", "", "Missing text", "text,none.txt", "Missing jump file",
-                              "text,a.txt,none.jmp", "Short jump file", "text,a.txt,short.jmp",
-                              "Missing question", "qamc,none.qam", "Short question",
-                              "qamc,short.qam", "Question without its jump file",
-                              "qamc,q.qam,none.jmp"}));
+    test.writeFile(
+        "MAIN.MNU",
+        crlfLines({"MAIN", "", "Missing text", "text,none.txt", "Missing jump file",
+                   "text,a.txt,none.jmp", "Short jump file", "text,a.txt,short.jmp",
+                   "Missing question", "qamc,none.qam", "Short question", "qamc,short.qam",
+                   "Question without its jump file", "qamc,q.qam,none.jmp"}));
     test.writeFile("A.TXT", "A text\r\n");
     test.writeFile("SHORT.JMP", crlfLines({"One", "menu,main.mnu", "Two"}));
     test.writeFile("SHORT.QAM", crlfLines({"Q", "/answer", "A", "/more"}));
@@ -45,7 +45,8 @@ TEST(BrokenFilesTest, StopWithTheirMessageAndKeepEveryRecord) {
     EXPECT_EQ(status, 1);
     EXPECT_NE(test.screen().find(c.message), std::string::npos) << test.screen();
 
-    EXPECT_EQ(test.readFile("USER.DAT").rfind("starting      02-01-1994    13:45:00\r\nmenu", 0), 0u);
+    EXPECT_EQ(test.readFile("USER.DAT").rfind("starting      02-01-1994    13:45:00\r\nmenu", 0),
+              0u);
     const std::string notes = test.readFile("U-NOTES.DAT");
     const std::string tail = "MENU.FILE$ = main.mnu       START: 02-01-1994 13:45:00\r\n" +
                              std::string(80, '-') + "\r\nbefore it breaks\r\n";

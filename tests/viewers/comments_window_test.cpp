@@ -15,8 +15,8 @@ namespace {
 constexpr std::string_view kTitle =
     "<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<< COMMENTS >>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>";
 
-const char* const kWords[] = {"one", "two",   "three", "four", "five",  "six",
-                              "seven", "eight", "nine", "ten", "eleven"};
+const char* const kWords[] = {"one",   "two",   "three", "four", "five",  "six",
+                              "seven", "eight", "nine",  "ten",  "eleven"};
 
 std::string elevenWords() {
   std::string spec;

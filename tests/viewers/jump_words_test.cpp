@@ -20,7 +20,8 @@ constexpr std::string_view kMessage = "SELECT LETTER BESIDE JUMP WORD OR 'ESC' T
 // n entries labelled "Label 1" ... with the given action line.
 std::string jumpFile(int n, std::string_view action = "menu,m.mnu") {
   std::string bytes;
-  for (int i = 1; i <= n; ++i) bytes += "Label " + std::to_string(i) + "\r\n" + std::string(action) + "\r\n";
+  for (int i = 1; i <= n; ++i)
+    bytes += "Label " + std::to_string(i) + "\r\n" + std::string(action) + "\r\n";
   return bytes;
 }
 
@@ -80,9 +81,10 @@ TEST(JumpWordsTest, ChoosingByLetterAndControlCode) {
     int bells;
   };
   const Case kCases[] = {
-      {"C", 3, 3, 0},         {"c", 3, 3, 0},       {"Ctrl-A", 3, 1, 0},  {"D,P,p,1,B", 3, 2, 4},
-      {"Esc", 3, 0, 0},       {"A,Esc", 0, 0, 1},   {"Up,F1,A", 3, 1, 2}, {"O", 16, 15, 0},
-      {"Ctrl-P,P,Esc", 16, 0, 2}, {"Enter", 13, 13, 0}, {"Enter,Esc", 12, 0, 1},
+      {"C", 3, 3, 0},         {"c", 3, 3, 0},          {"Ctrl-A", 3, 1, 0},
+      {"D,P,p,1,B", 3, 2, 4}, {"Esc", 3, 0, 0},        {"A,Esc", 0, 0, 1},
+      {"Up,F1,A", 3, 1, 2},   {"O", 16, 15, 0},        {"Ctrl-P,P,Esc", 16, 0, 2},
+      {"Enter", 13, 13, 0},   {"Enter,Esc", 12, 0, 1},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.keys) + " with " + std::to_string(c.entries));

@@ -101,8 +101,8 @@ TEST(QuestionTest, BlockCount) {
   const Case kCases[] = {
       {"a file without a last /answer takes its last block", crlfLines({"Q", "/answer", "A1"}), "A",
        "B"},
-      {"a file ending on /answer takes one block more", crlfLines({"Q", "/answer", "A1", "/answer"}),
-       "B", "C"},
+      {"a file ending on /answer takes one block more",
+       crlfLines({"Q", "/answer", "A1", "/answer"}), "B", "C"},
       {"only the question", crlfLines({"Q"}), "", "A"},
   };
   for (const Case& c : kCases) {
@@ -138,10 +138,10 @@ TEST(QuestionTest, MoreInformation) {
     bool offered;
   };
   const Case kCases[] = {
-      {"text,more.txt,x", "", true},       {"batch,go.bat,x", "", true},
-      {"music,tune.mus,x", "", true},      {"sequence,s.seq,x", "", true},
-      {"sequence,s.seq,x", "Y", false},    {"menu,main.mnu,x", "", false},
-      {"TEXT,more.txt,x", "", false},      {"qamc,other.qam,x", "", false},
+      {"text,more.txt,x", "", true},    {"batch,go.bat,x", "", true},
+      {"music,tune.mus,x", "", true},   {"sequence,s.seq,x", "", true},
+      {"sequence,s.seq,x", "Y", false}, {"menu,main.mnu,x", "", false},
+      {"TEXT,more.txt,x", "", false},   {"qamc,other.qam,x", "", false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.itemLine) + " " + c.sequenceRunning);
@@ -157,7 +157,8 @@ TEST(QuestionTest, MoreInformation) {
 }
 
 TEST(QuestionTest, RightArrowOpensTheJumpWordsInQuestionMode) {
-  const std::string file = crlfLines({"Q", "/answer", "/more", "text,b.txt,x", "Answer A", "/answer"});
+  const std::string file =
+      crlfLines({"Q", "/answer", "/more", "text,b.txt,x", "Answer A", "/answer"});
   struct Case {
     const char* keys;
     bool boxShown;
@@ -182,7 +183,8 @@ TEST(QuestionTest, RightArrowOpensTheJumpWordsInQuestionMode) {
 }
 
 TEST(QuestionTest, EndRecordKeepsTheQuestionAfterJumpWords) {
-  const std::string file = crlfLines({"Q", "/answer", "/more", "text,b.txt,x", "Answer A", "/answer"});
+  const std::string file =
+      crlfLines({"Q", "/answer", "/more", "text,b.txt,x", "Answer A", "/answer"});
   Asked asked(file, "A,Right,A,Esc");
   asked.test.writeFile("q.jmp", "More on it\r\ntext,b.txt,x\r\n");
   asked.test.writeFile("b.txt", "b text\r\n");

@@ -53,38 +53,67 @@ TEST(TextReaderTest, Paging) {
   const std::string bottom(kBottom);
   const std::string withBreak = numberedLines(4, "l") + "/page\r\n" + numberedLines(30, "m");
   const Case kCases[] = {
-      {"an empty file shows the empty line and the bottom line", "", "",
+      {"an empty file shows the empty line and the bottom line",
+       "",
+       "",
        {{1, ""}, {2, bottom}, {3, ""}}},
-      {"217 lines: the first page", numberedLines(217), "", {{1, "line 1"}, {22, "line 22"}, {23, ""}}},
-      {"217 lines: End shows the last 22 held", numberedLines(217), "End",
+      {"217 lines: the first page",
+       numberedLines(217),
+       "",
+       {{1, "line 1"}, {22, "line 22"}, {23, ""}}},
+      {"217 lines: End shows the last 22 held",
+       numberedLines(217),
+       "End",
        {{1, "line 198"}, {20, "line 217"}, {21, ""}, {22, bottom}}},
-      {"300 lines are cut to 217", numberedLines(300), "End",
+      {"300 lines are cut to 217",
+       numberedLines(300),
+       "End",
        {{1, "line 198"}, {20, "line 217"}, {21, ""}, {22, bottom}}},
-      {"PgDn steps by whole pages", numberedLines(217), "PgDn*9",
+      {"PgDn steps by whole pages",
+       numberedLines(217),
+       "PgDn*9",
        {{1, "line 199"}, {19, "line 217"}, {20, ""}, {21, bottom}, {22, ""}}},
-      {"PgDn on the last page continues as End", numberedLines(217), "PgDn*10",
+      {"PgDn on the last page continues as End",
+       numberedLines(217),
+       "PgDn*10",
        {{1, "line 198"}, {22, bottom}}},
-      {"a first /page line gives an empty page", "/page\r\nfirst\r\nsecond\r\n", "",
+      {"a first /page line gives an empty page",
+       "/page\r\nfirst\r\nsecond\r\n",
+       "",
        {{1, ""}, {2, ""}}},
-      {"PgDn after a first /page moves one line", "/page\r\nfirst\r\nsecond\r\n", "PgDn",
+      {"PgDn after a first /page moves one line",
+       "/page\r\nfirst\r\nsecond\r\n",
+       "PgDn",
        {{1, "first"}, {2, "second"}, {3, ""}, {4, bottom}}},
-      {"/page after a full page gives an empty page", numberedLines(22) + "/page\r\nafter\r\n",
-       "PgDn", {{1, ""}}},
-      {"and the page after it", numberedLines(22) + "/page\r\nafter\r\n", "PgDn,PgDn",
+      {"/page after a full page gives an empty page",
+       numberedLines(22) + "/page\r\nafter\r\n",
+       "PgDn",
+       {{1, ""}}},
+      {"and the page after it",
+       numberedLines(22) + "/page\r\nafter\r\n",
+       "PgDn,PgDn",
        {{1, "after"}, {2, ""}, {3, bottom}}},
       {"a page stops at /page", withBreak, "", {{4, "l4"}, {5, ""}, {6, ""}}},
       {"PgUp stops after the nearest /page", withBreak, "PgDn,Down*5,PgUp", {{1, "m1"}}},
       {"PgUp walks back at most 22 lines", numberedLines(60), "PgDn,PgDn,PgUp", {{1, "line 23"}}},
-      {"Down leaves the bottom line alone on the screen", numberedLines(30), "End,Down*21",
+      {"Down leaves the bottom line alone on the screen",
+       numberedLines(30),
+       "End,Down*21",
        {{1, bottom}, {2, ""}}},
-      {"one more Down empties the text area", numberedLines(30), "End,Down*22",
+      {"one more Down empties the text area",
+       numberedLines(30),
+       "End,Down*22",
        {{1, ""}, {2, ""}, {22, ""}}},
-      {"and the next shows the last 21 lines", numberedLines(30), "End,Down*23",
+      {"and the next shows the last 21 lines",
+       numberedLines(30),
+       "End,Down*23",
        {{1, "line 12"}, {19, "line 30"}, {20, ""}, {21, bottom}, {22, ""}}},
       {"Up and PgUp on the first page stay", numberedLines(30), "Up,PgUp", {{1, "line 1"}}},
       {"Up moves one line back", numberedLines(30), "Down*3,Up", {{1, "line 3"}}},
       {"Home goes to the top", numberedLines(60), "PgDn,PgDn,Home", {{1, "line 1"}}},
-      {"Enter turns the page, a letter only redraws", numberedLines(60), "Enter,x,q",
+      {"Enter turns the page, a letter only redraws",
+       numberedLines(60),
+       "Enter,x,q",
        {{1, "line 23"}}},
   };
   for (const Case& c : kCases) {
@@ -101,7 +130,8 @@ TEST(TextReaderTest, ColourLinesColourOnlyTheirOwnRow) {
   reader.run();
   EXPECT_EQ(reader.test.row(1), "/c1/ one");
   const int kForegrounds[] = {1, 0, 3, 3, 2, 3};
-  for (int row = 1; row <= 6; ++row) EXPECT_EQ(reader.foregroundAt(row), kForegrounds[row - 1]) << row;
+  for (int row = 1; row <= 6; ++row)
+    EXPECT_EQ(reader.foregroundAt(row), kForegrounds[row - 1]) << row;
   EXPECT_EQ(reader.test.console.screen().cell(2, 1).attribute >> 4, 1);
 }
 
@@ -113,7 +143,7 @@ TEST(TextReaderTest, JumpPromptOnlyWithJumpWordsOutsideSequencesAndQuestions) {
     bool prompt;
   };
   const Case kCases[] = {
-      {"j.jmp", "", "", true}, {"x", "", "", false},      {"", "", "", false},
+      {"j.jmp", "", "", true},   {"x", "", "", false},      {"", "", "", false},
       {"j.jmp", "Y", "", false}, {"j.jmp", "", "Y", false}, {"j.jmp", "N", "N", true},
   };
   for (const Case& c : kCases) {
@@ -151,7 +181,12 @@ TEST(TextReaderTest, FunctionKeys) {
   };
   const Case kCases[] = {
       {"a text binding changes over to its text", "F1", "", false, {}, "b line 1"},
-      {"a menu binding ends the reader with it", "F2", "", true, {"menu", "main.mnu", ""}, "line 1"},
+      {"a menu binding ends the reader with it",
+       "F2",
+       "",
+       true,
+       {"menu", "main.mnu", ""},
+       "line 1"},
       {"an unbound key only redraws", "F3", "", false, {}, "line 1"},
       {"inside a sequence the bindings do nothing", "F2", "Y", false, {}, "line 1"},
       {"F10 and a refusal redraw the page", "F10,n", "", false, {}, "line 1"},
@@ -198,12 +233,27 @@ TEST(TextReaderTest, JumpWordsFromTheRightArrow) {
   };
   const Case kCases[] = {
       {"a text entry changes over", "Right,A", "j.jmp", false, {}, "b line 1", "Y"},
-      {"a menu entry ends the reader", "Right,B", "j.jmp", true, {"menu", "main.mnu", ""}, "line 2",
+      {"a menu entry ends the reader",
+       "Right,B",
+       "j.jmp",
+       true,
+       {"menu", "main.mnu", ""},
+       "line 2",
        "N"},
-      {"a sequence entry ends the reader", "Right,C", "j.jmp", true, {"sequence", "tour.seq", ""},
-       "line 2", "N"},
-      {"a carried-out entry redraws", "Right,D", "j.jmp", false, {"shellp", "echo hi", "hi"},
-       "line 1", "Y"},
+      {"a sequence entry ends the reader",
+       "Right,C",
+       "j.jmp",
+       true,
+       {"sequence", "tour.seq", ""},
+       "line 2",
+       "N"},
+      {"a carried-out entry redraws",
+       "Right,D",
+       "j.jmp",
+       false,
+       {"shellp", "echo hi", "hi"},
+       "line 1",
+       "Y"},
       {"Esc in the box redraws", "Right,Esc", "j.jmp", false, {}, "line 1", "Y"},
       {"no jump words: Right only redraws", "Right,A", "x", false, {}, "line 1", "Y"},
   };
@@ -211,9 +261,9 @@ TEST(TextReaderTest, JumpWordsFromTheRightArrow) {
     SCOPED_TRACE(c.name);
     Reader reader(numberedLines(3), c.keys, c.jumpFile);
     reader.test.writeFile("b.txt", numberedLines(3, "b line "));
-    reader.test.writeFile("j.jmp", crlfLines({"Other text", "text,b.txt,x", "Main", "menu,main.mnu",
-                                             "Tour", "sequence,tour.seq", "Greeting",
-                                             "shellp,echo hi"}));
+    reader.test.writeFile("j.jmp",
+                          crlfLines({"Other text", "text,b.txt,x", "Main", "menu,main.mnu", "Tour",
+                                     "sequence,tour.seq", "Greeting", "shellp,echo hi"}));
     EXPECT_EQ(reader.run(), c.returned);
     const ProgramState& state = reader.test.program.state;
     EXPECT_EQ(state.currentAction, c.left);
@@ -224,7 +274,8 @@ TEST(TextReaderTest, JumpWordsFromTheRightArrow) {
 
 TEST(TextReaderTest, CarriedOutJumpWordRunsItsCommand) {
   Reader reader(numberedLines(3), "Right,D,Esc", "j.jmp");
-  reader.test.writeFile("j.jmp", crlfLines({"1", "x", "2", "x", "3", "x", "Greeting", "shellp,echo hi"}));
+  reader.test.writeFile("j.jmp",
+                        crlfLines({"1", "x", "2", "x", "3", "x", "Greeting", "shellp,echo hi"}));
   EXPECT_TRUE(reader.run());
   EXPECT_EQ(reader.test.runner.commands, std::vector<std::string>{"echo hi"});
 }
@@ -238,13 +289,19 @@ TEST(TextReaderTest, NotesCopyByteForByte) {
   };
   const std::string bottom(kBottom);
   const Case kCases[] = {
-      {"from topLine, thirteen lines", 20, "Down*3",
+      {"from topLine, thirteen lines",
+       20,
+       "Down*3",
        {"line 3", "line 4", "line 5", "line 6", "line 7", "line 8", "line 9", "line 10", "line 11",
         "line 12", "line 13", "line 14", "line 15"}},
-      {"at the top the empty line 0 comes first", 20, "",
-       {"", "line 1", "line 2", "line 3", "line 4", "line 5", "line 6", "line 7", "line 8", "line 9",
-        "line 10", "line 11", "line 12"}},
-      {"near the end up to the bottom line", 40, "Down*35",
+      {"at the top the empty line 0 comes first",
+       20,
+       "",
+       {"", "line 1", "line 2", "line 3", "line 4", "line 5", "line 6", "line 7", "line 8",
+        "line 9", "line 10", "line 11", "line 12"}},
+      {"near the end up to the bottom line",
+       40,
+       "Down*35",
        {"line 35", "line 36", "line 37", "line 38", "line 39", "line 40", "", bottom}},
   };
   for (const Case& c : kCases) {
