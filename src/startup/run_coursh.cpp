@@ -16,6 +16,7 @@
 #include "startup/command_line.h"
 #include "startup/program_state.h"
 #include "startup/start_up.h"
+#include "tools/activity_report.h"
 
 extern char** environ;
 
@@ -68,6 +69,7 @@ int runCoursh(int argc, char** argv) {
     std::cout << "coursh " << COURSH_VERSION << "\n";
     return 0;
   }
+  if (options.report) return runActivityReport(options, std::cout, std::cerr);
 
   Trace trace;
   if (!options.traceFile.empty() && !trace.open(options.traceFile)) {

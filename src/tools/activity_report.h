@@ -1,0 +1,14 @@
+// coursh --report [LOG]: the activity log (USER.DAT in the current directory unless named) read
+// back and printed for a teacher in the format that --format names.
+#pragma once
+
+#include <iosfwd>
+
+namespace coursh {
+
+struct CommandLine;
+
+// 0 when the report was printed; 2 when the log cannot be read or the format is unknown.
+int runActivityReport(const CommandLine& options, std::ostream& out, std::ostream& err);
+
+}  // namespace coursh

@@ -1,0 +1,24 @@
+// Bytes from an author's or a learner's files made safe for a terminal, a spreadsheet or a JSON
+// reader: no control byte ever comes out raw, and bytes of 128 and above show as the glyphs of
+// code page 437, as they do on the program's own screen.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace coursh {
+
+// Control bytes (0 to 31 and 127) as \xHH; bytes of 128 and above as their UTF-8 glyphs.
+std::string printableText(std::string_view bytes);
+
+// A JSON string literal, quotes included; control bytes as JSON escapes.
+std::string jsonString(std::string_view bytes);
+
+// A CSV field (RFC 4180): printable text, quoted when it holds a comma, a quote or edge blanks.
+std::string csvField(std::string_view bytes);
+
+// The number of characters a printable text takes on the terminal (UTF-8 code points).
+std::size_t printableWidth(std::string_view printable);
+
+}  // namespace coursh
