@@ -25,14 +25,14 @@ struct NamedKey {
 };
 
 constexpr std::array<NamedKey, 23> kNamedKeys = {{
-    {"comma", ',', false},      {"space", ' ', false},       {"enter", kKeyEnter, false},
-    {"esc", kKeyEsc, false},    {"tab", kKeyTab, false},     {"backspace", kKeyBackspace, false},
-    {"up", kScanUp, true},      {"down", kScanDown, true},   {"left", kScanLeft, true},
-    {"right", kScanRight, true}, {"home", kScanHome, true},  {"end", kScanEnd, true},
-    {"pgup", kScanPgUp, true},  {"pgdn", kScanPgDn, true},   {"ins", kScanIns, true},
-    {"del", kScanDel, true},    {"shift-tab", 15, true},     {"ctrl-left", 115, true},
-    {"ctrl-right", 116, true},  {"ctrl-end", 117, true},     {"ctrl-pgdn", 118, true},
-    {"ctrl-home", 119, true},   {"ctrl-pgup", 132, true},
+    {"comma", ',', false},       {"space", ' ', false},     {"enter", kKeyEnter, false},
+    {"esc", kKeyEsc, false},     {"tab", kKeyTab, false},   {"backspace", kKeyBackspace, false},
+    {"up", kScanUp, true},       {"down", kScanDown, true}, {"left", kScanLeft, true},
+    {"right", kScanRight, true}, {"home", kScanHome, true}, {"end", kScanEnd, true},
+    {"pgup", kScanPgUp, true},   {"pgdn", kScanPgDn, true}, {"ins", kScanIns, true},
+    {"del", kScanDel, true},     {"shift-tab", 15, true},   {"ctrl-left", 115, true},
+    {"ctrl-right", 116, true},   {"ctrl-end", 117, true},   {"ctrl-pgdn", 118, true},
+    {"ctrl-home", 119, true},    {"ctrl-pgup", 132, true},
 }};
 
 // F1 to F12: plain, then with Shift, Ctrl and Alt.
@@ -43,9 +43,18 @@ struct FunctionKey {
   int alt;
 };
 constexpr std::array<FunctionKey, 12> kFunctionKeys = {{
-    {59, 84, 94, 104},   {60, 85, 95, 105},   {61, 86, 96, 106},   {62, 87, 97, 107},
-    {63, 88, 98, 108},   {64, 89, 99, 109},   {65, 90, 100, 110},  {66, 91, 101, 111},
-    {67, 92, 102, 112},  {68, 93, 103, 113},  {133, 135, 137, 139}, {134, 136, 138, 140},
+    {59, 84, 94, 104},
+    {60, 85, 95, 105},
+    {61, 86, 96, 106},
+    {62, 87, 97, 107},
+    {63, 88, 98, 108},
+    {64, 89, 99, 109},
+    {65, 90, 100, 110},
+    {66, 91, 101, 111},
+    {67, 92, 102, 112},
+    {68, 93, 103, 113},
+    {133, 135, 137, 139},
+    {134, 136, 138, 140},
 }};
 
 // Alt with a letter or a digit reports the scan code of the key, row by row of the keyboard.
@@ -54,7 +63,10 @@ struct KeyRow {
   int firstScanCode;
 };
 constexpr std::array<KeyRow, 4> kAltRows = {{
-    {"1234567890", 120}, {"qwertyuiop", 16}, {"asdfghjkl", 30}, {"zxcvbnm", 44},
+    {"1234567890", 120},
+    {"qwertyuiop", 16},
+    {"asdfghjkl", 30},
+    {"zxcvbnm", 44},
 }};
 
 std::string lowerCase(std::string_view text) {
@@ -77,17 +89,24 @@ std::string keyOf(int code, bool extended) {
   return std::string(1, static_cast<char>(code));
 }
 
+// "f1" to "f12", perhaps after "shift-", "ctrl-" or "alt-".
 std::optional<std::string> functionKey(std::string_view name) {
   static constexpr std::array<std::string_view, 4> kModifiers = {"", "shift-", "ctrl-", "alt-"};
-  for (std::size_t modifier = 0; modifier < kModifiers.size(); ++modifier) {
+  for (std::size_t modifier = kModifiers.size(); modifier-- > 0;) {
     if (!name.starts_with(kModifiers[modifier])) continue;
-    std::string_view rest = name.substr(kModifiers[modifier].size());
-    for (std::size_t i = 0; i < kFunctionKeys.size(); ++i) {
-      if (rest != "f" + std::to_string(i + 1)) continue;
-      const FunctionKey& key = kFunctionKeys[i];
-      const std::array<int, 4> codes = {key.plain, key.shift, key.ctrl, key.alt};
-      return extendedKey(codes[modifier]);
+    std::string_view number = name.substr(kModifiers[modifier].size());
+    if (number.size() < 2 || number.size() > 3 || number[0] != 'f' || number[1] == '0') {
+      return std::nullopt;
     }
+    std::size_t key = 0;
+    for (char digit : number.substr(1)) {
+      if (digit < '0' || digit > '9') return std::nullopt;
+      key = key * 10 + static_cast<std::size_t>(digit - '0');
+    }
+    if (key > kFunctionKeys.size()) return std::nullopt;
+    const FunctionKey& codes = kFunctionKeys[key - 1];
+    const std::array<int, 4> byModifier = {codes.plain, codes.shift, codes.ctrl, codes.alt};
+    return extendedKey(byModifier[modifier]);
   }
   return std::nullopt;
 }

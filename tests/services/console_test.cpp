@@ -12,8 +12,8 @@ namespace coursh {
 namespace {
 
 TEST(KeysTest, AcceptedScanCodes) {
-  constexpr int kAccepted[] = {3,   15,  16,  25,  30,  38,  44,  50,  59,  68,  71,  73,
-                               75,  77,  79,  83,  84,  113, 114, 132, 133, 140};
+  constexpr int kAccepted[] = {3,  15, 16, 25, 30, 38, 44,  50,  59,  68,  71,
+                               73, 75, 77, 79, 83, 84, 113, 114, 132, 133, 140};
   constexpr int kDropped[] = {0, 1, 2, 4, 14, 26, 29, 39, 43, 51, 58, 69, 70, 74, 76, 78, 141, 255};
   for (int code : kAccepted) EXPECT_TRUE(isAcceptedScanCode(code)) << code;
   for (int code : kDropped) EXPECT_FALSE(isAcceptedScanCode(code)) << code;
