@@ -84,7 +84,8 @@ int runCoursh(int argc, char** argv) {
   }
 
   std::string sound = options.sound;
-  if (options.headless && sound == "auto") sound = "record";
+  // Music in a headless run moves on the virtual clock and takes no real time.
+  if (options.headless && (sound == "auto" || sound == "none")) sound = "record";
   std::string soundError;
   std::unique_ptr<Music> music = makeMusic(sound, trace, soundError);
   if (!music) return usageError(soundError);
