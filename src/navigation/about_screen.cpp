@@ -1,10 +1,69 @@
-// Placeholder until this operation is built.
+// The about screen of "?" on a menu: a block naming the program, its version and release date,
+// and a two-column block that sends the reader to the README. Drawn in the colours in force, it
+// waits for any key; the line end after its last line scrolls the screen up by one row.
 #include "navigation/about_screen.h"
+
+#include <array>
+#include <string>
+#include <string_view>
 
 #include "startup/program_state.h"
 
 namespace coursh {
+namespace {
 
-void showAboutScreen(Program&) {}
+constexpr int kFirstBlockRow = 5;
+constexpr int kSecondBlockRow = 21;
+constexpr std::size_t kScreenWidth = 80;
+constexpr std::size_t kLeftColumnWidth = 24;
+constexpr std::size_t kContactWidth = 64;
+
+constexpr std::array<std::string_view, 5> kProgramBlock = {
+    "coursh",
+    "a courseware shell for the text terminal",
+    "version " COURSH_VERSION,
+    "released 23 December 2026",
+    "press any key to return to the menu",
+};
+
+constexpr std::string_view kContactHeading = "Help and contact: see README.md of the coursh project";
+
+struct ContactRow {
+  std::string_view topic;
+  std::string_view where;
+};
+
+constexpr std::array<ContactRow, 3> kContactRows = {{
+    {"Writing a subject", "README.md, the guide for authors"},
+    {"Reading the logs", "README.md, USER.DAT and U-NOTES.DAT"},
+    {"Reporting a fault", "README.md, where to send a report"},
+}};
+
+std::string centred(std::string_view text) {
+  const std::size_t indent = text.size() < kScreenWidth ? (kScreenWidth - text.size()) / 2 : 0;
+  return std::string(indent, ' ') + std::string(text);
+}
+
+// The contact block stands as one column pair near the middle of the screen.
+std::string contactLine(std::string_view left, std::string_view right) {
+  std::string line(left);
+  if (line.size() < kLeftColumnWidth) line.resize(kLeftColumnWidth, ' ');
+  line += right;
+  const std::size_t indent = (kScreenWidth - kContactWidth) / 2;
+  return std::string(indent, ' ') + line;
+}
+
+}  // namespace
+
+void showAboutScreen(Program& program) {
+  Console& console = program.console;
+  console.clearScreen();
+  console.moveCursor(kFirstBlockRow, 1);
+  for (std::string_view line : kProgramBlock) console.writeLine(centred(line));
+  console.moveCursor(kSecondBlockRow, 1);
+  console.writeLine(centred(kContactHeading));
+  for (const ContactRow& row : kContactRows) console.writeLine(contactLine(row.topic, row.where));
+  program.console.waitKey();
+}
 
 }  // namespace coursh

@@ -1,11 +1,115 @@
-// Placeholder until this operation is built.
+// The action dispatcher carries out the current Action by its kind, or turns the Esc request into a
+// step back; the function-key handler gives F1 to F4, F8, F9 and F10 one meaning on every screen.
+// A kind that no row knows is carried out as nothing: the dispatcher returns and the caller goes on.
 #include "navigation/dispatcher.h"
 
+#include <array>
+#include <string_view>
+
+#include "exits/external_command.h"
+#include "exits/quit_screen.h"
+#include "exits/shell_screen.h"
+#include "navigation/menu_screen.h"
+#include "navigation/sequence_runner.h"
+#include "navigation/trail.h"
+#include "services/keys.h"
 #include "startup/program_state.h"
+#include "viewers/comments_window.h"
+#include "viewers/music_player.h"
+#include "viewers/question.h"
+#include "viewers/text_reader.h"
 
 namespace coursh {
+namespace {
 
-void dispatchAction(Program&) {}
-void handleFunctionKey(Program&) {}
+void runMusic(Program& program) {
+  program.state.musicFile = program.state.currentAction.file;
+  playMusicFile(program);
+}
+
+void runQuestionAction(Program& program) {
+  program.state.questionFile = program.state.currentAction.file;
+  program.state.questionJumpFile = program.state.currentAction.extra;
+  runQuestion(program);
+}
+
+void runText(Program& program) {
+  program.state.textFile = program.state.currentAction.file;
+  program.state.textJumpFile = program.state.currentAction.extra;
+  runTextReader(program);
+}
+
+// A menu inside the caller's screen; the caller's own screen takes over again when it returns.
+void runMenu(Program& program) {
+  program.state.menuFile = program.state.currentAction.file;
+  program.state.menuExtra = program.state.currentAction.extra;
+  runMenuScreen(program);
+}
+
+// Ends at once: no quit screen, no return to the start location, the colours left as they are.
+void quitAtOnce(Program& program) {
+  recordTrail(program);
+  program.files.closeAll();
+  endProgram(program);
+}
+
+struct DispatchRow {
+  std::string_view kind;
+  void (*carryOut)(Program&);
+};
+
+// Compared in this order; "sequence" has no row, since the main loop runs sequences itself.
+constexpr std::array<DispatchRow, 8> kDispatchRows = {{
+    {"batch", runBatchFile},
+    {"shell", runShellScreen},
+    {"shellp", runExternalCommand},
+    {"music", runMusic},
+    {"qamc", runQuestionAction},
+    {"text", runText},
+    {"menu", runMenu},
+    {"quit", quitAtOnce},
+}};
+
+}  // namespace
+
+void dispatchAction(Program& program) {
+  ProgramState& state = program.state;
+  if (state.keyCode == kKeyEsc) {
+    // Inside a sequence or a question Esc belongs to the screen; there is no menu to go back to.
+    if (state.sequenceRunning == "Y" || state.questionRunning == "Y") return;
+    stepBack(program);
+    return;
+  }
+  for (const DispatchRow& row : kDispatchRows) {
+    if (state.currentAction.kind == row.kind) {
+      row.carryOut(program);
+      return;
+    }
+  }
+}
+
+void handleFunctionKey(Program& program) {
+  ProgramState& state = program.state;
+  state.keyCode = keyCodeOf(state.lastKey);
+  switch (state.keyCode) {
+    case kScanF1:
+    case kScanF2:
+    case kScanF3:
+    case kScanF4:
+      state.currentAction = state.functionKeyBindings[static_cast<std::size_t>(state.keyCode - kScanF1)];
+      return;
+    case kScanF8:
+      if (state.notesLogOn == 1) openCommentsWindow(program);
+      return;
+    case kScanF9:
+      runShellScreen(program);
+      return;
+    case kScanF10:
+      runQuitScreen(program);
+      return;
+    default:
+      return;
+  }
+}
 
 }  // namespace coursh

@@ -1,24 +1,171 @@
-// Placeholder until the records are built.
+// Every record of the activity log (channel 2) and the notes log (channel 3), byte for byte.
+// Items are joined next to each other or padded to the next 14-column print zone by the channel;
+// every line ends in CR LF. A writer whose log is off writes nothing at all.
 #include "navigation/log_records.h"
+
+#include <initializer_list>
+#include <string>
 
 #include "startup/program_state.h"
 
 namespace coursh {
+namespace {
 
-void writeStartLines(Program&) {}
-void writeShelloutLine(Program&) {}
-void writeShelloutReturnLine(Program&) {}
-void writeTrailDump(Program&, int) {}
-void writeFinalDump(Program&, int) {}
-void writeNotesBanner(Program&) {}
-void writeMenuNoteHeader(Program&) {}
-void writeTextNoteHeader(Program&) {}
-void writeJumpNoteHeader(Program&) {}
-void writeQuestionNoteHeader(Program&) {}
-void writeExternalStartLine(Program&, std::string_view) {}
-void writeExternalReturnLine(Program&, std::string_view) {}
-void writeAnswerRecord(Program&, int) {}
-void writeNotesRule(Program&, char, int) {}
-void writeNotesLine(Program&, std::string_view) {}
+constexpr int kDumpRuleLength = 56;
+constexpr int kNotesRuleLength = 80;
+constexpr std::string_view kStarting = "starting ";
+constexpr std::string_view kBeginDump = "/begin dump/";
+constexpr std::string_view kEndDump = "/end dump/";
+
+// One item of a line and the join that follows it.
+struct Item {
+  std::string_view text;
+  Separator join;
+};
+
+void writeLogLine(Program& program, int channel, std::initializer_list<Item> items) {
+  for (const Item& item : items) program.files.writeItem(channel, item.text, item.join);
+}
+
+bool activityOn(const Program& program) { return program.state.activityLogOn == 1; }
+bool notesOn(const Program& program) { return program.state.notesLogOn == 1; }
+
+// "starting " zone date zone time: the first line of both logs' start records.
+void writeStartingLine(Program& program, int channel) {
+  std::string date = program.system.dateText();
+  std::string time = program.system.timeText();
+  writeLogLine(program, channel,
+               {{kStarting, Separator::Zone}, {date, Separator::Zone}, {time, Separator::LineEnd}});
+}
+
+// text next to date zone time, as the lines around a visit to the interpreter have it.
+void writeStampedLine(Program& program, std::initializer_list<std::string_view> lead) {
+  for (std::string_view part : lead) program.files.writeItem(kActivityLogChannel, part, Separator::None);
+  std::string date = program.system.dateText();
+  std::string time = program.system.timeText();
+  writeLogLine(program, kActivityLogChannel, {{date, Separator::Zone}, {time, Separator::LineEnd}});
+}
+
+// A dump of trail positions 1 to count; the final dump puts the kind before the file.
+void writeDump(Program& program, int count, bool kindFirst) {
+  const std::string rule(kDumpRuleLength, '-');
+  writeLogLine(program, kActivityLogChannel, {{kBeginDump, Separator::LineEnd}});
+  for (int i = 1; i <= count; ++i) {
+    const TrailEntry& entry = program.state.trail[static_cast<std::size_t>(i)];
+    const std::string& first = kindFirst ? entry.kind : entry.file;
+    const std::string& second = kindFirst ? entry.file : entry.kind;
+    writeLogLine(program, kActivityLogChannel, {{rule, Separator::LineEnd}});
+    writeLogLine(program, kActivityLogChannel,
+                 {{entry.date, Separator::Zone},
+                  {entry.time, Separator::Zone},
+                  {first, Separator::Zone},
+                  {second, Separator::Zone},
+                  {entry.extra, Separator::LineEnd}});
+  }
+  writeLogLine(program, kActivityLogChannel, {{kEndDump, Separator::LineEnd}});
+}
+
+// "NAME.FILE$ = " next to the file zone "START: " next to date next to " " next to time.
+void writeNoteHeader(Program& program, std::string_view label, std::string_view file) {
+  if (!notesOn(program)) return;
+  std::string date = program.system.dateText();
+  std::string time = program.system.timeText();
+  writeLogLine(program, kNotesLogChannel,
+               {{label, Separator::None},
+                {file, Separator::Zone},
+                {"START: ", Separator::None},
+                {date, Separator::None},
+                {" ", Separator::None},
+                {time, Separator::LineEnd}});
+}
+
+}  // namespace
+
+void writeStartLines(Program& program) {
+  if (!activityOn(program)) return;
+  writeStartingLine(program, kActivityLogChannel);
+  const Action& start = program.state.currentAction;
+  writeLogLine(program, kActivityLogChannel,
+               {{start.kind, Separator::Zone},
+                {start.file, Separator::Zone},
+                {start.extra, Separator::LineEnd}});
+}
+
+void writeShelloutLine(Program& program) {
+  if (!activityOn(program)) return;
+  writeStampedLine(program, {"SHELLOUT AT "});
+}
+
+void writeShelloutReturnLine(Program& program) {
+  if (!activityOn(program)) return;
+  writeStampedLine(program, {"SHELLOUT RETURN AT "});
+}
+
+void writeExternalStartLine(Program& program, std::string_view command) {
+  if (!activityOn(program)) return;
+  writeStampedLine(program, {"SHELL TO EXTERNAL ", command, " AT "});
+}
+
+void writeExternalReturnLine(Program& program, std::string_view command) {
+  if (!activityOn(program)) return;
+  writeStampedLine(program, {"RETURNED FROM ", command, " AT "});
+}
+
+void writeAnswerRecord(Program& program, int selectedAnswer) {
+  if (!activityOn(program)) return;
+  // The answer's letter: A for the first answer, B for the second, and so on.
+  const std::string letter(1, static_cast<char>('@' + selectedAnswer));
+  writeLogLine(program, kActivityLogChannel,
+               {{program.state.questionFile, Separator::Zone},
+                {"ANSWER SELECTED = ", Separator::None},
+                {letter, Separator::LineEnd}});
+}
+
+void writeTrailDump(Program& program, int count) {
+  if (!activityOn(program)) return;
+  writeDump(program, count, false);
+}
+
+void writeFinalDump(Program& program, int count) {
+  if (!activityOn(program)) return;
+  writeDump(program, count, true);
+}
+
+void writeNotesBanner(Program& program) {
+  if (!notesOn(program)) return;
+  writeNotesRule(program, '>', kNotesRuleLength);
+  writeLogLine(program, kNotesLogChannel,
+               {{"NEW START OF APPLICATION - SUBJECT FILE IS ", Separator::None},
+                {program.state.subjectFile, Separator::LineEnd}});
+  writeStartingLine(program, kNotesLogChannel);
+  writeNotesRule(program, '>', kNotesRuleLength);
+}
+
+void writeMenuNoteHeader(Program& program) {
+  writeNoteHeader(program, "MENU.FILE$ = ", program.state.menuFile);
+}
+
+void writeTextNoteHeader(Program& program) {
+  writeNoteHeader(program, "TEXT.FILE$ = ", program.state.textFile);
+}
+
+void writeJumpNoteHeader(Program& program) {
+  writeNoteHeader(program, "JUMP.FILE$ = ", program.state.jumpFile);
+}
+
+void writeQuestionNoteHeader(Program& program) {
+  writeNoteHeader(program, "QAMC.FILE$ = ", program.state.questionFile);
+}
+
+void writeNotesRule(Program& program, char ruleChar, int n) {
+  if (!notesOn(program)) return;
+  const std::string rule(static_cast<std::size_t>(n < 0 ? 0 : n), ruleChar);
+  writeLogLine(program, kNotesLogChannel, {{rule, Separator::LineEnd}});
+}
+
+void writeNotesLine(Program& program, std::string_view text) {
+  if (!notesOn(program)) return;
+  writeLogLine(program, kNotesLogChannel, {{text, Separator::LineEnd}});
+}
 
 }  // namespace coursh

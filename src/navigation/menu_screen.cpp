@@ -1,10 +1,210 @@
-// Placeholder until this operation is built.
+// The menu screen: reads the menu file (two titles, up to 16 label and action lines), draws it,
+// and carries out the learner's keys. Reading again always goes back to the file and records a
+// trail entry; redrawing only paints the menu held in memory. It returns only with a sequence.
 #include "navigation/menu_screen.h"
 
+#include <array>
+#include <string>
+
+#include "navigation/about_screen.h"
+#include "navigation/dispatcher.h"
+#include "navigation/log_records.h"
+#include "navigation/trail.h"
+#include "services/keys.h"
+#include "startup/line_splitter.h"
 #include "startup/program_state.h"
 
 namespace coursh {
+namespace {
 
-void runMenuScreen(Program&) {}
+constexpr int kMaxMenuEntries = 16;
+constexpr int kFirstTitleRow = 1;
+constexpr int kNotesRow = 20;
+constexpr int kNotesRuleLength = 80;
+// The kind, file and extra of an empty entry.
+constexpr std::string_view kEmptyEntry = "x";
+
+struct MenuEntry {
+  std::string label;
+  Action action;
+};
+
+struct Menu {
+  std::string title1;
+  std::string title2;
+  // Entries 1 to entryCount are used.
+  std::array<MenuEntry, kMaxMenuEntries + 1> entries;
+  int entryCount = 0;
+};
+
+// What the screen does after a key.
+enum class Next { ReadAgain, Redraw, WaitAgain, Return };
+
+// An action line of fewer than two fields is an empty entry; the extra counts only on a line of
+// exactly three fields.
+Action entryAction(const ProgramState& state) {
+  if (state.fieldCount < 2) {
+    return {std::string(kEmptyEntry), std::string(kEmptyEntry), std::string(kEmptyEntry)};
+  }
+  return {state.fields[1], state.fields[2], state.fieldCount == 3 ? state.fields[3] : std::string()};
+}
+
+void readMenu(Program& program, Menu& menu) {
+  ProgramState& state = program.state;
+  menu = Menu{};
+  state.currentAction = {};
+  state.trailAction = {"menu", state.menuFile, state.menuExtra};
+  recordTrail(program);
+
+  TextFiles& files = program.files;
+  files.openForReading(state.menuFile, kContentChannel);
+  menu.title1 = files.readLine(kContentChannel);
+  menu.title2 = files.readLine(kContentChannel);
+  int n = 0;
+  while (!files.atEndOfFile(kContentChannel)) {
+    ++n;
+    MenuEntry& entry = menu.entries[static_cast<std::size_t>(n)];
+    entry.label = files.readLine(kContentChannel);
+    // A file that ends after a label fails here, with the file error of the read.
+    state.inputLine = files.readLine(kContentChannel);
+    splitLine(program);
+    entry.action = entryAction(state);
+    if (n == kMaxMenuEntries) break;
+  }
+  files.closeChannel(kContentChannel);
+  menu.entryCount = n;
+}
+
+void drawMenu(Program& program, const Menu& menu) {
+  const ColorScheme& colors = program.state.colors;
+  Console& console = program.console;
+  console.setColors(colors.menuForeground, colors.menuBackground);
+  console.clearScreen();
+  console.moveCursor(kFirstTitleRow, 1);
+  console.writeLine(menu.title1);
+  console.writeLine(menu.title2);
+  console.writeLine("");
+  for (int i = 1; i <= menu.entryCount; ++i) {
+    // The label is an item of its own, so a long one is placed by the console's item rule.
+    const std::string prefix = std::string(" ") + static_cast<char>('@' + i) + " - ";
+    console.writeText(prefix);
+    console.writeLine(menu.entries[static_cast<std::size_t>(i)].label);
+  }
+  console.moveCursor(kNotesRow, 1);
+  console.setForeground(colors.menuNotesForeground);
+  for (const std::string& note : program.state.menuNotes) console.writeLine(note);
+}
+
+// Shows the menu an Action names, or returns to the main loop with a sequence; any other kind
+// is answered by `otherwise`.
+Next followAction(Program& program, Next otherwise) {
+  ProgramState& state = program.state;
+  if (state.currentAction.kind == "sequence") return Next::Return;
+  if (state.currentAction.kind == "menu") {
+    state.menuFile = state.currentAction.file;
+    state.menuExtra = state.currentAction.extra;
+    return Next::ReadAgain;
+  }
+  return otherwise;
+}
+
+Next stepBackFromMenu(Program& program) {
+  ProgramState& state = program.state;
+  state.keyCode = kKeyEsc;
+  dispatchAction(program);
+  if (state.currentAction.kind.empty()) {
+    program.console.beep();
+    return Next::Redraw;
+  }
+  state.menuFile = state.currentAction.file;
+  state.menuExtra = state.currentAction.extra;
+  return Next::ReadAgain;
+}
+
+// A character other than Esc and "?": A to P and a to p name entries 1 to 16, any other code is
+// the entry number itself (so Ctrl-A, Tab or Enter choose entries too).
+Next chooseEntry(Program& program, const Menu& menu, int code) {
+  int e = code;
+  if (code >= 'A' && code <= 'P') e = code - '@';
+  if (code >= 'a' && code <= 'p') e = code - '`';
+  if (e < 1 || e > menu.entryCount) {
+    program.console.beep();
+    return Next::WaitAgain;
+  }
+  ProgramState& state = program.state;
+  const Action& chosen = menu.entries[static_cast<std::size_t>(e)].action;
+  if (chosen.kind == kEmptyEntry) return Next::ReadAgain;
+  state.currentAction = chosen;
+  Next next = followAction(program, Next::Redraw);
+  if (next != Next::Redraw) return next;
+  dispatchAction(program);
+  // Back from a viewer: the menu is still in memory and is only drawn again.
+  return followAction(program, Next::Redraw);
+}
+
+Next boundKey(Program& program) {
+  ProgramState& state = program.state;
+  handleFunctionKey(program);
+  if (state.currentAction.kind.empty()) return Next::Redraw;
+  Next next = followAction(program, Next::ReadAgain);
+  if (next != Next::ReadAgain || state.currentAction.kind == "menu") return next;
+  dispatchAction(program);
+  // What the Action left (a jump word of a text that names a menu or a sequence) is followed;
+  // otherwise the menu is read again.
+  return followAction(program, Next::ReadAgain);
+}
+
+Next takeNote(Program& program) {
+  writeMenuNoteHeader(program);
+  writeNotesRule(program, '-', kNotesRuleLength);
+  handleFunctionKey(program);
+  writeNotesRule(program, '<', kNotesRuleLength);
+  return Next::Redraw;
+}
+
+Next handleExtendedKey(Program& program) {
+  switch (program.state.keyCode) {
+    case kScanF1:
+    case kScanF2:
+    case kScanF3:
+    case kScanF4:
+      return boundKey(program);
+    case kScanF8:
+      if (program.state.notesLogOn == 1) return takeNote(program);
+      return Next::ReadAgain;
+    case kScanF9:
+    case kScanF10:
+      handleFunctionKey(program);
+      return Next::Redraw;
+    default:
+      return Next::ReadAgain;
+  }
+}
+
+Next handleKey(Program& program, const Menu& menu) {
+  ProgramState& state = program.state;
+  state.lastKey = program.console.waitKey();
+  state.keyCode = keyCodeOf(state.lastKey);
+  if (isExtendedKey(state.lastKey)) return handleExtendedKey(program);
+  if (state.keyCode == kKeyEsc) return stepBackFromMenu(program);
+  if (state.keyCode == '?') {
+    showAboutScreen(program);
+    return Next::ReadAgain;
+  }
+  return chooseEntry(program, menu, state.keyCode);
+}
+
+}  // namespace
+
+void runMenuScreen(Program& program) {
+  Menu menu;
+  Next next = Next::ReadAgain;
+  for (;;) {
+    if (next == Next::ReadAgain) readMenu(program, menu);
+    if (next != Next::WaitAgain) drawMenu(program, menu);
+    next = handleKey(program, menu);
+    if (next == Next::Return) return;
+  }
+}
 
 }  // namespace coursh

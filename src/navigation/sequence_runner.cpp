@@ -1,11 +1,76 @@
-// Placeholder until this operation is built.
+// Sequences: the steps of a sequence file carried out one after another through the dispatcher,
+// the last line (or the first menu line) handed back to the main loop as the place to go next;
+// and step back, which takes the menu below the top of the back-stack and leaves the stack intact.
 #include "navigation/sequence_runner.h"
 
+#include <array>
+
+#include "navigation/dispatcher.h"
+#include "navigation/trail.h"
+#include "startup/line_splitter.h"
 #include "startup/program_state.h"
 
 namespace coursh {
+namespace {
 
-void runSequence(Program&) {}
-void stepBack(Program&) {}
+constexpr int kMaxSequenceSteps = 64;
+
+struct Sequence {
+  // Steps 1 to stepCount are used.
+  std::array<Action, kMaxSequenceSteps + 1> steps;
+  int stepCount = 0;
+};
+
+// Each line is one step: fields 1, 2 and 3, whatever the line's number of fields.
+void readSequence(Program& program, Sequence& sequence) {
+  ProgramState& state = program.state;
+  program.files.openForReading(state.sequenceFile, kContentChannel);
+  while (!program.files.atEndOfFile(kContentChannel) && sequence.stepCount < kMaxSequenceSteps) {
+    ++sequence.stepCount;
+    state.inputLine = program.files.readLine(kContentChannel);
+    splitLine(program);
+    sequence.steps[static_cast<std::size_t>(sequence.stepCount)] = {state.fields[1], state.fields[2],
+                                                                    state.fields[3]};
+  }
+  program.files.closeChannel(kContentChannel);
+}
+
+}  // namespace
+
+void runSequence(Program& program) {
+  ProgramState& state = program.state;
+  state.sequenceRunning = "Y";
+  state.keyCode = 0;
+  state.trailAction = {"sequence", state.sequenceFile, state.sequenceExtra};
+  recordTrail(program);
+
+  Sequence sequence;
+  readSequence(program, sequence);
+  if (sequence.stepCount == 0) {
+    // Nothing to hand back: an empty Action makes the main loop end with its message, where the
+    // sequence Action left in place would run this same empty file for ever.
+    state.currentAction = {};
+    state.sequenceRunning = "N";
+    return;
+  }
+  for (int s = 1; s <= sequence.stepCount; ++s) {
+    state.currentAction = sequence.steps[static_cast<std::size_t>(s)];
+    if (s == sequence.stepCount || state.currentAction.kind == "menu") {
+      state.sequenceRunning = "N";
+      return;
+    }
+    state.keyCode = 0;
+    dispatchAction(program);
+  }
+}
+
+void stepBack(Program& program) {
+  ProgramState& state = program.state;
+  state.currentAction = {};
+  // The top of the stack is the menu on the screen; below 2 there is nothing before it.
+  if (state.backCount < 2) return;
+  --state.backCount;
+  state.currentAction = state.backStack[static_cast<std::size_t>(state.backCount)];
+}
 
 }  // namespace coursh

@@ -1,10 +1,58 @@
-// Placeholder until this operation is built.
+// The navigation trail: every file opened for the learner is buffered for the activity log and
+// written in blocks of 32, and once more when the learner quits; menus also go onto the back-stack,
+// which never holds the same menu twice in a row and is cut to its newest 20 when it reaches 32.
 #include "navigation/trail.h"
 
+#include "navigation/log_records.h"
 #include "startup/program_state.h"
 
 namespace coursh {
+namespace {
 
-void recordTrail(Program&) {}
+// The quit confirmation marks the current Action's file so that the next entry ends the trail.
+constexpr std::string_view kQuitMarker = "quit";
+
+void bufferEntry(Program& program) {
+  ProgramState& state = program.state;
+  ++state.trailCount;
+  TrailEntry& entry = state.trail[static_cast<std::size_t>(state.trailCount)];
+  entry.date = program.system.dateText();
+  entry.time = program.system.timeText();
+  entry.kind = state.trailAction.kind;
+  entry.file = state.trailAction.file;
+  entry.extra = state.trailAction.extra;
+  if (state.trailCount == kTrailSize) {
+    writeTrailDump(program, kTrailSize);
+    state.trailCount = 0;
+  }
+}
+
+void pushMenu(ProgramState& state) {
+  // Only the file counts: the same menu named with another extra is still the menu on top.
+  if (state.backStack[static_cast<std::size_t>(state.backCount)].file == state.trailAction.file) return;
+  ++state.backCount;
+  state.backStack[static_cast<std::size_t>(state.backCount)] = state.trailAction;
+  if (state.backCount < kBackStackSize) return;
+  // Full: keep the newest kBackStackKept menus, in their order, at positions 1 upward.
+  constexpr int kDropped = kBackStackSize - kBackStackKept;
+  for (int i = 1; i <= kBackStackKept; ++i) {
+    state.backStack[static_cast<std::size_t>(i)] = state.backStack[static_cast<std::size_t>(i + kDropped)];
+  }
+  state.backCount = kBackStackKept;
+}
+
+}  // namespace
+
+void recordTrail(Program& program) {
+  ProgramState& state = program.state;
+  const bool activityOn = state.activityLogOn == 1;
+  if (activityOn) bufferEntry(program);
+  if (activityOn && state.currentAction.file == kQuitMarker) {
+    // The entries still waiting stay counted; nothing is recorded after the end of the trail.
+    writeFinalDump(program, state.trailCount);
+    return;
+  }
+  if (state.trailAction.kind == "menu") pushMenu(state);
+}
 
 }  // namespace coursh

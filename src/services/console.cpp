@@ -2,11 +2,15 @@
 #include "services/console.h"
 
 #include "services/keys.h"
+#include "services/trace.h"
 
 namespace coursh {
 
-Console::Console(ConsoleBackend& backend) : backend_(backend) {
-  screen_.setBellHandler([this] { backend_.bell(); });
+Console::Console(ConsoleBackend& backend, Trace* trace) : backend_(backend) {
+  screen_.setBellHandler([this, trace] {
+    backend_.bell();
+    if (trace != nullptr) trace->event("beep");
+  });
 }
 
 void Console::present() { backend_.present(screen_); }

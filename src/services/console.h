@@ -10,9 +10,12 @@
 
 namespace coursh {
 
+class Trace;
+
 class Console {
  public:
-  explicit Console(ConsoleBackend& backend);
+  // Bells go to the back end, and to the trace when there is one.
+  explicit Console(ConsoleBackend& backend, Trace* trace = nullptr);
 
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }

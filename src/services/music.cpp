@@ -1,18 +1,48 @@
-// Placeholder until this service is built.
+// The choice of sound for a run: ALSA and the silent sink keep real time; the WAV file and the
+// recording sink run on a virtual clock, so a headless run or an author's file takes no time.
 #include "services/music.h"
 
-namespace coursh {
+#include <utility>
 
+#include "services/queued_music.h"
+
+namespace coursh {
 namespace {
-class SilentMusic : public Music {
- public:
-  void playString(std::string_view) override {}
-  void stop() override {}
-};
-}  // namespace
-std::unique_ptr<Music> makeMusic(const std::string&, Trace&, std::string&) {
-  return std::make_unique<SilentMusic>();
+
+constexpr std::string_view kWavPrefix = "wav:";
+
+std::unique_ptr<Music> realTimeMusic(std::unique_ptr<SoundSink> sink) {
+  return std::make_unique<QueuedMusic>(std::move(sink), std::make_unique<RealToneClock>());
 }
+
+std::unique_ptr<Music> virtualTimeMusic(std::unique_ptr<SoundSink> sink) {
+  return std::make_unique<QueuedMusic>(std::move(sink), std::make_unique<VirtualToneClock>());
+}
+
+}  // namespace
+
+std::unique_ptr<Music> makeMusic(const std::string& sound, Trace& trace, std::string& error) {
+  if (sound == "record") return virtualTimeMusic(makeRecordingSink(trace));
+  if (sound == "none") return realTimeMusic(makeSilentSink());
+  if (sound == "auto" || sound == "alsa") {
+    std::unique_ptr<SoundSink> device = openAlsaSink();
+    if (device) return realTimeMusic(std::move(device));
+    // Without a device the learner simply hears nothing; asked for by name, it is an error.
+    if (sound == "auto") return realTimeMusic(makeSilentSink());
+    error = "cannot open the sound device";
+    return nullptr;
+  }
+  if (sound.starts_with(kWavPrefix) && sound.size() > kWavPrefix.size()) {
+    std::string path = sound.substr(kWavPrefix.size());
+    std::unique_ptr<SoundSink> file = openWavSink(path);
+    if (file) return virtualTimeMusic(std::move(file));
+    error = "cannot write the sound file '" + path + "'";
+    return nullptr;
+  }
+  error = "unknown --sound '" + sound + "' (auto, alsa, wav:FILE or none)";
+  return nullptr;
+}
+
 void playMusicString(Music& music, std::string_view text) { music.playString(text); }
 
 }  // namespace coursh

@@ -1,13 +1,144 @@
-// Placeholder until this operation is built.
+// Start-up in its steps (defaults, command line, subject file, start location, logs), the two
+// location operations, and the main loop, which runs menus and sequences until the program ends.
+// The start location is saved before the first change of location, whichever step makes it.
 #include "startup/start_up.h"
 
+#include <string>
+#include <string_view>
+
+#include "navigation/log_records.h"
+#include "navigation/menu_screen.h"
+#include "navigation/sequence_runner.h"
+#include "startup/line_splitter.h"
 #include "startup/program_state.h"
+#include "startup/subject_file.h"
 
 namespace coursh {
+namespace {
 
-void startUp(Program&) {}
-void saveStartLocation(Program&) {}
-void changeLocation(Program&) {}
-void runMainLoop(Program&) {}
+constexpr std::string_view kActivityLogName = "USER.DAT";
+constexpr std::string_view kNotesLogName = "U-NOTES.DAT";
+constexpr std::string_view kRedirectError = "ERROR IN REDIRECT MAIN, CANNOT FIND FILE";
+constexpr char kDirectorySeparator = '\\';
+
+// A drive command or a "CD " command, carried out by the program itself. It is not a command for
+// the interpreter, so the length limit of command lines does not cut a deep directory short.
+void changeBy(Program& program, const std::string& line) {
+  System::LocationChange change = program.system.changeLocationByCommand(line);
+  if (!change.handled) {
+    runCommand(program, line);
+    return;
+  }
+  if (!change.message.empty()) program.console.writeLine(change.message);
+}
+
+// Step 4: the subject path of the command line. Its directory becomes the working directory, and
+// the file is then opened by its last part from there; subjectFile keeps the path as given.
+// Returns the name to open, or an empty text when subjectFile itself names it.
+std::string takeSubjectPath(Program& program) {
+  ProgramState& state = program.state;
+  std::string path = state.fields[1];
+  if (path.size() >= 2 && path[1] == ':') {
+    state.targetDrive = path.substr(0, 2);
+    if (path.size() == 2) return {};
+    path = path.substr(2);
+  }
+  // "\" and "/" both separate directories; the last of either ends the directory part.
+  const std::size_t separator = path.find_last_of("\\/");
+  if (separator != std::string::npos) state.targetDirectory = path.substr(0, separator);
+  state.subjectFile = path;
+  if (state.targetDrive.empty() && state.targetDirectory.empty()) return {};
+
+  saveStartLocation(program);
+  const std::string before = program.system.currentDirectory();
+  changeLocation(program);
+  // A change that did not happen (no such directory) leaves the path as given valid from here.
+  if (separator == std::string::npos || program.system.currentDirectory() == before) return {};
+  return path.substr(separator + 1);
+}
+
+void openLogs(Program& program) {
+  ProgramState& state = program.state;
+  if (state.activityLogOn == 1) {
+    program.files.openForAppending(kActivityLogName, kActivityLogChannel);
+    writeStartLines(program);
+  }
+  if (state.notesLogOn == 1) {
+    program.files.openForAppending(kNotesLogName, kNotesLogChannel);
+    writeNotesBanner(program);
+  }
+}
+
+}  // namespace
+
+void startUp(Program& program) {
+  program.console.clearScreen();
+  program.state = ProgramState{};
+  ProgramState& state = program.state;
+
+  state.inputLine = program.system.commandLineTail();
+  splitLine(program);
+  std::string opened;
+  if (!state.fields[1].empty()) opened = takeSubjectPath(program);
+  // Only a drive alone is still waiting here ("c:" reads c:SUBJECT.DAT).
+  state.subjectFile = state.targetDrive + state.subjectFile;
+  if (opened.empty()) opened = state.subjectFile;
+
+  // The file is read by the name that finds it from the working directory; the notes banner
+  // shows the path as the learner gave it.
+  const std::string given = state.subjectFile;
+  state.subjectFile = opened;
+  readSubjectFile(program);
+  state.subjectFile = given;
+
+  if (!state.startLocationSaved) saveStartLocation(program);
+  changeLocation(program);
+  openLogs(program);
+}
+
+void saveStartLocation(Program& program) {
+  ProgramState& state = program.state;
+  // The whole directory, from the root: the quit screen changes back to it from wherever the
+  // subject has moved the program, and a path without a leading separator would be relative.
+  state.startDirectory = kDirectorySeparator + program.system.currentDirectory();
+  const int drive = program.system.currentDrive() + 'A';
+  if (drive >= 'A' && drive <= 'Z') state.startDrive = std::string(1, static_cast<char>(drive));
+  state.startLocationSaved = true;
+}
+
+void changeLocation(Program& program) {
+  ProgramState& state = program.state;
+  if (!state.targetDrive.empty()) {
+    if (state.targetDrive.back() != ':') state.targetDrive += ':';
+    changeBy(program, state.targetDrive);
+    state.targetDrive.clear();
+  }
+  if (!state.targetDirectory.empty()) {
+    // Taken as written: from the root with a leading separator, else from the current directory.
+    changeBy(program, "CD " + state.targetDirectory);
+    state.targetDirectory.clear();
+  }
+}
+
+void runMainLoop(Program& program) {
+  ProgramState& state = program.state;
+  for (;;) {
+    if (state.currentAction.kind == "menu") {
+      state.menuFile = state.currentAction.file;
+      state.menuExtra = state.currentAction.extra;
+      runMenuScreen(program);
+      continue;
+    }
+    if (state.currentAction.kind == "sequence") {
+      state.sequenceFile = state.currentAction.file;
+      state.sequenceExtra = state.currentAction.extra;
+      runSequence(program);
+      state.sequenceRunning.clear();
+      continue;
+    }
+    program.console.writeLine(kRedirectError);
+    endProgram(program);
+  }
+}
 
 }  // namespace coursh

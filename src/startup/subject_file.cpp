@@ -1,11 +1,133 @@
-// Placeholder until this operation is built.
+// The subject file: each line split into lower-case fields and applied at once as one setting, in
+// file order, so a later line overrides an earlier one. A line whose first field is no key is a
+// comment. Keys are compared in a fixed order, and at most one matches a line.
 #include "startup/subject_file.h"
 
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "services/text_ops.h"
+#include "startup/line_splitter.h"
 #include "startup/program_state.h"
 
 namespace coursh {
+namespace {
 
-void readSubjectFile(Program&) {}
-void applySettingLine(Program&) {}
+// F1 to F4; "f4file" binds F4 with the same rules as the other three.
+constexpr std::array<std::string_view, 4> kBindingKeys = {"f1file", "f2file", "f3file", "f4file"};
+constexpr std::array<std::string_view, 4> kNoteKeys = {"menu.notes1", "menu.notes2", "menu.notes3",
+                                                       "menu.notes4"};
+
+struct ColorKey {
+  std::string_view key;
+  int ColorScheme::*field;
+  int monochrome;
+};
+
+constexpr std::array<ColorKey, 16> kColorKeys = {{
+    {"color.menu.f", &ColorScheme::menuForeground, 7},
+    {"color.menu.b", &ColorScheme::menuBackground, 0},
+    {"color.menu.n", &ColorScheme::menuNotesForeground, 15},
+    {"color.menu.j", &ColorScheme::menuJumpForeground, 15},
+    {"color.text.f", &ColorScheme::textForeground, 7},
+    {"color.text.b", &ColorScheme::textBackground, 0},
+    {"color.text.j", &ColorScheme::textPromptForeground, 15},
+    {"color.jump.f", &ColorScheme::jumpForeground, 7},
+    {"color.jump.b", &ColorScheme::jumpBackground, 0},
+    {"color.jump.m", &ColorScheme::jumpMessageForeground, 15},
+    {"color.qamc.f", &ColorScheme::questionForeground, 7},
+    {"color.qamc.b", &ColorScheme::questionBackground, 0},
+    {"color.quit.f", &ColorScheme::quitForeground, 15},
+    {"color.quit.b", &ColorScheme::quitBackground, 0},
+    {"color.shel.f", &ColorScheme::shellForeground, 15},
+    {"color.shel.b", &ColorScheme::shellBackground, 0},
+}};
+
+// The start Action keeps its extra only when the fourth field names a jump-word file.
+constexpr std::string_view kJumpFileEnding = "jmp";
+
+bool endsWith(std::string_view text, std::string_view ending) {
+  return text.size() >= ending.size() && text.substr(text.size() - ending.size()) == ending;
+}
+
+void applyBinding(ProgramState& state, std::size_t key) {
+  if (state.fields[2].empty()) return;
+  Action& binding = state.functionKeyBindings[key];
+  binding.kind = state.fields[2];
+  binding.file = state.fields[3];
+  if (state.fieldCount > 3) binding.extra = state.fields[4];
+}
+
+void applyStart(Program& program) {
+  ProgramState& state = program.state;
+  // Without a kind or a file there is nothing to start: the program ends before any log opens.
+  if (state.fields[2].empty() || state.fields[3].empty()) endProgram(program);
+  state.currentAction.kind = state.fields[2];
+  state.currentAction.file = state.fields[3];
+  if (state.fieldCount > 3 && endsWith(state.fields[4], kJumpFileEnding)) {
+    state.currentAction.extra = state.fields[4];
+  }
+}
+
+void applyDirectory(ProgramState& state) {
+  const std::string& path = state.fields[2];
+  if (path.size() >= 2 && path[1] == ':') {
+    state.targetDrive = path.substr(0, 2);
+    state.targetDirectory = path.substr(2);
+    return;
+  }
+  state.targetDirectory = path;
+}
+
+void applyMonochrome(ColorScheme& colors) {
+  for (const ColorKey& color : kColorKeys) colors.*color.field = color.monochrome;
+}
+
+}  // namespace
+
+void readSubjectFile(Program& program) {
+  ProgramState& state = program.state;
+  program.files.openForReading(state.subjectFile, kContentChannel);
+  while (!program.files.atEndOfFile(kContentChannel)) {
+    state.inputLine = program.files.readLine(kContentChannel);
+    splitLine(program);
+    applySettingLine(program);
+  }
+  program.files.closeChannel(kContentChannel);
+}
+
+void applySettingLine(Program& program) {
+  ProgramState& state = program.state;
+  const std::string& key = state.fields[1];
+  for (std::size_t i = 0; i < kBindingKeys.size(); ++i) {
+    if (key == kBindingKeys[i]) return applyBinding(state, i);
+  }
+  for (std::size_t i = 0; i < kNoteKeys.size(); ++i) {
+    if (key == kNoteKeys[i]) {
+      state.menuNotes[i] = state.fields[2];
+      return;
+    }
+  }
+  if (key == "start") return applyStart(program);
+  if (key == "user.dat") {
+    if (state.fields[2] == "off") state.activityLogOn = 0;
+    if (state.fields[2] == "on") state.activityLogOn = 1;
+    return;
+  }
+  if (key == "directory") return applyDirectory(state);
+  if (key == "dospath") return program.system.setEnvironmentEntry(state.fields[2]);
+  if (key == "user.notes") {
+    if (state.fields[2] == "off") state.notesLogOn = 0;
+    return;
+  }
+  for (const ColorKey& color : kColorKeys) {
+    if (key == color.key) {
+      state.colors.*color.field = numberFromText(state.fields[2]);
+      return;
+    }
+  }
+  if (key == "monochrome") applyMonochrome(state.colors);
+}
 
 }  // namespace coursh

@@ -1,10 +1,36 @@
-// Placeholder until this operation is built.
+// The music player: reads up to 255 lines of a music file on the content channel, closes it, and
+// plays the lines in order between the two trail records. It draws nothing and reads no key.
 #include "viewers/music_player.h"
 
+#include <string>
+#include <vector>
+
+#include "navigation/trail.h"
 #include "startup/program_state.h"
 
 namespace coursh {
+namespace {
 
-void playMusicFile(Program&) {}
+constexpr int kMaxMusicLines = 255;
+
+}  // namespace
+
+void playMusicFile(Program& program) {
+  ProgramState& state = program.state;
+  state.trailAction = Action{"music", state.musicFile, ""};
+  recordTrail(program);
+
+  std::vector<std::string> musicLines;
+  program.files.openForReading(state.musicFile, kContentChannel);
+  while (static_cast<int>(musicLines.size()) < kMaxMusicLines && !program.files.atEndOfFile(kContentChannel)) {
+    musicLines.push_back(program.files.readLine(kContentChannel));
+  }
+  program.files.closeChannel(kContentChannel);
+
+  for (const std::string& line : musicLines) playMusicString(program.music, line);
+
+  state.trailAction.file = "RETURN";
+  recordTrail(program);
+}
 
 }  // namespace coursh

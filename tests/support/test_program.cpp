@@ -48,7 +48,7 @@ TestProgram::TestProgram(std::vector<std::string> keyList, std::string commandLi
     : previousDirectory_(),
       directory_(makeTemporaryDirectory()),
       backend(std::move(keyList)),
-      console(backend),
+      console(backend, &trace),
       clock(ClockReading{1994, 2, 1, 13, 45, 0, 0}),
       system(clock, runner, trace, {"PATH=/usr/bin:/bin", "COMSPEC=/bin/sh"}, std::move(commandLine)),
       music(recordingMusic(trace)),

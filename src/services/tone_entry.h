@@ -1,0 +1,16 @@
+// One entry of the play queue: a tone of a frequency, or a silence, lasting a number of units
+// of 1/400 second. Every part of the music service counts time in these units.
+#pragma once
+
+namespace coursh {
+
+inline constexpr int kToneUnitsPerSecond = 400;
+
+struct ToneEntry {
+  // Hertz; 0 is a silence.
+  int frequency = 0;
+  int units = 0;
+  bool operator==(const ToneEntry&) const = default;
+};
+
+}  // namespace coursh
