@@ -2,6 +2,7 @@
 // files, so every line is escaped on its way out: nothing from a file reaches the terminal raw.
 #include "tools/check_report.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "tools/printable_text.h"
@@ -25,9 +26,24 @@ void CheckReport::warning(const SourcePlace& place, std::string message) {
   ++warnings_;
 }
 
+void CheckReport::countFile(const std::string& shownName) {
+  ++filesChecked_;
+  fileOrder_.emplace(shownName, filesChecked_);
+}
+
 std::string CheckReport::text() const {
+  auto order = [&](const std::string& file) {
+    auto known = fileOrder_.find(file);
+    return known == fileOrder_.end() ? filesChecked_ + 1 : known->second;
+  };
+  std::vector<Diagnostic> sorted = diagnostics_;
+  std::stable_sort(sorted.begin(), sorted.end(), [&](const Diagnostic& a, const Diagnostic& b) {
+    int orderA = order(a.file);
+    int orderB = order(b.file);
+    return orderA != orderB ? orderA < orderB : a.line < b.line;
+  });
   std::string out;
-  for (const Diagnostic& diagnostic : diagnostics_) {
+  for (const Diagnostic& diagnostic : sorted) {
     out += printableText(diagnostic.file) + ":" + std::to_string(diagnostic.line) + ": ";
     out += diagnostic.severity == Severity::Error ? "error: " : "warning: ";
     out += printableText(diagnostic.message) + "\n";

@@ -1,7 +1,9 @@
 // What the course checker found, in the form editors and compilers use: FILE:LINE: error: MESSAGE
-// and FILE:LINE: warning: MESSAGE, one line each in the order found, then a summary line.
+// and FILE:LINE: warning: MESSAGE, one line each, file by file in the order the files were
+// checked and line by line within a file, then a summary line.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +29,8 @@ class CheckReport {
  public:
   void error(const SourcePlace& place, std::string message);
   void warning(const SourcePlace& place, std::string message);
-  void countFile() { ++filesChecked_; }
+  // A file read in full, as its diagnostics name it.
+  void countFile(const std::string& shownName);
 
   const std::vector<Diagnostic>& diagnostics() const { return diagnostics_; }
   int errors() const { return errors_; }
@@ -42,6 +45,7 @@ class CheckReport {
   int errors_ = 0;
   int warnings_ = 0;
   int filesChecked_ = 0;
+  std::map<std::string, int> fileOrder_;
 };
 
 // A name or a kind from an author's file, quoted for a message.

@@ -17,6 +17,23 @@ bool isMissing(const FatalError& error) {
 
 }  // namespace
 
+std::vector<std::string> readAllLines(TextFiles& files, const std::string& name) {
+  files.openForReading(name, kContentChannel);
+  std::vector<std::string> lines;
+  while (!files.atEndOfFile(kContentChannel)) lines.push_back(files.readLine(kContentChannel));
+  files.closeChannel(kContentChannel);
+  return lines;
+}
+
+void warnOfBareLineFeeds(CheckReport& report, const std::string& shownName, const std::vector<std::string>& lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].find('\n') == std::string::npos) continue;
+    report.warning({shownName, static_cast<int>(i + 1)},
+                   "a line ends in LF alone: the program reads on to the next CR LF as one line");
+    return;
+  }
+}
+
 std::string_view roleName(FileRole role) {
   switch (role) {
     case FileRole::Subject: return "subject file";
@@ -57,11 +74,10 @@ std::optional<std::vector<std::string>> CourseWalk::readLines(FileRole role, con
                                                              const SourcePlace& from, Severity missing) {
   TextFiles& files = program.files;
   try {
-    files.openForReading(name, kContentChannel);
-    std::vector<std::string> lines;
-    while (!files.atEndOfFile(kContentChannel)) lines.push_back(files.readLine(kContentChannel));
-    files.closeChannel(kContentChannel);
-    report.countFile();
+    std::vector<std::string> lines = readAllLines(files, name);
+    const std::string shown = placeIn(name, 1).file;
+    report.countFile(shown);
+    warnOfBareLineFeeds(report, shown, lines);
     return lines;
   } catch (const FatalError& error) {
     files.closeAll();

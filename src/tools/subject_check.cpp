@@ -218,18 +218,17 @@ bool checkSubject(CourseWalk& walk, const std::string& name, std::string& why) {
   TextFiles& files = walk.program.files;
   std::vector<std::string> lines;
   try {
-    files.openForReading(name, kContentChannel);
-    while (!files.atEndOfFile(kContentChannel)) lines.push_back(files.readLine(kContentChannel));
-    files.closeChannel(kContentChannel);
+    lines = readAllLines(files, name);
   } catch (const FatalError& error) {
     files.closeAll();
     why = error.message;
     return false;
   }
-  walk.report.countFile();
   walk.firstVisit(FileRole::Subject, name);
   // Named as found from here: the change of directory below moves the checker away.
   const std::string shown = walk.placeIn(name, 1).file;
+  walk.report.countFile(shown);
+  warnOfBareLineFeeds(walk.report, shown, lines);
 
   SettingLines where;
   for (std::size_t i = 0; i < lines.size(); ++i) {
