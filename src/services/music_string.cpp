@@ -62,10 +62,14 @@ class MusicStringReader {
   // string -> { command }
   bool readAll() {
     while (more()) {
+      commandStart_ = at_;
       if (!readCommand()) return false;
     }
     return true;
   }
+
+  // Where the command being read (or the one that broke the rules) begins.
+  std::size_t commandStart() const { return commandStart_; }
 
  private:
   // Skips blanks and tabs; true when a byte is left.
@@ -210,6 +214,7 @@ class MusicStringReader {
 
   std::string_view text_;
   std::size_t at_ = 0;
+  std::size_t commandStart_ = 0;
   MusicState& state_;
   const QueueTone& queue_;
 };
@@ -226,6 +231,14 @@ int noteFrequency(int octave, int semitone) {
 
 bool interpretMusicString(std::string_view text, MusicState& state, const QueueTone& queue) {
   return MusicStringReader(text, state, queue).readAll();
+}
+
+bool interpretMusicString(std::string_view text, MusicState& state, const QueueTone& queue,
+                          std::size_t& refusedAt) {
+  MusicStringReader reader(text, state, queue);
+  const bool whole = reader.readAll();
+  refusedAt = whole ? text.size() : reader.commandStart();
+  return whole;
 }
 
 }  // namespace coursh

@@ -17,6 +17,7 @@
 #include "startup/program_state.h"
 #include "startup/start_up.h"
 #include "tools/activity_report.h"
+#include "tools/course_check.h"
 
 extern char** environ;
 
@@ -69,6 +70,7 @@ int runCoursh(int argc, char** argv) {
     std::cout << "coursh " << COURSH_VERSION << "\n";
     return 0;
   }
+  if (options.check) return runCourseCheck(options, std::cout, std::cerr);
   if (options.report) return runActivityReport(options, std::cout, std::cerr);
 
   Trace trace;
