@@ -90,11 +90,9 @@ void checkTextFile(CourseWalk& walk, const std::string& name, const SourcePlace&
 QuestionFacts checkQuestionFile(CourseWalk& walk, const std::string& name, const SourcePlace& from);
 void checkMusicFile(CourseWalk& walk, const std::string& name, const SourcePlace& from);
 
-// Limits that the screens place on what they show, for the warnings.
-inline constexpr int kMenuEntryLimit = 16;
-inline constexpr int kJumpWordLimit = 15;
+// Limits of the text reader and the music player, whose loaders keep no count of their own, and
+// the width of the screen that labels must fit.
 inline constexpr int kTextLineLimit = 217;
-inline constexpr int kSequenceStepLimit = 64;
 inline constexpr int kMusicLineLimit = 255;
 inline constexpr std::size_t kScreenWidth = 80;
 
