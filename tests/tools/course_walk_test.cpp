@@ -36,13 +36,16 @@ TEST(CourseWalkTest, ChecksEachFileOnceAndFollowsTheFunctionKeys) {
   TestProgram test;
   test.writeFile("subject.dat", crlf({"start menu main.mnu", "f1file menu main.mnu", "f4file text gone.txt"}));
   test.writeFile("main.mnu", kMenuHead + crlf({"A", "text,a.txt", "Again", "text,a.txt", "Home", "menu,main.mnu",
-                                               "Missing twice", "music,x.mus", "Again", "music,x.mus"}));
+                                               "Missing twice", "music,x.mus", "Again", "music,x.mus",
+                                               "Leave", "quit,now", "Leave", "quit,quit"}));
   test.writeFile("a.txt", "text\r\n");
   int status = 0;
   EXPECT_EQ(checkHere(&status),
             "subject.dat:3: error: text file \"gone.txt\" cannot be found\n"
             "main.mnu:10: error: music file \"x.mus\" cannot be found\n"
-            "3 files checked, 2 errors, 0 warnings\n");
+            "main.mnu:14: warning: this \"quit\" ends the program without writing the trail to the activity "
+            "log; write \"quit,quit\"\n"
+            "3 files checked, 2 errors, 1 warning\n");
   EXPECT_EQ(status, 1);
 }
 
