@@ -95,6 +95,9 @@ std::optional<std::string_view> meantKey(std::string_view word) {
   std::optional<std::string_view> best;
   std::size_t bestDistance = kMisspellingDistance + 1;
   auto consider = [&](std::string_view key) {
+    // Lengths further apart than the distance allowed cannot be that close.
+    const std::size_t apart = word.size() > key.size() ? word.size() - key.size() : key.size() - word.size();
+    if (apart > kMisspellingDistance) return;
     std::size_t distance = editDistance(word, key);
     if (distance < bestDistance) {
       best = key;
