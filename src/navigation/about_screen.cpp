@@ -35,9 +35,9 @@ struct ContactRow {
 };
 
 constexpr std::array<ContactRow, 3> kContactRows = {{
-    {"Writing a subject", "README.md, the guide for authors"},
-    {"Reading the logs", "README.md, USER.DAT and U-NOTES.DAT"},
-    {"Reporting a fault", "README.md, where to send a report"},
+    {"Writing a subject", "README.md, \"The author's guide\""},
+    {"Reading the logs", "README.md, \"Where the logs go\""},
+    {"Reporting a fault", "README.md, \"Reporting a fault\""},
 }};
 
 std::string centred(std::string_view text) {

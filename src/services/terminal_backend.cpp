@@ -15,8 +15,8 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -91,8 +91,8 @@ constexpr std::array<HandledSignal, 5> kHandledSignals = {{
 }};
 
 // The console's colours 0..7 as curses numbers them.
-constexpr std::array<short, 8> kCursesColors = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,
-                                                COLOR_CYAN,  COLOR_RED,     COLOR_MAGENTA,
+constexpr std::array<short, 8> kCursesColors = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
+                                                COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
                                                 COLOR_YELLOW, COLOR_WHITE};
 constexpr int kLightColors = 8;
 constexpr int kBackgrounds = 8;
@@ -101,7 +101,16 @@ constexpr int kBlinkBit = 128;
 
 enum class ColorMode { kNone, kEight, kSixteen };
 
+// A terminal that cannot place its cursor (TERM=dumb) cannot show a screen.
+bool canPlaceCursor() {
+  char name[] = "cup";
+  char* capability = tigetstr(name);
+  return capability != nullptr && capability != reinterpret_cast<char*>(-1);
+}
+
 using Clock = std::chrono::steady_clock;
+// The cells of the screen, row by row.
+using Grid = std::array<Cell, static_cast<std::size_t>(kScreenRows* kScreenColumns)>;
 
 class TerminalBackend : public ConsoleBackend {
  public:
@@ -132,8 +141,7 @@ class TerminalBackend : public ConsoleBackend {
   void takeResize();
   void showNotice();
   // Draws the cells that differ from what is shown (all of them after a resize or a command).
-  void paint(const std::array<Cell, kScreenRows * kScreenColumns>& cells, int cursorRow,
-             int cursorColumn);
+  void paint(const Grid& cells, int cursorRow, int cursorColumn);
   void drawCell(int row, int column, const Cell& cell);
   void readInput();
   void throwIfEnding() const;
@@ -154,7 +162,7 @@ class TerminalBackend : public ConsoleBackend {
   bool sparePairs_ = false;
 
   // What the terminal shows now, to draw only what changes.
-  std::array<Cell, kScreenRows * kScreenColumns> shown_{};
+  Grid shown_{};
   int shownCursorRow_ = 1;
   int shownCursorColumn_ = 1;
   std::uint64_t shownVersion_ = 0;
@@ -179,6 +187,11 @@ bool TerminalBackend::open() {
 
   use_tioctl(TRUE);
   terminal_ = newterm(nullptr, stdout, stdin);
+  if (terminal_ != nullptr && !canPlaceCursor()) {
+    endwin();
+    delscreen(terminal_);
+    terminal_ = nullptr;
+  }
   if (terminal_ == nullptr) {
     restoreSignals();
     return false;
@@ -337,7 +350,7 @@ void TerminalBackend::present(const Screen& screen) {
     return;
   }
   if (!repaintAll_ && shownValid_ && screen.version() == shownVersion_) return;
-  std::array<Cell, kScreenRows * kScreenColumns> cells{};
+  Grid cells{};
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       cells[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1)] =
@@ -348,8 +361,7 @@ void TerminalBackend::present(const Screen& screen) {
   shownVersion_ = screen.version();
 }
 
-void TerminalBackend::paint(const std::array<Cell, kScreenRows * kScreenColumns>& cells,
-                            int cursorRow, int cursorColumn) {
+void TerminalBackend::paint(const Grid& cells, int cursorRow, int cursorColumn) {
   bool all = repaintAll_ || !shownValid_;
   if (all) erase();
   for (int row = 1; row <= kScreenRows; ++row) {
@@ -419,7 +431,8 @@ std::string TerminalBackend::waitKey(const Screen& screen) {
     if (std::optional<std::string> key = decoder_.nextKey()) return *key;
     int timeout = -1;
     if (decoder_.holding()) {
-      auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - heldSince_);
+      auto waited =
+          std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - heldSince_);
       if (waited >= kEscapeDelay) {
         decoder_.expire();
         continue;
@@ -482,7 +495,7 @@ void TerminalBackend::resume() {
     refresh();
     return;
   }
-  std::array<Cell, kScreenRows * kScreenColumns> cells = shown_;
+  Grid cells = shown_;
   paint(cells, shownCursorRow_, shownCursorColumn_);
 }
 

@@ -14,6 +14,7 @@ namespace {
 
 constexpr char kEsc = '\x1b';
 
+// clang-format off
 enum class NamedKey : std::uint8_t {
   kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12,
   kHome, kUp, kPgUp, kLeft, kRight, kEnd, kDown, kPgDn, kIns, kDel, kBackTab,
@@ -34,6 +35,8 @@ constexpr std::array<KeyForms, 23> kForms = {{
     {82, 82, 146, 162},   {83, 83, 147, 163},   {15, 15, 148, 165},
 }};
 
+// clang-format on
+
 // The modifier bits of the xterm parameter (parameter minus 1).
 constexpr int kShiftBit = 1;
 constexpr int kAltBit = 2;
@@ -49,6 +52,7 @@ std::string namedKey(NamedKey name, int modifiers) {
   return extendedKey(forms.plain);
 }
 
+// clang-format off
 // ESC [ NUMBER ~ (xterm, tmux, the Linux console); the Linux console sends Shift-F1 to Shift-F8
 // as its F13 to F20.
 struct NumberKey {
@@ -96,6 +100,7 @@ constexpr std::string_view kKeypadFinals = "MjklmnopqrstuvwxyX";
 constexpr std::string_view kKeypadChars = "\r*+,-./0123456789=";
 // ESC [ [ LETTER: the Linux console's F1 to F5.
 constexpr std::string_view kLinuxFunctionFinals = "ABCDE";
+// clang-format on
 
 // Alt with a character key: the console's scan code of that key.
 struct AltRow {
@@ -187,16 +192,18 @@ std::string sequenceKey(const Sequence& sequence, int extraModifiers) {
   if (sequence.linuxFunction) {
     std::size_t at = kLinuxFunctionFinals.find(sequence.final);
     if (at == std::string_view::npos) return {};
-    return namedKey(static_cast<NamedKey>(static_cast<std::size_t>(NamedKey::kF1) + at), extraModifiers);
+    return namedKey(static_cast<NamedKey>(static_cast<std::size_t>(NamedKey::kF1) + at),
+                    extraModifiers);
   }
   // xterm puts the modifier second (ESC [ 1 ; 5 C); an old form of ESC O puts it alone (ESC O 5 P).
   int modifierParameter = sequence.parameterCount >= 2 ? sequence.parameters[1] : 0;
-  if (sequence.introducer == 'O' && sequence.parameterCount == 1) modifierParameter = sequence.parameters[0];
+  if (sequence.introducer == 'O' && sequence.parameterCount == 1)
+    modifierParameter = sequence.parameters[0];
   int modifiers = extraModifiers | (modifierParameter > 1 ? modifierParameter - 1 : 0);
 
   if (sequence.introducer == '[') {
     // rxvt ends its Ctrl forms with ^ and its Ctrl-Shift forms with @.
-    int finalModifiers = sequence.final == '^' ? kCtrlBit
+    int finalModifiers = sequence.final == '^'   ? kCtrlBit
                          : sequence.final == '@' ? kCtrlBit | kShiftBit
                                                  : 0;
     if (sequence.final == '~' || finalModifiers != 0) {
@@ -221,7 +228,8 @@ std::string sequenceKey(const Sequence& sequence, int extraModifiers) {
 }
 
 bool startsSequence(std::string_view bytes, std::size_t at) {
-  return bytes.size() > at + 1 && bytes[at] == kEsc && (bytes[at + 1] == '[' || bytes[at + 1] == 'O');
+  return bytes.size() > at + 1 && bytes[at] == kEsc &&
+         (bytes[at + 1] == '[' || bytes[at + 1] == 'O');
 }
 
 std::optional<DecodedKey> decodeEscape(std::string_view bytes, bool final) {

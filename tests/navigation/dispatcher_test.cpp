@@ -55,6 +55,24 @@ TEST(DispatcherTest, RowsSetTheViewersFields) {
   }
 }
 
+TEST(DispatcherTest, CommandRows) {
+  TestProgram test(keys("y"));
+  test.files.openForAppending("USER.DAT", kActivityLogChannel);
+  ProgramState& state = test.program.state;
+  state.currentAction = {"shellp", "edit notes.txt", ""};
+  dispatchAction(test.program);
+  state.currentAction = {"batch", "lesson.bat", "lesson.jmp"};
+  dispatchAction(test.program);
+  state.currentAction = {"shell", "", ""};
+  dispatchAction(test.program);
+  // The interactive interpreter is the empty command line.
+  EXPECT_EQ(test.runner.commands, (std::vector<std::string>{"edit notes.txt", "lesson.bat", ""}));
+  ASSERT_EQ(state.trailCount, 2);
+  EXPECT_EQ(state.trail[1].kind, "batch");
+  EXPECT_EQ(state.trail[2].kind, "RETURN");
+  EXPECT_EQ(state.trail[2].extra, "lesson.jmp");
+}
+
 TEST(DispatcherTest, UnknownKindDoesNothing) {
   TestProgram test(keys("a"));
   ProgramState& state = test.program.state;

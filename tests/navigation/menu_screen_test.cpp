@@ -24,6 +24,12 @@ constexpr const char* kMainMenu =
     "The tour\r\n"
     "sequence,tour.seq\r\n";
 
+// Both logs open, as start-up leaves them.
+void openLogs(TestProgram& test) {
+  test.files.openForAppending("USER.DAT", kActivityLogChannel);
+  test.files.openForAppending("U-NOTES.DAT", kNotesLogChannel);
+}
+
 // Runs the menu screen on main.mnu; true when it returned (with a sequence) rather than ending
 // because the keys ran out.
 bool runMenu(TestProgram& test) {
@@ -36,6 +42,7 @@ class MenuScreenTest : public ::testing::Test {
   void SetUp() override {
     test.writeFile("main.mnu", kMainMenu);
     test.writeFile("b.mnu", "MENU B\r\nsecond title\r\n");
+    openLogs(test);
   }
   TestProgram test;
 };
@@ -145,6 +152,7 @@ TEST_F(MenuScreenTest, Keys) {
     TestProgram one(keys(c.keys));
     one.writeFile("main.mnu", kMainMenu);
     one.writeFile("b.mnu", "MENU B\r\nsecond title\r\n");
+    openLogs(one);
     ProgramState& state = one.program.state;
     state.notesLogOn = 0;
     state.functionKeyBindings = {Action{"menu", "b.mnu", ""}, Action{"sequence", "tour.seq", ""},
@@ -175,6 +183,52 @@ TEST_F(MenuScreenTest, AboutScreen) {
   EXPECT_NE(test.row(20).find("README"), std::string::npos);
   EXPECT_EQ(test.row(24), "");
   EXPECT_EQ(test.console.screen().cell(4, 1).attribute, 0x38);
+}
+
+TEST_F(MenuScreenTest, NoteOnAMenu) {
+  test.addKeys(keys("F8,text:first,Enter,Enter*10"));
+  EXPECT_FALSE(runMenu(test));
+  test.files.closeAll();
+  std::string comments = "first\r\n";
+  for (int i = 0; i < 10; ++i) comments += "\r\n";
+  EXPECT_EQ(test.readFile("U-NOTES.DAT"),
+            "MENU.FILE$ = main.mnu       START: 02-01-1994 13:45:00\r\n" + std::string(80, '-') +
+                "\r\n" + comments + std::string(80, '<') + "\r\n");
+  // Redrawn, not read again.
+  EXPECT_EQ(test.program.state.trailCount, 1);
+  EXPECT_EQ(test.row(1), "MAIN MENU");
+}
+
+// A text chosen on the menu, or opened by a function key, whose jump word names a menu or a
+// sequence: the menu screen follows it.
+struct JumpCase {
+  const char* keys;
+  bool returned;
+  const char* title;
+};
+
+const JumpCase kJumps[] = {
+    {"a,Right,a", false, "MENU B"}, {"a,Right,b", true, nullptr}, {"F1,Right,a", false, "MENU B"},
+    {"F1,Right,b", true, nullptr},  {"F1,Esc", false, "JUMPS"},
+};
+
+TEST(MenuJumpTest, MenuOrSequenceLeftByATextIsFollowed) {
+  for (const JumpCase& c : kJumps) {
+    TestProgram test(keys(c.keys));
+    openLogs(test);
+    test.writeFile("main.mnu", "JUMPS\r\n\r\nRead\r\ntext,a.txt,a.jmp\r\n");
+    test.writeFile("a.txt", "THE TEXT\r\n");
+    test.writeFile("a.jmp", "To B\r\nmenu,b.mnu\r\nA tour\r\nsequence,tour.seq\r\n");
+    test.writeFile("b.mnu", "MENU B\r\n\r\n");
+    test.program.state.functionKeyBindings[0] = {"text", "a.txt", "a.jmp"};
+    EXPECT_EQ(runMenu(test), c.returned) << c.keys;
+    if (c.title != nullptr) {
+      EXPECT_EQ(test.row(1), c.title) << c.keys;
+    }
+    if (c.returned) {
+      EXPECT_EQ(test.program.state.currentAction, (Action{"sequence", "tour.seq", ""})) << c.keys;
+    }
+  }
 }
 
 // Step back with menus A, B and C: a.mnu leads to b.mnu, b.mnu to c.mnu and to d.mnu.

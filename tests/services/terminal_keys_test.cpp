@@ -131,14 +131,14 @@ const KeyCase kCases[] = {
     // Alt with a letter or a digit.
     {"Alt-Q", "\x1bq", {ext(16)}},
     {"Alt-P", "\x1bp", {ext(25)}},
-    {"Alt-A", "\x1b" "a", {ext(30)}},
+    {"Alt-A", "\033a", {ext(30)}},
     {"Alt-L", "\x1bl", {ext(38)}},
     {"Alt-Z", "\x1bz", {ext(44)}},
     {"Alt-M", "\x1bm", {ext(50)}},
     {"Alt-Shift-X", "\x1bX", {ext(45)}},
-    {"Alt-1", "\x1b" "1", {ext(120)}},
-    {"Alt-9", "\x1b" "9", {ext(128)}},
-    {"Alt-0", "\x1b" "0", {ext(129)}},
+    {"Alt-1", "\0331", {ext(120)}},
+    {"Alt-9", "\0339", {ext(128)}},
+    {"Alt-0", "\0330", {ext(129)}},
     {"Alt-O alone", "\x1bO", {ext(24)}},
 
     // The keypad in application mode.
@@ -158,8 +158,10 @@ const KeyCase kCases[] = {
     {"half a sequence at the end", "\x1b[1;5", {}},
     {"ESC [ alone is Alt-[, not accepted", "\x1b[", {}},
     {"one sequence after another", "\x1b[A\x1b[B\x1bOP", {ext(72), ext(80), ext(59)}},
-    {"over-long sequence", "\x1b[" + std::string(40, '1') + "~x", {chr('1'), chr('1'), chr('1'),
-        chr('1'), chr('1'), chr('1'), chr('1'), chr('1'), chr('1'), chr('1'), chr('~'), chr('x')}},
+    {"over-long sequence",
+     "\x1b[" + std::string(40, '1') + "~x",
+     {chr('1'), chr('1'), chr('1'), chr('1'), chr('1'), chr('1'), chr('1'), chr('1'), chr('1'),
+      chr('1'), chr('~'), chr('x')}},
 };
 
 TEST(TerminalKeysTest, DecodesTheSequencesOfTerminals) {
@@ -216,18 +218,18 @@ TEST(TerminalKeysTest, MapsCharactersToTheirCodePageByte) {
       {"\xc3\x87", {chr('\x80')}},               // Ç
       {"\xe2\x96\x91", {chr('\xb0')}},           // light shade
       {"\xc3\x9f", {chr('\xe1')}},               // ß
-      {"\xe2\x82\xac" "a", {chr('a')}},          // € has no byte
-      {"\xf0\x9f\x98\x80" "a", {chr('a')}},      // nor has an emoji
-      {"\xc3" "a", {chr('a')}},                  // a broken character
-      {"\xff" "a", {chr('a')}},                  // no character at all
-      {"\xa9" "a", {chr('a')}},                  // a lone continuation byte
-      {"\x1b\xc3\xa9", {chr(27), chr('\x82')}},   // Esc, then é
+      {"\u20aca", {chr('a')}},                   // € has no byte
+      {"\U0001F600a", {chr('a')}},               // nor has an emoji
+      {std::string("\xc3") + "a", {chr('a')}},   // a broken character
+      {std::string("\xff") + "a", {chr('a')}},   // no character at all
+      {std::string("\xa9") + "a", {chr('a')}},   // a lone continuation byte
+      {"\x1b\xc3\xa9", {chr(27), chr('\x82')}},  // Esc, then é
   };
   for (const CharacterCase& c : cases) {
     EXPECT_EQ(decodeAll(c.bytes), c.keys) << testing::PrintToString(c.bytes);
   }
   // Where the locale is not UTF-8 the encoding is unknown and such bytes are dropped.
-  EXPECT_EQ(decodeAll("\xe9" "a", false), std::vector<std::string>{chr('a')});
+  EXPECT_EQ(decodeAll(std::string("\xe9") + "a", false), std::vector<std::string>{chr('a')});
 }
 
 }  // namespace

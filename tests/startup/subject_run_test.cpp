@@ -42,5 +42,15 @@ TEST(SubjectRunTest, MenusThroughLettersFunctionKeysAndEsc) {
             std::string::npos);
 }
 
+TEST(SubjectRunTest, SequenceEntryRunsThroughTheMainLoop) {
+  TestProgram test(keys("b,Esc"));
+  copySmallSubject(test, ".");
+  EXPECT_TRUE(test.runUntilEnd(runProgram));
+  // The tour shows its text, then hands its menu line to the main loop.
+  EXPECT_EQ(test.row(1), "THE PLANETS");
+  EXPECT_EQ(test.program.state.textFile, "mars.txt");
+  EXPECT_EQ(test.program.state.trail[2].kind, "sequence");
+}
+
 }  // namespace
 }  // namespace coursh::testing

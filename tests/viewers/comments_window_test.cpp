@@ -19,10 +19,10 @@ const char* const kWords[] = {"one",   "two",   "three", "four", "five",  "six",
                               "seven", "eight", "nine",  "ten",  "eleven"};
 
 std::string elevenWords() {
-  std::string spec;
-  for (const char* word : kWords) spec += std::string("text:") + word + ",Enter,";
-  spec.pop_back();
-  return spec;
+  std::string script;
+  for (const char* word : kWords) script += std::string("text:") + word + ",Enter,";
+  script.pop_back();
+  return script;
 }
 
 TEST(CommentsWindowTest, DrawingChangesOnlyRows13To24) {
