@@ -70,7 +70,8 @@ class CourseWalk {
 // Every line of a file, read on the content channel as the screens read their files.
 std::vector<std::string> readAllLines(TextFiles& files, const std::string& name);
 // Lines that hold a LF: the file was written with LF line ends, which the program does not take.
-void warnOfBareLineFeeds(CheckReport& report, const std::string& shownName, const std::vector<std::string>& lines);
+void warnOfBareLineFeeds(CheckReport& report, const std::string& shownName,
+                         const std::vector<std::string>& lines);
 
 // The role of a file in messages: "menu file", "jump file", ...
 std::string_view roleName(FileRole role);

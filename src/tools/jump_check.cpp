@@ -26,9 +26,10 @@ void checkJumpFile(CourseWalk& walk, const PendingFile& file) {
     loadJumpFile(walk.program, box);
   } catch (const FatalError& error) {
     walk.program.files.closeAll();
-    std::string problem = error.message == kInputPastEndOfFile
-                              ? "the label has no action line: the jump file ends here"
-                              : "the jump file cannot be read: the program stops with " + quotedName(error.message);
+    std::string problem =
+        error.message == kInputPastEndOfFile
+            ? "the label has no action line: the jump file ends here"
+            : "the jump file cannot be read: the program stops with " + quotedName(error.message);
     walk.report.error(walk.placeIn(file.name, lineCount), problem);
     return;
   }
@@ -37,13 +38,15 @@ void checkJumpFile(CourseWalk& walk, const PendingFile& file) {
     const int labelLine = 2 * entry - 1;
     if (read.label.size() > kJumpLabelWidth) {
       walk.report.warning(walk.placeIn(file.name, labelLine),
-                          "the label does not fit beside its letter (" + std::to_string(read.label.size()) +
-                              " characters, at most " + std::to_string(kJumpLabelWidth) + ")");
+                          "the label does not fit beside its letter (" +
+                              std::to_string(read.label.size()) + " characters, at most " +
+                              std::to_string(kJumpLabelWidth) + ")");
     }
     checkAction(walk, read.action, walk.placeIn(file.name, labelLine + 1), false);
   }
   if (lineCount > 2 * kMaxJumpEntries) {
-    walk.report.warning(walk.placeIn(file.name, 2 * kMaxJumpEntries + 1), "jump words after the 15th are ignored");
+    walk.report.warning(walk.placeIn(file.name, 2 * kMaxJumpEntries + 1),
+                        "jump words after the 15th are ignored");
   }
 }
 

@@ -26,7 +26,8 @@ void checkMenuFile(CourseWalk& walk, const PendingFile& file) {
     loadMenuFile(walk.program, menu);
   } catch (const FatalError& error) {
     walk.program.files.closeAll();
-    std::string problem = "the menu cannot be read: the program stops with " + quotedName(error.message);
+    std::string problem =
+        "the menu cannot be read: the program stops with " + quotedName(error.message);
     if (error.message == kInputPastEndOfFile) {
       problem = lineCount < 2 ? "the menu ends before its second title line"
                               : "the label has no action line: the menu ends here";
@@ -39,15 +40,17 @@ void checkMenuFile(CourseWalk& walk, const PendingFile& file) {
     const int labelLine = 2 * entry + 1;
     if (read.label.size() > kMenuLabelWidth) {
       walk.report.warning(walk.placeIn(file.name, labelLine),
-                          "the label does not fit beside its letter (" + std::to_string(read.label.size()) +
-                              " characters, at most " + std::to_string(kMenuLabelWidth) + ")");
+                          "the label does not fit beside its letter (" +
+                              std::to_string(read.label.size()) + " characters, at most " +
+                              std::to_string(kMenuLabelWidth) + ")");
     }
     if (read.action.kind != kEmptyEntry) {
       checkAction(walk, read.action, walk.placeIn(file.name, labelLine + 1), false);
     }
   }
   if (lineCount > 2 + 2 * kMaxMenuEntries) {
-    walk.report.warning(walk.placeIn(file.name, 3 + 2 * kMaxMenuEntries), "menu entries after the 16th are ignored");
+    walk.report.warning(walk.placeIn(file.name, 3 + 2 * kMaxMenuEntries),
+                        "menu entries after the 16th are ignored");
   }
 }
 

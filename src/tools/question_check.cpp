@@ -26,7 +26,8 @@ bool offersMore(ProgramState& state, Question question, bool inSequence) {
 
 }  // namespace
 
-QuestionFacts checkQuestionFile(CourseWalk& walk, const std::string& name, const SourcePlace& from) {
+QuestionFacts checkQuestionFile(CourseWalk& walk, const std::string& name,
+                                const SourcePlace& from) {
   QuestionFacts facts;
   if (!walk.firstVisit(FileRole::Question, name)) return facts;
   auto lines = walk.readLines(FileRole::Question, name, from);
@@ -40,8 +41,9 @@ QuestionFacts checkQuestionFile(CourseWalk& walk, const std::string& name, const
     walk.program.files.closeAll();
     std::string where = "the question cannot be read";
     if (error.message == kInputPastEndOfFile) {
-      where = !lines->empty() && lines->back() == kMoreLine ? "\"/more\" is the last line"
-                                                            : "the \"/more\" item line is the last line";
+      where = !lines->empty() && lines->back() == kMoreLine
+                  ? "\"/more\" is the last line"
+                  : "the \"/more\" item line is the last line";
     }
     walk.report.error(walk.placeIn(name, static_cast<int>(lines->size())),
                       where + ": the program stops with " + quotedName(error.message));

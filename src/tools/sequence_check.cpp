@@ -19,8 +19,9 @@ void checkSequenceFile(CourseWalk& walk, const PendingFile& file) {
     loadSequenceFile(walk.program, sequence);
   } catch (const FatalError& error) {
     walk.program.files.closeAll();
-    walk.report.error(walk.placeIn(file.name, 1),
-                      "the sequence cannot be read: the program stops with " + quotedName(error.message));
+    walk.report.error(
+        walk.placeIn(file.name, 1),
+        "the sequence cannot be read: the program stops with " + quotedName(error.message));
     return;
   }
   if (sequence.stepCount == 0) {
@@ -36,12 +37,14 @@ void checkSequenceFile(CourseWalk& walk, const PendingFile& file) {
         checkAction(walk, action, place, false);
       } else {
         walk.report.error(place, "the last step " +
-                                     (action.kind.empty() ? std::string("is empty, ") : quotedName(action.kind) + " is ") +
+                                     (action.kind.empty() ? std::string("is empty, ")
+                                                          : quotedName(action.kind) + " is ") +
                                      "neither a menu nor a sequence");
       }
       if (!last) {
-        walk.report.warning(walk.placeIn(file.name, step + 1),
-                            "the steps after the menu on line " + std::to_string(step) + " are never carried out");
+        walk.report.warning(
+            walk.placeIn(file.name, step + 1),
+            "the steps after the menu on line " + std::to_string(step) + " are never carried out");
       }
       break;
     }
@@ -52,7 +55,8 @@ void checkSequenceFile(CourseWalk& walk, const PendingFile& file) {
     checkAction(walk, action, place, true);
   }
   if (lines->size() > static_cast<std::size_t>(kMaxSequenceSteps)) {
-    walk.report.warning(walk.placeIn(file.name, kMaxSequenceSteps + 1), "sequence lines after the 64th are ignored");
+    walk.report.warning(walk.placeIn(file.name, kMaxSequenceSteps + 1),
+                        "sequence lines after the 64th are ignored");
   }
 }
 
