@@ -9,6 +9,11 @@ SUBJECT ?= examples/demo/subject.dat
 
 # Debian packages the build, the tests and the tools need.
 PACKAGES := cmake g++ make libncurses-dev libgtest-dev tmux libasound2-dev
+# What only `make bench` uses: the programs it measures coursh against (each figure beside them is
+# left out where one is missing). `make test` never needs them.
+BENCH_PACKAGES := less dialog
+# make bench BENCH="replay terminal start idle" runs only the figures named.
+BENCH ?=
 # One command per package: the package is there when its file is.
 CHECK_cmake := test -x /usr/bin/cmake
 CHECK_g++ := test -x /usr/bin/g++
@@ -86,6 +91,22 @@ uninstall:
 	rm -f $(BINDIR)/coursh $(MANDIR)/coursh.1
 	rm -rf $(DEMODIR)
 	rmdir $(DESTDIR)$(PREFIX)/share/coursh 2>/dev/null || true
+
+bench: deps
+	@missing=""; \
+	for p in $(BENCH_PACKAGES); do test -x /usr/bin/$$p || missing="$$missing $$p"; done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "installing for the benchmark:$$missing"; \
+	    (apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing) || \
+	      echo "could not install$$missing; the figures beside them are left out"; \
+	  else \
+	    echo "not installed:$$missing; the figures beside them are left out"; \
+	  fi; \
+	fi
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DCOURSH_BENCH=ON
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target coursh coursh_pty_driver coursh_run_timed
+	bash bench/run_bench.sh $(RELEASE_DIR) $(BENCH)
 
 clean:
 	rm -rf $(BUILD_DIR) $(RELEASE_DIR) $(SANITIZE_DIR)
