@@ -181,16 +181,27 @@ std::string unescape(const std::string& text) {
     }
     char next = text[++i];
     switch (next) {
-      case 'e': bytes += '\x1b'; break;
-      case 'r': bytes += '\r'; break;
-      case 'n': bytes += '\n'; break;
-      case 't': bytes += '\t'; break;
-      case 's': bytes += ' '; break;
+      case 'e':
+        bytes += '\x1b';
+        break;
+      case 'r':
+        bytes += '\r';
+        break;
+      case 'n':
+        bytes += '\n';
+        break;
+      case 't':
+        bytes += '\t';
+        break;
+      case 's':
+        bytes += ' ';
+        break;
       case 'x':
         bytes += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
         i += 2;
         break;
-      default: bytes += next;
+      default:
+        bytes += next;
     }
   }
   return bytes;

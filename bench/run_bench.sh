@@ -199,19 +199,16 @@ measure_terminal() {
   done
 }
 
-# dialog --menu with the twelve entries of the bench subject's main menu, as a script in $work.
-write_dialog_command() {
+# dialog --menu with the twelve entries of the bench subject's main menu, into dialog_command.
+dialog_command=()
+make_dialog_command() {
   local items=() letter=A label
   while IFS= read -r label; do
     items+=("$letter" "$label")
     letter=$(echo "$letter" | tr 'A-O' 'B-P')
   done < <(tr -d '\r' <"$here/subject/main.mnu" | awk 'NR > 2 && NR % 2 == 1')
-  {
-    printf 'exec dialog --title %q --menu %q 25 80 %d' "THE NIGHT SKY - a short course" \
-      "Press the letter of an entry." $((${#items[@]} / 2))
-    printf ' %q' "${items[@]}"
-    echo
-  } >"$work/dialog_menu.sh"
+  dialog_command=(dialog --title "THE NIGHT SKY - a short course" --menu
+    "Press the letter of an entry." 25 80 $((${#items[@]} / 2)) "${items[@]}")
 }
 
 measure_start() {
@@ -224,9 +221,9 @@ measure_start() {
     unavailable dialog_start "dialog is not installed"
     return
   fi
-  write_dialog_command
+  make_dialog_command
   for ((run = 1; run <= start_runs; run++)); do
-    drive dialog_start dialog_start.script "$work" bash "$work/dialog_menu.sh" || break
+    drive dialog_start dialog_start.script "$work" "${dialog_command[@]}" || break
   done
 }
 

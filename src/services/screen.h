@@ -41,6 +41,8 @@ class Screen {
   void writeKeepingColors(std::string_view text);
 
   const Cell& cell(int row, int column) const;
+  // Every cell, row by row from the top left.
+  const std::array<Cell, kScreenRows * kScreenColumns>& cells() const { return cells_; }
   // The bytes of a row, 80 of them.
   std::string rowBytes(int row) const;
   int cursorRow() const { return cursorRow_; }

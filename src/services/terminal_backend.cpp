@@ -22,12 +22,15 @@
 #include <cstring>
 #include <cwchar>
 #include <exception>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "services/cp437.h"
 #include "services/program_end.h"
 #include "services/screen.h"
 #include "services/terminal_keys.h"
+#include "services/terminal_painter.h"
 
 namespace coursh {
 namespace {
@@ -101,11 +104,55 @@ constexpr int kBlinkBit = 128;
 
 enum class ColorMode { kNone, kEight, kSixteen };
 
+// A string capability of the terminal, or nothing when it has none.
+const char* capability(const char* name) {
+  char* value = tigetstr(const_cast<char*>(name));
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return nullptr;
+  return value;
+}
+
+// Padding ("$<5>", a delay for terminals of long ago) is for tputs to act on; written as it stands
+// it shows.
+std::string withoutPadding(std::string_view text) {
+  std::string kept;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t close = text.find('>', i);
+    if (text.compare(i, 2, "$<") == 0 && close != std::string_view::npos) {
+      i = close;
+      continue;
+    }
+    kept += text[i];
+  }
+  return kept;
+}
+
+std::string capabilityText(const char* name) {
+  const char* value = capability(name);
+  return value == nullptr ? std::string() : withoutPadding(value);
+}
+
+bool hasFlag(const char* name) { return tigetflag(const_cast<char*>(name)) > 0; }
+
 // A terminal that cannot place its cursor (TERM=dumb) cannot show a screen.
-bool canPlaceCursor() {
-  char name[] = "cup";
-  char* capability = tigetstr(name);
-  return capability != nullptr && capability != reinterpret_cast<char*>(-1);
+bool canPlaceCursor() { return capability("cup") != nullptr; }
+
+// Writes all of `bytes` to the terminal.
+void writeToTerminal(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t written = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (written > 0) {
+      done += static_cast<std::size_t>(written);
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && errno == EAGAIN) {
+      pollfd output = {STDOUT_FILENO, POLLOUT, 0};
+      poll(&output, 1, -1);
+      continue;
+    }
+    return;  // the terminal has gone; the key wait finds out
+  }
 }
 
 using Clock = std::chrono::steady_clock;
@@ -138,11 +185,15 @@ class TerminalBackend : public ConsoleBackend {
   void setInputMode();
   void setUpColors();
   void setUpGlyphs(bool utf8);
+  void setUpPainter();
+  // Before curses writes to the terminal itself: plain colours, and the screen to be drawn anew.
+  void handToCurses();
   void takeResize();
   void showNotice();
   // Draws the cells that differ from what is shown (all of them after a resize or a command).
   void paint(const Grid& cells, int cursorRow, int cursorColumn);
-  void drawCell(int row, int column, const Cell& cell);
+  void paintWithCurses(const Grid& cells, int cursorRow, int cursorColumn);
+  cchar_t character(const Cell& cell) const;
   void readInput();
   void throwIfEnding() const;
 
@@ -160,6 +211,9 @@ class TerminalBackend : public ConsoleBackend {
   ColorMode colorMode_ = ColorMode::kNone;
   // When there are pairs to spare, pair 0 (the terminal's own colours) is never used.
   bool sparePairs_ = false;
+  // Paints through the terminal's own strings where it has those the painter needs; else curses
+  // paints.
+  std::optional<TerminalPainter> painter_;
 
   // What the terminal shows now, to draw only what changes.
   Grid shown_{};
@@ -207,9 +261,16 @@ bool TerminalBackend::open() {
   idlok(stdscr, TRUE);
   setUpColors();
   setUpGlyphs(utf8);
+  setUpPainter();
   curs_set(1);
   tooSmall_ = LINES < kScreenRows || COLS < kScreenColumns;
   clearok(curscr, TRUE);
+  // A screen that curses has never suspended flushes its output after every cursor movement, which
+  // sends a repaint as some twenty small writes; once suspended and resumed (the first refresh does
+  // that), a repaint leaves in one write. Nor does a repaint stop to look for typed keys: each look
+  // flushes too, and the keys wait in the decoder all the same.
+  endwin();
+  typeahead(-1);
   return true;
 }
 
@@ -299,6 +360,86 @@ void TerminalBackend::setUpGlyphs(bool utf8) {
   }
 }
 
+// The painter works from the terminal's strings: the cursor placed by row and column, colours set
+// by their numbers, and no scrolling when the last cell of the screen is written (either no
+// automatic margin, or one that waits for the next character). curses paints on any other.
+void TerminalBackend::setUpPainter() {
+  const char* moveTo = capability("cup");
+  const char* foreground = capability("setaf");
+  const char* background = capability("setab");
+  bool wrapsAtCorner = hasFlag("am") && !hasFlag("xenl");
+  bool colors = colorMode_ != ColorMode::kNone;
+  if (moveTo == nullptr || wrapsAtCorner ||
+      (colors && (foreground == nullptr || background == nullptr))) {
+    return;
+  }
+  TerminalStrings strings;
+  strings.reset = capabilityText("sgr0") + (colors ? capabilityText("op") : std::string());
+  strings.clearScreen = capabilityText("clear");
+  if (strings.clearScreen.empty()) return;
+  // Where the terminal clears in its own background, blanks are written out instead.
+  if (hasFlag("bce")) strings.clearToLineEnd = capabilityText("el");
+  strings.bold = capabilityText("bold");
+  strings.blink = capabilityText("blink");
+  strings.reverse = capabilityText("rev");
+  if (colors) {
+    int foregrounds = colorMode_ == ColorMode::kSixteen ? 16 : 8;
+    for (int color = 0; color < foregrounds; ++color) {
+      int number = kCursesColors[static_cast<std::size_t>(color % 8)] + (color >= 8 ? 8 : 0);
+      strings.foregrounds.push_back(withoutPadding(tiparm(foreground, number)));
+    }
+    for (int color = 0; color < kBackgrounds; ++color) {
+      strings.backgrounds.push_back(
+          withoutPadding(tiparm(background, kCursesColors[static_cast<std::size_t>(color)])));
+    }
+  }
+  // A move costs a formatting of the string: each place is formatted once.
+  auto moves = std::make_shared<std::array<std::string, kScreenRows * kScreenColumns>>();
+  strings.moveTo = [moves, moveTo](int row, int column) {
+    std::string& move = (*moves)[static_cast<std::size_t>(row * kScreenColumns + column)];
+    if (move.empty()) move = withoutPadding(tiparm(moveTo, row, column));
+    return move;
+  };
+
+  std::array<Pen, 256> pens{};
+  for (int attribute = 0; attribute < 256; ++attribute) {
+    int light = attribute & 15;
+    int back = (attribute >> 4) & 7;
+    Pen& pen = pens[static_cast<std::size_t>(attribute)];
+    pen.blink = (attribute & kBlinkBit) != 0;
+    switch (colorMode_) {
+      case ColorMode::kSixteen:
+        pen.foreground = light;
+        pen.background = back;
+        break;
+      case ColorMode::kEight:
+        pen.foreground = light % 8;
+        pen.background = back;
+        pen.bold = light >= kLightColors;
+        break;
+      case ColorMode::kNone:
+        pen.bold = light >= kLightColors;
+        pen.reverse = back != 0;
+        break;
+    }
+  }
+  std::array<std::string, 256> glyphs{};
+  for (std::size_t byte = 0; byte < glyphs.size(); ++byte) {
+    std::array<char, MB_LEN_MAX> bytes{};
+    std::mbstate_t state{};
+    std::size_t length = std::wcrtomb(bytes.data(), glyphs_[byte], &state);
+    glyphs[byte] = length == static_cast<std::size_t>(-1) ? std::string("?")
+                                                          : std::string(bytes.data(), length);
+  }
+  painter_.emplace(std::move(strings), pens, glyphs);
+}
+
+void TerminalBackend::handToCurses() {
+  if (!painter_) return;
+  writeToTerminal(painter_->plain());
+  painter_->forget();
+}
+
 void TerminalBackend::throwIfEnding() const {
   if (gEndRequested != 0 || inputGone_) throw ProgramEnd{0, {}};
 }
@@ -317,6 +458,8 @@ void TerminalBackend::takeResize() {
 
 // While the terminal is smaller than the screen, only this shows; keys still count.
 void TerminalBackend::showNotice() {
+  handToCurses();
+  clearok(curscr, TRUE);
   erase();
   std::string notice = "Please make the terminal at least 80x25; it is " + std::to_string(COLS) +
                        "x" + std::to_string(LINES) + " now.";
@@ -350,27 +493,53 @@ void TerminalBackend::present(const Screen& screen) {
     return;
   }
   if (!repaintAll_ && shownValid_ && screen.version() == shownVersion_) return;
-  Grid cells{};
-  for (int row = 1; row <= kScreenRows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      cells[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1)] =
-          screen.cell(row, column);
-    }
-  }
-  paint(cells, screen.cursorRow(), screen.cursorColumn());
+  paint(screen.cells(), screen.cursorRow(), screen.cursorColumn());
   shownVersion_ = screen.version();
 }
 
 void TerminalBackend::paint(const Grid& cells, int cursorRow, int cursorColumn) {
+  if (!painter_) return paintWithCurses(cells, cursorRow, cursorColumn);
+  if (repaintAll_ || !shownValid_) {
+    // curses takes the terminal back first (after a command, the alternate screen), and the painter
+    // then draws every cell.
+    handToCurses();
+    clearok(curscr, TRUE);
+    erase();
+    refresh();
+  }
+  std::string bytes = painter_->frame(cells, cursorRow, cursorColumn);
+  writeToTerminal(bytes);
+  shown_ = cells;
+  shownValid_ = true;
+  repaintAll_ = false;
+  shownCursorRow_ = cursorRow;
+  shownCursorColumn_ = cursorColumn;
+  if (cursorHidden_) curs_set(1);
+  cursorHidden_ = false;
+}
+
+void TerminalBackend::paintWithCurses(const Grid& cells, int cursorRow, int cursorColumn) {
   bool all = repaintAll_ || !shownValid_;
   if (all) erase();
+  // Each row goes to curses in one call, from its first changed cell to its last: curses compares
+  // with what the terminal shows in any case, and a call per cell costs more than the cells
+  // themselves.
+  std::array<cchar_t, kScreenColumns> run{};
   for (int row = 1; row <= kScreenRows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      auto index = static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1);
-      if (!all && cells[index] == shown_[index]) continue;
-      drawCell(row, column, cells[index]);
-      shown_[index] = cells[index];
+    auto start = static_cast<std::size_t>((row - 1) * kScreenColumns);
+    std::size_t first = 0;
+    std::size_t last = kScreenColumns;
+    if (!all) {
+      while (first < kScreenColumns && cells[start + first] == shown_[start + first]) ++first;
+      if (first == kScreenColumns) continue;
+      while (cells[start + last - 1] == shown_[start + last - 1]) --last;
     }
+    for (std::size_t column = first; column < last; ++column) {
+      run[column - first] = character(cells[start + column]);
+      shown_[start + column] = cells[start + column];
+    }
+    // Written in place: nothing moves, not even at the corner of the terminal.
+    mvadd_wchnstr(row - 1, static_cast<int>(first), run.data(), static_cast<int>(last - first));
   }
   shownValid_ = true;
   repaintAll_ = false;
@@ -383,7 +552,7 @@ void TerminalBackend::paint(const Grid& cells, int cursorRow, int cursorColumn) 
   refresh();
 }
 
-void TerminalBackend::drawCell(int row, int column, const Cell& cell) {
+cchar_t TerminalBackend::character(const Cell& cell) const {
   int foreground = cell.attribute & 15;
   int background = (cell.attribute >> 4) & 7;
   attr_t attributes = (cell.attribute & kBlinkBit) != 0 ? A_BLINK : A_NORMAL;
@@ -408,8 +577,7 @@ void TerminalBackend::drawCell(int row, int column, const Cell& cell) {
   std::array<wchar_t, 2> text = {glyphs_[cell.byte], L'\0'};
   cchar_t character{};
   setcchar(&character, text.data(), attributes, pair, nullptr);
-  // Written in place: nothing moves, not even at the corner of the terminal.
-  mvadd_wchnstr(row - 1, column - 1, &character, 1);
+  return character;
 }
 
 void TerminalBackend::readInput() {
@@ -473,6 +641,7 @@ void TerminalBackend::bell() {
 
 void TerminalBackend::suspend() {
   if (!active()) return;
+  handToCurses();
   endwin();
   suspended_ = true;
 }
@@ -503,7 +672,10 @@ void TerminalBackend::restore(std::string_view lastWords) {
   if (terminal_ == nullptr) return;
   gTerminalOpen = 0;
   std::set_terminate(gPreviousTerminate);
-  if (!suspended_) endwin();
+  if (!suspended_) {
+    handToCurses();
+    endwin();
+  }
   delscreen(terminal_);
   terminal_ = nullptr;
   restoreSignals();

@@ -1,0 +1,152 @@
+// The terminal painter: what changed since the last frame, as the fewest bytes it can cheaply find.
+// It keeps true that `shown_` is what the terminal shows, and that the pen and the cursor are what
+// the bytes sent so far left them, or are marked unknown.
+#include "services/terminal_painter.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace coursh {
+namespace {
+
+constexpr int kRows = kScreenRows;
+constexpr int kColumns = kScreenColumns;
+// Unchanged cells within a row are written again when there are this many or fewer of them; past
+// that a cursor move costs fewer bytes.
+constexpr int kLongestGapWritten = 6;
+// Room for the bytes of a frame that changes every cell.
+constexpr std::size_t kFrameBytes = 8192;
+
+std::size_t indexOf(int row, int column) {
+  return static_cast<std::size_t>(row * kColumns + column);
+}
+
+}  // namespace
+
+TerminalPainter::TerminalPainter(TerminalStrings strings, const std::array<Pen, 256>& pens,
+                                 const std::array<std::string, 256>& glyphs)
+    : strings_(std::move(strings)), pens_(pens), glyphs_(glyphs) {}
+
+void TerminalPainter::forget() {
+  known_ = false;
+  penKnown_ = false;
+  penAttribute_ = kNoAttribute;
+  cursorRow_ = -1;
+  cursorColumn_ = -1;
+}
+
+std::string TerminalPainter::plain() {
+  pen_ = Pen{};
+  penKnown_ = true;
+  penAttribute_ = kNoAttribute;
+  return strings_.reset;
+}
+
+// Modes can only be turned off all at once, by the reset, which also takes the colours.
+void TerminalPainter::setPen(const Pen& pen, std::string& out) {
+  if (penKnown_ && pen == pen_) return;
+  bool dropsSomething = !penKnown_ || (pen_.bold && !pen.bold) || (pen_.blink && !pen.blink) ||
+                        (pen_.reverse && !pen.reverse) ||
+                        (pen_.foreground >= 0 && pen.foreground < 0) ||
+                        (pen_.background >= 0 && pen.background < 0);
+  if (dropsSomething) {
+    out += strings_.reset;
+    pen_ = Pen{};
+  }
+  if (pen.bold && !pen_.bold) out += strings_.bold;
+  if (pen.blink && !pen_.blink) out += strings_.blink;
+  if (pen.reverse && !pen_.reverse) out += strings_.reverse;
+  if (pen.foreground >= 0 && pen.foreground != pen_.foreground) {
+    out += strings_.foregrounds[static_cast<std::size_t>(pen.foreground)];
+  }
+  if (pen.background >= 0 && pen.background != pen_.background) {
+    out += strings_.backgrounds[static_cast<std::size_t>(pen.background)];
+  }
+  pen_ = pen;
+  penKnown_ = true;
+}
+
+void TerminalPainter::moveTo(int row, int column, std::string& out) {
+  if (row == cursorRow_ && column == cursorColumn_) return;
+  out += strings_.moveTo(row, column);
+  cursorRow_ = row;
+  cursorColumn_ = column;
+}
+
+// One row, from its first changed cell to its last (all of it when `all`): long stretches of
+// unchanged cells are stepped over, and a blank tail of one attribute is cleared in one go.
+void TerminalPainter::paintRow(const ScreenCells& cells, int row, bool all, std::string& out) {
+  const Cell* now = cells.data() + indexOf(row, 0);
+  Cell* was = shown_.data() + indexOf(row, 0);
+  auto same = [&](int column) { return !all && now[column] == was[column]; };
+  int first = 0;
+  while (first < kColumns && same(first)) ++first;
+  if (first == kColumns) return;
+  int last = kColumns;
+  while (same(last - 1)) --last;
+
+  auto blank = [&](int column) { return glyphs_[now[column].byte] == " "; };
+  int tail = kColumns;
+  std::uint8_t tailAttribute = now[kColumns - 1].attribute;
+  if (!strings_.clearToLineEnd.empty() && blank(kColumns - 1) && !pens_[tailAttribute].reverse) {
+    tail = kColumns - 1;
+    while (tail > 0 && blank(tail - 1) && now[tail - 1].attribute == tailAttribute) --tail;
+    int cleared = last - std::max(tail, first);
+    if (cleared <= static_cast<int>(strings_.clearToLineEnd.size())) tail = kColumns;
+  }
+
+  int end = std::min(last, tail);
+  for (int column = first; column < end;) {
+    // The stretch ends before the next run of unchanged cells too long to write again.
+    int stop = column;
+    while (stop < end) {
+      if (!same(stop)) {
+        ++stop;
+        continue;
+      }
+      int gapEnd = stop;
+      while (gapEnd < end && same(gapEnd)) ++gapEnd;
+      if (gapEnd == end || gapEnd - stop > kLongestGapWritten) break;
+      stop = gapEnd;
+    }
+    moveTo(row, column, out);
+    for (; column < stop; ++column) {
+      const Cell& cell = now[column];
+      if (cell.attribute != penAttribute_) {
+        setPen(pens_[cell.attribute], out);
+        penAttribute_ = cell.attribute;
+      }
+      out += glyphs_[cell.byte];
+    }
+    // After the last column the cursor waits to wrap, differently on each terminal.
+    cursorColumn_ = stop < kColumns ? stop : -1;
+    while (column < end && same(column)) ++column;
+  }
+  if (tail < last) {
+    moveTo(row, std::max(tail, first), out);
+    if (tailAttribute != penAttribute_) {
+      setPen(pens_[tailAttribute], out);
+      penAttribute_ = tailAttribute;
+    }
+    out += strings_.clearToLineEnd;
+  }
+  std::copy(now + first, now + last, was + first);
+}
+
+std::string TerminalPainter::frame(const ScreenCells& cells, int cursorRow, int cursorColumn) {
+  std::string out;
+  out.reserve(kFrameBytes);
+  bool all = !known_;
+  if (all) {
+    out += plain();
+    out += strings_.clearScreen;
+    cursorRow_ = 0;
+    cursorColumn_ = 0;
+  }
+  for (int row = 0; row < kRows; ++row) paintRow(cells, row, all, out);
+  known_ = true;
+  moveTo(cursorRow - 1, std::min(cursorColumn, kColumns) - 1, out);
+  return out;
+}
+
+}  // namespace coursh
