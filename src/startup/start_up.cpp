@@ -5,10 +5,12 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "navigation/log_records.h"
 #include "navigation/menu_screen.h"
 #include "navigation/sequence_runner.h"
+#include "services/text_ops.h"
 #include "startup/line_splitter.h"
 #include "startup/program_state.h"
 #include "startup/subject_file.h"
@@ -78,6 +80,12 @@ void startUp(Program& program) {
 
   state.inputLine = program.system.commandLineTail();
   splitLine(program);
+  // A subject path that holds blanks or commas came as one word: it is taken whole, folded as
+  // the splitter folds, where the splitting would have cut it.
+  const std::vector<std::string>& words = program.system.commandWords();
+  if (!words.empty() && words[0].find_first_of(" ,") != std::string::npos) {
+    state.fields[1] = lowerCase(words[0]);
+  }
   std::string opened;
   if (!state.fields[1].empty()) opened = takeSubjectPath(program);
   // Only a drive alone is still waiting here ("c:" reads c:SUBJECT.DAT).
