@@ -102,5 +102,30 @@ fuzz: deps fuzz-deps
 	  && echo "fuzz {}: clean, $$(grep "^Done" $(FUZZ_DIR)/fuzz_{}.log | cut -d" " -f2) runs" \
 	  || { echo "fuzz {}: FAILED, see $(FUZZ_DIR)/fuzz_{}.log"; tail -40 $(FUZZ_DIR)/fuzz_{}.log; exit 1; }'
 
+# make install [PREFIX=/usr/local] [DESTDIR=staging]: an optimised build of the binary, the man
+# page coursh(1) and the demo subject, which a learner copies to a directory of their own to run.
+BINDIR = $(DESTDIR)$(PREFIX)/bin
+MANDIR = $(DESTDIR)$(PREFIX)/share/man/man1
+DEMODIR = $(DESTDIR)$(PREFIX)/share/coursh/demo
+# The demo's files, less the logs that `make run` leaves in examples/demo.
+DEMO_FILES = $(filter-out %/USER.DAT %/U-NOTES.DAT,$(wildcard examples/demo/*))
+
+install: deps
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target coursh
+	install -d $(BINDIR) $(MANDIR) $(DEMODIR)
+	install -m 755 $(RELEASE_DIR)/coursh $(BINDIR)/coursh
+	install -m 644 doc/coursh.1 $(MANDIR)/coursh.1
+	@for f in $(DEMO_FILES); do \
+	  if [ -x "$$f" ]; then mode=755; else mode=644; fi; \
+	  echo "install -m $$mode $$f $(DEMODIR)/"; \
+	  install -m $$mode "$$f" $(DEMODIR)/ || exit 1; \
+	done
+
+uninstall:
+	rm -f $(BINDIR)/coursh $(MANDIR)/coursh.1
+	rm -rf $(DEMODIR)
+	rmdir $(DESTDIR)$(PREFIX)/share/coursh 2>/dev/null || true
+
 clean:
 	rm -rf $(BUILD_DIR) $(RELEASE_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

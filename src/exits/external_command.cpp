@@ -1,11 +1,30 @@
-// Placeholder until this operation is built.
+// External commands ("shellp") between their two activity-log lines, and batch files ("batch")
+// between two trail entries, the second of kind "RETURN". Both run through the interpreter and
+// leave the screen as the command left it; the caller draws its own again.
 #include "exits/external_command.h"
 
+#include <string>
+
+#include "navigation/log_records.h"
+#include "navigation/trail.h"
 #include "startup/program_state.h"
 
 namespace coursh {
 
-void runExternalCommand(Program&) {}
-void runBatchFile(Program&) {}
+void runExternalCommand(Program& program) {
+  const std::string command = program.state.currentAction.file;
+  writeExternalStartLine(program, command);
+  runCommand(program, command);
+  writeExternalReturnLine(program, command);
+}
+
+void runBatchFile(Program& program) {
+  ProgramState& state = program.state;
+  state.trailAction = state.currentAction;
+  recordTrail(program);
+  runCommand(program, state.currentAction.file);
+  state.trailAction.kind = "RETURN";
+  recordTrail(program);
+}
 
 }  // namespace coursh

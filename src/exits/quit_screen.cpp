@@ -1,10 +1,86 @@
-// Placeholder until this operation is built.
+// The quit confirmation of F10: one answer, "Y" or "y" to end, anything else to go back. Ending
+// writes the final trail dump, returns to the start location, closes every file and leaves the
+// screen blank in light grey on black.
 #include "exits/quit_screen.h"
 
+#include <array>
+#include <string_view>
+
+#include "navigation/dispatcher.h"
+#include "navigation/log_records.h"
+#include "navigation/trail.h"
+#include "services/keys.h"
 #include "startup/program_state.h"
+#include "startup/start_up.h"
 
 namespace coursh {
+namespace {
 
-void runQuitScreen(Program&) {}
+// Rows 1 to 19, one line each; the cursor is left on row 20.
+constexpr std::array<std::string_view, 19> kQuitLines = {
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "                             ********CAUTION********",
+    "",
+    "",
+    "                     YOU HAVE SELECTED 'QUIT THIS PROGRAM'",
+    "",
+    "                            PRESS 'Y' OR 'y' TO QUIT",
+    "",
+    "                   OR ANY OTHER KEY TO RETURN TO THE PROGRAM",
+    "",
+    "",
+    "                             ********CAUTION********",
+    "",
+    "",
+};
+
+constexpr int kPlainForeground = 7;
+constexpr int kPlainBackground = 0;
+
+void showQuitScreen(Program& program) {
+  const ColorScheme& colors = program.state.colors;
+  Console& console = program.console;
+  console.setColors(colors.quitForeground, colors.quitBackground);
+  console.clearScreen();
+  for (std::string_view line : kQuitLines) console.writeLine(line);
+}
+
+[[noreturn]] void quitProgram(Program& program) {
+  ProgramState& state = program.state;
+  // With the quit mark in place the trail records the last entry again and writes the final dump.
+  state.currentAction.file = "quit";
+  recordTrail(program);
+  state.targetDirectory = state.startDirectory;
+  state.targetDrive = state.startDrive;
+  changeLocation(program);
+  program.files.closeAll();
+  program.console.setColors(kPlainForeground, kPlainBackground);
+  program.console.clearScreen();
+  endProgram(program);
+}
+
+}  // namespace
+
+void runQuitScreen(Program& program) {
+  ProgramState& state = program.state;
+  for (;;) {
+    showQuitScreen(program);
+    state.lastKey = program.console.waitKey();
+    if (isExtendedKey(state.lastKey) && keyCodeOf(state.lastKey) == kScanF8 &&
+        state.notesLogOn == 1) {
+      writeNotesLine(program, "QUIT SCREEN");
+      handleFunctionKey(program);
+      continue;
+    }
+    if (state.lastKey == "Y" || state.lastKey == "y") quitProgram(program);
+    program.console.clearScreen();
+    return;
+  }
+}
 
 }  // namespace coursh

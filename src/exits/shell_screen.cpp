@@ -1,10 +1,56 @@
-// Placeholder until this operation is built.
+// The command-interpreter screen of F9 and of the "shell" kind: a warning, one key, and on "y" or
+// "Y" a visit to the interactive interpreter between the two lines of the activity log.
 #include "exits/shell_screen.h"
 
+#include <array>
+#include <string_view>
+
+#include "navigation/dispatcher.h"
+#include "navigation/log_records.h"
+#include "services/keys.h"
 #include "startup/program_state.h"
 
 namespace coursh {
+namespace {
 
-void runShellScreen(Program&) {}
+// Rows 1 to 5; the cursor is left on row 6, where the interpreter starts.
+constexpr std::array<std::string_view, 5> kShellLines = {
+    "YOU HAVE SELECTED 'SHELL TO DOS'",
+    "",
+    "WHEN YOU WISH TO RETURN TO THIS PROGRAM TYPE 'EXIT' FROM DOS",
+    "",
+    "PRESS 'y' TO CONTINUE OR ANY OTHER KEY TO RETURN.",
+};
+
+void showShellScreen(Program& program) {
+  const ColorScheme& colors = program.state.colors;
+  Console& console = program.console;
+  console.setColors(colors.shellForeground, colors.shellBackground);
+  console.clearScreen();
+  for (std::string_view line : kShellLines) console.writeLine(line);
+}
+
+}  // namespace
+
+void runShellScreen(Program& program) {
+  ProgramState& state = program.state;
+  for (;;) {
+    showShellScreen(program);
+    state.lastKey = program.console.waitKey();
+    if (isExtendedKey(state.lastKey) && keyCodeOf(state.lastKey) == kScanF8 &&
+        state.notesLogOn == 1) {
+      writeNotesLine(program, "SHELLOUT SCREEN");
+      handleFunctionKey(program);
+      continue;
+    }
+    // "Y" is taken as well, although the screen names only "y". Any other key leaves the screen
+    // as it stands.
+    if (state.lastKey != "y" && state.lastKey != "Y") return;
+    writeShelloutLine(program);
+    runCommand(program, "");
+    writeShelloutReturnLine(program);
+    return;
+  }
+}
 
 }  // namespace coursh

@@ -26,7 +26,8 @@ constexpr std::array<std::string_view, 5> kProgramBlock = {
     "press any key to return to the menu",
 };
 
-constexpr std::string_view kContactHeading = "Help and contact: see README.md of the coursh project";
+constexpr std::string_view kContactHeading =
+    "Help and contact: see README.md of the coursh project";
 
 struct ContactRow {
   std::string_view topic;
@@ -34,9 +35,9 @@ struct ContactRow {
 };
 
 constexpr std::array<ContactRow, 3> kContactRows = {{
-    {"Writing a subject", "README.md, the guide for authors"},
-    {"Reading the logs", "README.md, USER.DAT and U-NOTES.DAT"},
-    {"Reporting a fault", "README.md, where to send a report"},
+    {"Writing a subject", "README.md, \"The author's guide\""},
+    {"Reading the logs", "README.md, \"Where the logs go\""},
+    {"Reporting a fault", "README.md, \"Reporting a fault\""},
 }};
 
 std::string centred(std::string_view text) {

@@ -1,6 +1,6 @@
 // The action dispatcher carries out the current Action by its kind, or turns the Esc request into a
 // step back; the function-key handler gives F1 to F4, F8, F9 and F10 one meaning on every screen.
-// A kind that no row knows is carried out as nothing: the dispatcher returns and the caller goes on.
+// A kind that no row knows is carried out as nothing: the dispatcher returns, the caller goes on.
 #include "navigation/dispatcher.h"
 
 #include <array>
@@ -96,7 +96,8 @@ void handleFunctionKey(Program& program) {
     case kScanF2:
     case kScanF3:
     case kScanF4:
-      state.currentAction = state.functionKeyBindings[static_cast<std::size_t>(state.keyCode - kScanF1)];
+      state.currentAction =
+          state.functionKeyBindings[static_cast<std::size_t>(state.keyCode - kScanF1)];
       return;
     case kScanF8:
       if (state.notesLogOn == 1) openCommentsWindow(program);

@@ -40,7 +40,8 @@ void writeStartingLine(Program& program, int channel) {
 
 // text next to date zone time, as the lines around a visit to the interpreter have it.
 void writeStampedLine(Program& program, std::initializer_list<std::string_view> lead) {
-  for (std::string_view part : lead) program.files.writeItem(kActivityLogChannel, part, Separator::None);
+  for (std::string_view part : lead)
+    program.files.writeItem(kActivityLogChannel, part, Separator::None);
   std::string date = program.system.dateText();
   std::string time = program.system.timeText();
   writeLogLine(program, kActivityLogChannel, {{date, Separator::Zone}, {time, Separator::LineEnd}});

@@ -46,7 +46,8 @@ Action entryAction(const ProgramState& state) {
   if (state.fieldCount < 2) {
     return {std::string(kEmptyEntry), std::string(kEmptyEntry), std::string(kEmptyEntry)};
   }
-  return {state.fields[1], state.fields[2], state.fieldCount == 3 ? state.fields[3] : std::string()};
+  return {state.fields[1], state.fields[2],
+          state.fieldCount == 3 ? state.fields[3] : std::string()};
 }
 
 void readMenu(Program& program, Menu& menu) {
@@ -95,6 +96,9 @@ void drawMenu(Program& program, const Menu& menu) {
   for (const std::string& note : program.state.menuNotes) console.writeLine(note);
 }
 
+// The two kinds the menu screen carries out itself rather than through the dispatcher.
+bool takenByTheMenuScreen(std::string_view kind) { return kind == "menu" || kind == "sequence"; }
+
 // Shows the menu an Action names, or returns to the main loop with a sequence; any other kind
 // is answered by `otherwise`.
 Next followAction(Program& program, Next otherwise) {
@@ -131,26 +135,22 @@ Next chooseEntry(Program& program, const Menu& menu, int code) {
     program.console.beep();
     return Next::WaitAgain;
   }
-  ProgramState& state = program.state;
   const Action& chosen = menu.entries[static_cast<std::size_t>(e)].action;
   if (chosen.kind == kEmptyEntry) return Next::ReadAgain;
-  state.currentAction = chosen;
-  Next next = followAction(program, Next::Redraw);
-  if (next != Next::Redraw) return next;
-  dispatchAction(program);
-  // Back from a viewer: the menu is still in memory and is only drawn again.
+  program.state.currentAction = chosen;
+  if (!takenByTheMenuScreen(chosen.kind)) dispatchAction(program);
+  // Back from a viewer the menu is still in memory and is only drawn again, unless the viewer
+  // left a menu or a sequence to go to.
   return followAction(program, Next::Redraw);
 }
 
 Next boundKey(Program& program) {
-  ProgramState& state = program.state;
   handleFunctionKey(program);
-  if (state.currentAction.kind.empty()) return Next::Redraw;
-  Next next = followAction(program, Next::ReadAgain);
-  if (next != Next::ReadAgain || state.currentAction.kind == "menu") return next;
-  dispatchAction(program);
-  // What the Action left (a jump word of a text that names a menu or a sequence) is followed;
-  // otherwise the menu is read again.
+  const std::string& kind = program.state.currentAction.kind;
+  if (kind.empty()) return Next::Redraw;
+  if (!takenByTheMenuScreen(kind)) dispatchAction(program);
+  // A menu or a sequence that the Action left (a jump word or a function key of the text reader)
+  // is followed too, so that the learner's choice is not lost; otherwise the menu is read again.
   return followAction(program, Next::ReadAgain);
 }
 

@@ -29,8 +29,8 @@ void readSequence(Program& program, Sequence& sequence) {
     ++sequence.stepCount;
     state.inputLine = program.files.readLine(kContentChannel);
     splitLine(program);
-    sequence.steps[static_cast<std::size_t>(sequence.stepCount)] = {state.fields[1], state.fields[2],
-                                                                    state.fields[3]};
+    sequence.steps[static_cast<std::size_t>(sequence.stepCount)] = {
+        state.fields[1], state.fields[2], state.fields[3]};
   }
   program.files.closeChannel(kContentChannel);
 }

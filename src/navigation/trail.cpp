@@ -29,14 +29,16 @@ void bufferEntry(Program& program) {
 
 void pushMenu(ProgramState& state) {
   // Only the file counts: the same menu named with another extra is still the menu on top.
-  if (state.backStack[static_cast<std::size_t>(state.backCount)].file == state.trailAction.file) return;
+  if (state.backStack[static_cast<std::size_t>(state.backCount)].file == state.trailAction.file)
+    return;
   ++state.backCount;
   state.backStack[static_cast<std::size_t>(state.backCount)] = state.trailAction;
   if (state.backCount < kBackStackSize) return;
   // Full: keep the newest kBackStackKept menus, in their order, at positions 1 upward.
   constexpr int kDropped = kBackStackSize - kBackStackKept;
   for (int i = 1; i <= kBackStackKept; ++i) {
-    state.backStack[static_cast<std::size_t>(i)] = state.backStack[static_cast<std::size_t>(i + kDropped)];
+    state.backStack[static_cast<std::size_t>(i)] =
+        state.backStack[static_cast<std::size_t>(i + kDropped)];
   }
   state.backCount = kBackStackKept;
 }

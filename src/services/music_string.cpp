@@ -34,13 +34,13 @@ struct NoteLetter {
 };
 // A to G. B sharp, C flat, E sharp and F flat are not notes of this notation.
 constexpr std::array<NoteLetter, 7> kNoteLetters = {{
-    {9, true, true},   // A
+    {9, true, true},    // A
     {11, false, true},  // B
-    {0, true, false},  // C
-    {2, true, true},   // D
-    {4, false, true},  // E
-    {5, true, false},  // F
-    {7, true, true},   // G
+    {0, true, false},   // C
+    {2, true, true},    // D
+    {4, false, true},   // E
+    {5, true, false},   // F
+    {7, true, true},    // G
 }};
 
 // The share of a note that sounds; the rest of it is silence.
@@ -62,10 +62,14 @@ class MusicStringReader {
   // string -> { command }
   bool readAll() {
     while (more()) {
+      commandStart_ = at_;
       if (!readCommand()) return false;
     }
     return true;
   }
+
+  // Where the command being read (or the one that broke the rules) begins.
+  std::size_t commandStart() const { return commandStart_; }
 
  private:
   // Skips blanks and tabs; true when a byte is left.
@@ -85,16 +89,13 @@ class MusicStringReader {
   bool readCommand() {
     char command = next();
     ++at_;
-    if (command >= 'A' && command <= 'G') return readNote(kNoteLetters[static_cast<std::size_t>(command - 'A')]);
+    if (command >= 'A' && command <= 'G')
+      return readNote(kNoteLetters[static_cast<std::size_t>(command - 'A')]);
     switch (command) {
       case 'N': return readNoteNumber();
       case 'O': return readSetting(state_.octave, 0, kTopOctave);
-      case '>':
-        state_.octave = std::min(state_.octave + 1, kTopOctave);
-        return true;
-      case '<':
-        state_.octave = std::max(state_.octave - 1, 0);
-        return true;
+      case '>': state_.octave = std::min(state_.octave + 1, kTopOctave); return true;
+      case '<': state_.octave = std::max(state_.octave - 1, 0); return true;
       case 'L': return readSetting(state_.noteLength, 1, kShortestLength);
       case 'T': return readSetting(state_.tempo, kLowestTempo, kHighestTempo);
       case 'P': return readPause();
@@ -103,12 +104,10 @@ class MusicStringReader {
     }
   }
 
-  // digits -> digit { digit } [';']; nullopt when the digits break the limit. A string without
-  // digits here reads as no number at all.
-  std::optional<int> readDigits(bool& found) {
+  // digits -> { digit } [';']; nullopt when the digits break the limit, 0 when there are none.
+  std::optional<int> readDigits() {
     int value = 0;
     int digits = 0;
-    found = false;
     while (more() && isDigit(text_[at_])) {
       bool lastByte = at_ + 1 == text_.size();
       if (digits == kNumberDigits && !lastByte) return std::nullopt;
@@ -116,7 +115,6 @@ class MusicStringReader {
       ++digits;
       ++at_;
     }
-    found = digits > 0;
     take(';');
     return value;
   }
@@ -125,8 +123,7 @@ class MusicStringReader {
   std::optional<int> readNumber(int low, int high) {
     take('+');
     if (!more() || !isDigit(text_[at_])) return std::nullopt;
-    bool found = false;
-    std::optional<int> value = readDigits(found);
+    std::optional<int> value = readDigits();
     if (!value || *value < low || *value > high) return std::nullopt;
     return value;
   }
@@ -160,8 +157,7 @@ class MusicStringReader {
       if (!letter.hasFlat) return false;
       --semitone;
     }
-    bool found = false;
-    std::optional<int> length = readDigits(found);
+    std::optional<int> length = readDigits();
     if (!length || *length > kShortestLength) return false;
     if (*length == 0) length = state_.noteLength;
     sound(noteFrequency(state_.octave, semitone), readDots(duration(*length)));
@@ -218,6 +214,7 @@ class MusicStringReader {
 
   std::string_view text_;
   std::size_t at_ = 0;
+  std::size_t commandStart_ = 0;
   MusicState& state_;
   const QueueTone& queue_;
 };
@@ -234,6 +231,14 @@ int noteFrequency(int octave, int semitone) {
 
 bool interpretMusicString(std::string_view text, MusicState& state, const QueueTone& queue) {
   return MusicStringReader(text, state, queue).readAll();
+}
+
+bool interpretMusicString(std::string_view text, MusicState& state, const QueueTone& queue,
+                          std::size_t& refusedAt) {
+  MusicStringReader reader(text, state, queue);
+  const bool whole = reader.readAll();
+  refusedAt = whole ? text.size() : reader.commandStart();
+  return whole;
 }
 
 }  // namespace coursh

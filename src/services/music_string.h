@@ -3,6 +3,7 @@
 // after everything before that command has been handed on.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string_view>
 
@@ -26,6 +27,10 @@ using QueueTone = std::function<void(const ToneEntry&)>;
 // Reads `text` from left to right; false when a command breaks the rules ("Illegal function
 // call" for the caller), true when the whole string was read.
 bool interpretMusicString(std::string_view text, MusicState& state, const QueueTone& queue);
+// The same; when a command breaks the rules, `refusedAt` is the position (from 0) of its first
+// byte, and otherwise the length of the text.
+bool interpretMusicString(std::string_view text, MusicState& state, const QueueTone& queue,
+                          std::size_t& refusedAt);
 
 // The frequency of a semitone (0 is C, 11 is B) in an octave 0 to 6.
 int noteFrequency(int octave, int semitone);

@@ -14,7 +14,8 @@ QueuedMusic::QueuedMusic(std::unique_ptr<SoundSink> sink, std::unique_ptr<ToneCl
 QueuedMusic::~QueuedMusic() { queue_.stop(); }
 
 void QueuedMusic::playString(std::string_view text) {
-  bool whole = interpretMusicString(text, state_, [this](const ToneEntry& entry) { queue_.push(entry); });
+  bool whole =
+      interpretMusicString(text, state_, [this](const ToneEntry& entry) { queue_.push(entry); });
   if (!whole) raiseError(kIllegalFunctionCall);
   if (!state_.background) queue_.waitUntilEmpty();
 }

@@ -27,6 +27,8 @@ class RecordingSink : public SoundSink {
 
 }  // namespace
 
-std::unique_ptr<SoundSink> makeRecordingSink(Trace& trace) { return std::make_unique<RecordingSink>(trace); }
+std::unique_ptr<SoundSink> makeRecordingSink(Trace& trace) {
+  return std::make_unique<RecordingSink>(trace);
+}
 
 }  // namespace coursh

@@ -7,7 +7,8 @@ namespace coursh {
 
 class ToneQueue::EntryTime : public ToneTime {
  public:
-  EntryTime(ToneQueue& queue, std::uint64_t stopsAtStart) : queue_(queue), stopsAtStart_(stopsAtStart) {}
+  EntryTime(ToneQueue& queue, std::uint64_t stopsAtStart)
+      : queue_(queue), stopsAtStart_(stopsAtStart) {}
 
   bool wait(int units) override {
     std::unique_lock lock(queue_.mutex_);

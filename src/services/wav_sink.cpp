@@ -54,10 +54,12 @@ class WavSink : public SoundSink {
     std::array<std::int16_t, kChunkSamples> chunk{};
     std::array<std::uint8_t, kChunkSamples * kBytesPerSample> bytes{};
     for (long long done = 0; done < total && writable_;) {
-      std::size_t count = static_cast<std::size_t>(std::min<long long>(total - done, kChunkSamples));
+      std::size_t count =
+          static_cast<std::size_t>(std::min<long long>(total - done, kChunkSamples));
       squareWave(entry.frequency, done, chunk.data(), count);
       for (std::size_t i = 0; i < count; ++i) {
-        putLittleEndian(&bytes[i * kBytesPerSample], static_cast<std::uint16_t>(chunk[i]), kBytesPerSample);
+        putLittleEndian(&bytes[i * kBytesPerSample], static_cast<std::uint16_t>(chunk[i]),
+                        kBytesPerSample);
       }
       std::size_t size = count * kBytesPerSample;
       writable_ = std::fwrite(bytes.data(), 1, size, file_) == size;

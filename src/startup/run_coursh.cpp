@@ -17,6 +17,7 @@
 #include "startup/program_state.h"
 #include "startup/start_up.h"
 #include "tools/activity_report.h"
+#include "tools/course_check.h"
 
 extern char** environ;
 
@@ -69,6 +70,7 @@ int runCoursh(int argc, char** argv) {
     std::cout << "coursh " << COURSH_VERSION << "\n";
     return 0;
   }
+  if (options.check) return runCourseCheck(options, std::cout, std::cerr);
   if (options.report) return runActivityReport(options, std::cout, std::cerr);
 
   Trace trace;
@@ -84,7 +86,8 @@ int runCoursh(int argc, char** argv) {
   }
 
   std::string sound = options.sound;
-  if (options.headless && sound == "auto") sound = "record";
+  // Music in a headless run moves on the virtual clock and takes no real time.
+  if (options.headless && (sound == "auto" || sound == "none")) sound = "record";
   std::string soundError;
   std::unique_ptr<Music> music = makeMusic(sound, trace, soundError);
   if (!music) return usageError(soundError);

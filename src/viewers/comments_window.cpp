@@ -1,10 +1,47 @@
-// Placeholder until this operation is built.
+// The comments window of F8: drawn over rows 13 to 24, it takes exactly eleven typed lines, each
+// written again on its row and appended to the notes log as it is entered. The callers have
+// checked that the notes log is on and written their own header records.
 #include "viewers/comments_window.h"
 
+#include <string>
+#include <string_view>
+
+#include "navigation/log_records.h"
+#include "services/line_entry.h"
 #include "startup/program_state.h"
 
 namespace coursh {
+namespace {
 
-void openCommentsWindow(Program&) {}
+constexpr int kTitleRow = 13;
+constexpr int kFirstLineRow = 14;
+// The last typed line sits on row 24, where its two line ends scroll the window up two rows.
+constexpr int kLastLineRow = 24;
+constexpr int kRuleHalf = 35;
+constexpr std::size_t kRowWidth = 80;
+constexpr std::string_view kTitle = " COMMENTS ";
+
+}  // namespace
+
+void openCommentsWindow(Program& program) {
+  ProgramState& state = program.state;
+  Console& console = program.console;
+  console.moveCursor(kTitleRow, 1);
+  console.setColors(state.colors.commentsForeground, state.colors.commentsBackground);
+  console.writeText(std::string(kRuleHalf, '<') + std::string(kTitle) +
+                    std::string(kRuleHalf, '>'));
+  const std::string blanks(kRowWidth, ' ');
+  for (int row = kFirstLineRow; row <= kLastLineRow; ++row) {
+    console.moveCursor(row, 1);
+    console.writeText(blanks);
+  }
+  console.moveCursor(kFirstLineRow, 1);
+  for (int row = kFirstLineRow; row <= kLastLineRow; ++row) {
+    state.lastKey = readTypedLine(console, "");
+    console.moveCursor(row, 1);
+    console.writeLine(state.lastKey);
+    writeNotesLine(program, state.lastKey);
+  }
+}
 
 }  // namespace coursh

@@ -1,10 +1,157 @@
-// Placeholder until this operation is built.
+// The jump-word box: the jump file is read and closed first, then the box is drawn once over the
+// lower rows and stays while it waits; a letter or a control code picks an entry, which is either
+// handed back to the caller (texts outside questions, menus, sequences) or carried out here.
 #include "viewers/jump_words.h"
 
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "navigation/dispatcher.h"
+#include "navigation/log_records.h"
+#include "services/keys.h"
+#include "startup/line_splitter.h"
 #include "startup/program_state.h"
 
 namespace coursh {
+namespace {
 
-void runJumpWords(Program&) {}
+constexpr int kMaxJumpEntries = 15;
+// A 16th entry is read, so that nothing after it is, and never shown.
+constexpr int kJumpEntriesRead = 16;
+// The title rule is drawn on row 22 - n for n entries, the entries from row 24 - n on.
+constexpr int kBoxBaseRow = 22;
+constexpr int kBlankedRows = 3;
+constexpr int kMessageRow = 25;
+constexpr int kRuleHalf = 34;
+constexpr std::size_t kRowWidth = 80;
+constexpr std::string_view kBoxTitle = " JUMP WORDS ";
+constexpr std::string_view kBoxMessage = "SELECT LETTER BESIDE JUMP WORD OR 'ESC' TO RETURN";
+
+struct JumpEntry {
+  std::string label;
+  Action action;
+};
+
+struct JumpBox {
+  // Entries 1 to entryCount are used.
+  std::array<JumpEntry, kMaxJumpEntries + 1> entries;
+  int entryCount = 0;
+};
+
+void readJumpFile(Program& program, JumpBox& box) {
+  ProgramState& state = program.state;
+  TextFiles& files = program.files;
+  state.currentAction = {};
+  files.openForReading(state.jumpFile, kContentChannel);
+  int read = 0;
+  while (!files.atEndOfFile(kContentChannel)) {
+    const int p = read + 1;
+    std::string label = files.readLine(kContentChannel);
+    // A label on the last line of the file fails here, as a read past its end.
+    state.inputLine = files.readLine(kContentChannel);
+    splitLine(program);
+    if (p <= kMaxJumpEntries) {
+      box.entries[static_cast<std::size_t>(p)] = {
+          std::move(label), {state.fields[1], state.fields[2], state.fields[3]}};
+    }
+    read = p;
+    if (p == kJumpEntriesRead) break;
+  }
+  files.closeChannel(kContentChannel);
+  box.entryCount = std::min(read, kMaxJumpEntries);
+}
+
+// Drawn from row 22 - n down; the line end on row 24 scrolls the whole screen up one row, so the
+// box ends one row higher than drawn (two rows with no entries, where the blanking scrolls too).
+void drawBox(Program& program, const JumpBox& box) {
+  const ColorScheme& colors = program.state.colors;
+  Console& console = program.console;
+  const int n = box.entryCount;
+  const int top = kBoxBaseRow - n;
+  const std::string blanks(kRowWidth, ' ');
+  const std::string nulls(kRowWidth, '\0');
+  console.setColors(colors.jumpForeground, colors.jumpBackground);
+  console.moveCursor(top, 1);
+  for (int i = 0; i < kBlankedRows; ++i) console.writeLine(blanks);
+  console.moveCursor(kMessageRow, 1);
+  console.writeText(blanks);
+  console.moveCursor(top, 1);
+  const std::string rule(kRuleHalf, '<');
+  console.writeLine(rule + std::string(kBoxTitle) + std::string(kRuleHalf, '>'));
+  console.moveCursor(top + 2, 1);
+  for (int j = 1; j <= n; ++j) console.writeLine(nulls);
+  console.moveCursor(top + 2, 1);
+  for (int j = 1; j <= n; ++j) {
+    // The label is an item of its own: one too long for the row goes to the next.
+    console.writeText(std::string(1, static_cast<char>('@' + j)) + " - ");
+    console.writeLine(box.entries[static_cast<std::size_t>(j)].label);
+  }
+  console.setForeground(colors.jumpMessageForeground);
+  console.writeLine(nulls);
+  console.moveCursor(kMessageRow, 1);
+  console.writeText(kBoxMessage);
+}
+
+// Waits for a choice: the entry number, or 0 after Esc. F8 and refused keys leave the box as
+// it stands. keyCode ends as 27 after Esc and as the entry number after a choice.
+int chooseEntry(Program& program, const JumpBox& box) {
+  ProgramState& state = program.state;
+  Console& console = program.console;
+  for (;;) {
+    state.lastKey = console.waitKey();
+    if (isExtendedKey(state.lastKey)) {
+      if (keyCodeOf(state.lastKey) == kScanF8 && state.notesLogOn == 1) {
+        writeJumpNoteHeader(program);
+        handleFunctionKey(program);
+      } else {
+        console.beep();
+      }
+      continue;
+    }
+    int c = keyCodeOf(state.lastKey);
+    state.keyCode = c;
+    if (c == kKeyEsc) return 0;
+    if (c >= 'A' && c <= 'A' + kMaxJumpEntries - 1) {
+      c -= '@';
+    } else if (c >= 'a' && c <= 'a' + kMaxJumpEntries - 1) {
+      c -= '`';
+    }
+    state.keyCode = c;
+    if (c >= 1 && c <= box.entryCount) return c;
+    console.beep();
+  }
+}
+
+// Menus, sequences and texts outside a question go back to the caller; a text chosen in a
+// question that a text reader shows is read now, and the reader's own text is kept.
+void carryOut(Program& program, const JumpEntry& entry) {
+  ProgramState& state = program.state;
+  state.currentAction = entry.action;
+  const std::string kind = entry.action.kind;
+  if (kind == "text") {
+    if (state.questionRunning != "Y" || state.textReaderFlag != "Y") return;
+    const std::string textFile = state.textFile;
+    const std::string textJumpFile = state.textJumpFile;
+    dispatchAction(program);
+    state.textFile = textFile;
+    state.textJumpFile = textJumpFile;
+    return;
+  }
+  if (kind == "sequence" || kind == "menu") return;
+  dispatchAction(program);
+}
+
+}  // namespace
+
+void runJumpWords(Program& program) {
+  JumpBox box;
+  readJumpFile(program, box);
+  drawBox(program, box);
+  const int chosen = chooseEntry(program, box);
+  if (chosen == 0) return;
+  carryOut(program, box.entries[static_cast<std::size_t>(chosen)]);
+}
 
 }  // namespace coursh

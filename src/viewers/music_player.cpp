@@ -22,7 +22,8 @@ void playMusicFile(Program& program) {
 
   std::vector<std::string> musicLines;
   program.files.openForReading(state.musicFile, kContentChannel);
-  while (static_cast<int>(musicLines.size()) < kMaxMusicLines && !program.files.atEndOfFile(kContentChannel)) {
+  while (static_cast<int>(musicLines.size()) < kMaxMusicLines &&
+         !program.files.atEndOfFile(kContentChannel)) {
     musicLines.push_back(program.files.readLine(kContentChannel));
   }
   program.files.closeChannel(kContentChannel);

@@ -1,0 +1,54 @@
+// What the course checker found, in the form editors and compilers use: FILE:LINE: error: MESSAGE
+// and FILE:LINE: warning: MESSAGE, one line each, file by file in the order the files were
+// checked and line by line within a file, then a summary line.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace coursh {
+
+enum class Severity { Error, Warning };
+
+struct Diagnostic {
+  std::string file;
+  int line = 1;
+  Severity severity = Severity::Error;
+  std::string message;
+};
+
+// A place in an author's file: where an Action or a setting was written.
+struct SourcePlace {
+  std::string file;
+  int line = 1;
+};
+
+class CheckReport {
+ public:
+  void error(const SourcePlace& place, std::string message);
+  void warning(const SourcePlace& place, std::string message);
+  // A file read in full, as its diagnostics name it.
+  void countFile(const std::string& shownName);
+
+  const std::vector<Diagnostic>& diagnostics() const { return diagnostics_; }
+  int errors() const { return errors_; }
+  int warnings() const { return warnings_; }
+  int filesChecked() const { return filesChecked_; }
+
+  // Every diagnostic line and the summary; bytes from the files come out escaped.
+  std::string text() const;
+
+ private:
+  std::vector<Diagnostic> diagnostics_;
+  int errors_ = 0;
+  int warnings_ = 0;
+  int filesChecked_ = 0;
+  std::map<std::string, int> fileOrder_;
+};
+
+// A name or a kind from an author's file, quoted for a message.
+std::string quotedName(std::string_view text);
+
+}  // namespace coursh

@@ -1,0 +1,131 @@
+# The end-to-end harness: the real coursh in a real terminal, a tmux pane of exactly 80x25 on a
+# tmux server of its own, driven with tmux key names and read back with capture-pane. Sourced by
+# tests/e2e/*_test.sh, which get the coursh binary as $1. Everything is cleaned up on every exit.
+#
+#   e2e_init "$@"                      the binary, a private server, a scratch directory ($E2E_DIR)
+#   e2e_start [DIR]                    a plain shell in an 80x25 pane, in DIR (default $E2E_DIR)
+#   e2e_coursh DIR [ARGS...]           types the coursh command line into that shell and runs it
+#   e2e_keys KEY...                    tmux send-keys names: Enter, Escape, F1, Up, C-Left, M-x, a
+#   e2e_text TEXT                      sends TEXT literally
+#   e2e_screen                         the pane as text, one line a row
+#   e2e_wait_for TEXT [SECONDS]        waits until the pane shows TEXT; fails with the pane if not
+#   e2e_wait_gone TEXT [SECONDS]       waits until it no longer does
+#   e2e_expect_exit STATUS             waits for coursh to end and checks its exit status
+#   e2e_resize COLUMNS ROWS            makes the pane that size
+#   e2e_fail MESSAGE                   fails the test, showing the pane
+#
+# Polling the pane is the only way to know what a real terminal shows; every wait is bounded.
+
+set -u
+
+E2E_TIMEOUT=${E2E_TIMEOUT:-10}
+# The terminal type inside the pane (screen has 8 colours, tmux-256color 256) and its locale.
+E2E_TERM=${E2E_TERM:-tmux-256color}
+E2E_LANG=${E2E_LANG:-C.UTF-8}
+E2E_POLL=0.05
+
+e2e_init() {
+  if [ $# -lt 1 ] || [ ! -x "$1" ]; then
+    echo "usage: $0 PATH-TO-COURSH" >&2
+    exit 2
+  fi
+  if ! command -v tmux >/dev/null 2>&1; then
+    echo "$0: tmux is needed for the end-to-end tests" >&2
+    exit 1
+  fi
+  E2E_COURSH=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+  E2E_SERVER="coursh-e2e-$$-${RANDOM}"
+  E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/coursh-e2e.XXXXXX")
+  E2E_EXIT_FILE="$E2E_DIR/.exit-status"
+  trap e2e_cleanup EXIT
+  trap 'exit 130' INT TERM HUP
+  infocmp "$E2E_TERM" >/dev/null 2>&1 || E2E_TERM=screen
+  cat >"$E2E_DIR/.tmux.conf" <<EOF
+set -g status off
+set -g default-terminal $E2E_TERM
+set -g history-limit 1000
+EOF
+}
+
+e2e_cleanup() {
+  tmux -L "$E2E_SERVER" kill-server >/dev/null 2>&1 || true
+  rm -rf "$E2E_DIR"
+}
+
+e2e_tmux() { tmux -L "$E2E_SERVER" -f "$E2E_DIR/.tmux.conf" "$@"; }
+
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  echo "--- the pane:" >&2
+  e2e_screen >&2 || true
+  echo "---" >&2
+  exit 1
+}
+
+e2e_start() {
+  local dir=${1:-$E2E_DIR}
+  e2e_tmux new-session -d -s e2e -x 80 -y 25 -c "$dir" \
+    "env -i HOME='$E2E_DIR' PATH='$PATH' TERM=\"\$TERM\" HISTFILE=/dev/null LANG='$E2E_LANG' PS1='e2e\$ ' bash --norc --noprofile" ||
+    e2e_fail "tmux would not start"
+  e2e_tmux resize-window -t e2e -x 80 -y 25 >/dev/null 2>&1 || true
+  e2e_wait_for 'e2e$'
+  local size
+  size=$(e2e_tmux display-message -p -t e2e '#{pane_width}x#{pane_height}')
+  [ "$size" = 80x25 ] || e2e_fail "the pane is $size, not 80x25"
+}
+
+# The command is typed into the shell, as a learner would; the shell notes the exit status.
+e2e_coursh() {
+  local dir=$1
+  shift
+  rm -f "$E2E_EXIT_FILE"
+  local line="cd '$dir' && clear && '$E2E_COURSH'"
+  local arg
+  for arg in "$@"; do line+=" '$arg'"; done
+  line+="; echo \$? >'$E2E_EXIT_FILE'"
+  e2e_tmux send-keys -t e2e -l "$line"
+  e2e_tmux send-keys -t e2e Enter
+}
+
+e2e_keys() { e2e_tmux send-keys -t e2e "$@"; }
+e2e_text() { e2e_tmux send-keys -t e2e -l "$1"; }
+e2e_screen() { e2e_tmux capture-pane -p -t e2e; }
+
+e2e_wait_for() {
+  local text=$1 seconds=${2:-$E2E_TIMEOUT}
+  local deadline=$((SECONDS + seconds))
+  while ! e2e_screen | grep -qF -- "$text"; do
+    [ "$SECONDS" -lt "$deadline" ] || e2e_fail "\"$text\" did not show within ${seconds}s"
+    sleep "$E2E_POLL"
+  done
+}
+
+e2e_wait_gone() {
+  local text=$1 seconds=${2:-$E2E_TIMEOUT}
+  local deadline=$((SECONDS + seconds))
+  while e2e_screen | grep -qF -- "$text"; do
+    [ "$SECONDS" -lt "$deadline" ] || e2e_fail "\"$text\" still shows after ${seconds}s"
+    sleep "$E2E_POLL"
+  done
+}
+
+e2e_expect_exit() {
+  local expected=$1 seconds=${2:-$E2E_TIMEOUT}
+  local deadline=$((SECONDS + seconds))
+  while [ ! -s "$E2E_EXIT_FILE" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || e2e_fail "coursh did not end within ${seconds}s"
+    sleep "$E2E_POLL"
+  done
+  local status
+  status=$(cat "$E2E_EXIT_FILE")
+  [ "$status" = "$expected" ] || e2e_fail "coursh ended with status $status, not $expected"
+}
+
+e2e_resize() { e2e_tmux resize-window -t e2e -x "$1" -y "$2"; }
+
+# The process id of coursh in the pane, for signals.
+e2e_coursh_pid() {
+  local shell
+  shell=$(e2e_tmux display-message -p -t e2e '#{pane_pid}')
+  pgrep -P "$shell" -x "$(basename "$E2E_COURSH")" | head -1
+}

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The terminal back end in a real terminal: the fatal error display of a missing subject file,
+# the notice while the pane is too small and the repaint after it, and a terminal handed back in
+# its normal mode, message kept, after a key and after SIGTERM or SIGHUP.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+
+expect_normal_shell() {
+  [ "$(e2e_tmux display-message -p -t e2e '#{alternate_on}')" = 0 ] ||
+    e2e_fail "the alternate screen is still on"
+  e2e_text "stty -a | tr ' ' '\n' | grep -x -- '-*echo' | sed 's/^/mo''de: /'"
+  e2e_keys Enter
+  e2e_wait_for "mode: "
+  e2e_screen | grep -qx "mode: echo" || e2e_fail "the terminal does not echo"
+  e2e_text 'echo "answer: $((6 * 7))"'
+  e2e_keys Enter
+  e2e_wait_for "answer: 42"
+}
+
+e2e_start
+
+# No SUBJECT.DAT in the directory: the fatal error display, on the alternate screen.
+e2e_coursh "$E2E_DIR"
+e2e_wait_for "File not found in module COURSH"
+e2e_wait_for "Hit any key to return to system"
+[ "$(e2e_tmux display-message -p -t e2e '#{alternate_on}')" = 1 ] ||
+  e2e_fail "coursh does not use the alternate screen"
+
+# Too small: only the notice. Back to 80x25: the screen as it was.
+e2e_resize 60 20
+e2e_wait_for "Please make the terminal at least 80x25"
+e2e_wait_gone "Hit any key"
+e2e_resize 80 25
+e2e_wait_for "Hit any key to return to system"
+e2e_wait_gone "Please make the terminal"
+e2e_screen | grep -qF "File not found in module COURSH" || e2e_fail "not repainted whole"
+
+# A key ends it; the message stays on the normal screen and the shell works as before.
+e2e_keys x
+e2e_expect_exit 0
+e2e_wait_for "File not found in module COURSH"
+expect_normal_shell
+
+# A signal while a key is awaited ends the program the normal way.
+for signal in TERM HUP; do
+  e2e_coursh "$E2E_DIR"
+  e2e_wait_for "Hit any key to return to system"
+  pid=$(e2e_coursh_pid)
+  [ -n "$pid" ] || e2e_fail "no coursh process to signal"
+  kill -s "$signal" "$pid"
+  e2e_expect_exit 0
+  e2e_wait_for "File not found in module COURSH"
+  expect_normal_shell
+done
+
+echo "PASS"

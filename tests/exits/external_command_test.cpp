@@ -1,0 +1,67 @@
+// External commands and batch files: the command run as written, the two activity lines around
+// an external command, the two trail entries around a batch file.
+#include "exits/external_command.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/test_program.h"
+#include "viewers/viewer_support.h"
+
+namespace coursh::testing {
+namespace {
+
+TEST(ExternalCommandTest, RunsBetweenItsTwoLines) {
+  TestProgram test;
+  openLogs(test);
+  test.program.state.currentAction = {"shellp", "edit notes.txt", ""};
+  runExternalCommand(test.program);
+  EXPECT_EQ(test.runner.commands, std::vector<std::string>{"edit notes.txt"});
+  EXPECT_EQ(logBytes(test, "USER.DAT"),
+            "SHELL TO EXTERNAL edit notes.txt AT 02-01-1994          13:45:00\r\n"
+            "RETURNED FROM edit notes.txt AT 02-01-1994              13:45:00\r\n");
+}
+
+TEST(ExternalCommandTest, ActivityLogOffStillRuns) {
+  TestProgram test;
+  test.program.state.activityLogOn = 0;
+  test.program.state.currentAction = {"shellp", "ls", ""};
+  runExternalCommand(test.program);
+  EXPECT_EQ(test.runner.commands, std::vector<std::string>{"ls"});
+}
+
+TEST(ExternalCommandTest, BatchFileBetweenTwoTrailEntries) {
+  TestProgram test;
+  openLogs(test);
+  ProgramState& state = test.program.state;
+  state.currentAction = {"batch", "setup.bat", "x"};
+  runBatchFile(test.program);
+  EXPECT_EQ(test.runner.commands, std::vector<std::string>{"setup.bat"});
+  ASSERT_EQ(state.trailCount, 2);
+  EXPECT_EQ(state.trail[1].kind, "batch");
+  EXPECT_EQ(state.trail[1].file, "setup.bat");
+  EXPECT_EQ(state.trail[1].extra, "x");
+  EXPECT_EQ(state.trail[2].kind, "RETURN");
+  EXPECT_EQ(state.trail[2].file, "setup.bat");
+  EXPECT_EQ(state.trail[2].extra, "x");
+  EXPECT_EQ(logBytes(test, "USER.DAT"), "");
+}
+
+TEST(ExternalCommandTest, CommandThatCannotStartIsAFailure) {
+  TestProgram test;
+  openLogs(test);
+  test.runner.canStart = false;
+  test.program.state.currentAction = {"shellp", "ls", ""};
+  try {
+    runExternalCommand(test.program);
+    ADD_FAILURE() << "no failure";
+  } catch (const FatalError& error) {
+    EXPECT_EQ(error.message, "Illegal function call");
+  }
+  EXPECT_EQ(logBytes(test, "USER.DAT"), "SHELL TO EXTERNAL ls AT 02-01-1994        13:45:00\r\n");
+}
+
+}  // namespace
+}  // namespace coursh::testing

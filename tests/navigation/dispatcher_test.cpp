@@ -1,0 +1,169 @@
+// The dispatcher's rows and its Esc request, and the function-key handler.
+#include "navigation/dispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "services/keys.h"
+#include "startup/program_state.h"
+#include "support/test_program.h"
+
+namespace coursh::testing {
+namespace {
+
+// Runs the dispatcher until the viewer it started returns, waits for a key that is not there, or
+// fails on the file it was given; the fields the row sets are set before any of that.
+void dispatchAndLeave(TestProgram& test) {
+  try {
+    dispatchAction(test.program);
+  } catch (const ProgramEnd&) {
+  } catch (const FatalError&) {
+  }
+}
+
+struct RowCase {
+  Action action;
+  std::function<bool(const ProgramState&)> holds;
+};
+
+const RowCase kRows[] = {
+    {{"text", "intro.txt", "intro.jmp"},
+     [](const ProgramState& s) {
+       return s.textFile == "intro.txt" && s.textJumpFile == "intro.jmp";
+     }},
+    {{"qamc", "quiz.qam", "quiz.jmp"},
+     [](const ProgramState& s) {
+       return s.questionFile == "quiz.qam" && s.questionJumpFile == "quiz.jmp";
+     }},
+    {{"music", "tune.mus", "ignored"},
+     [](const ProgramState& s) { return s.musicFile == "tune.mus"; }},
+    {{"menu", "other.mnu", "other.jmp"},
+     [](const ProgramState& s) { return s.menuFile == "other.mnu" && s.menuExtra == "other.jmp"; }},
+};
+
+TEST(DispatcherTest, RowsSetTheViewersFields) {
+  for (const RowCase& row : kRows) {
+    TestProgram test;
+    test.writeFile("intro.txt", "A line\r\n");
+    test.writeFile("tune.mus", "C\r\n");
+    test.writeFile("other.mnu", "OTHER\r\nmenu\r\n");
+    test.program.state.currentAction = row.action;
+    dispatchAndLeave(test);
+    EXPECT_TRUE(row.holds(test.program.state)) << row.action.kind;
+  }
+}
+
+TEST(DispatcherTest, CommandRows) {
+  TestProgram test(keys("y"));
+  test.files.openForAppending("USER.DAT", kActivityLogChannel);
+  ProgramState& state = test.program.state;
+  state.currentAction = {"shellp", "edit notes.txt", ""};
+  dispatchAction(test.program);
+  state.currentAction = {"batch", "lesson.bat", "lesson.jmp"};
+  dispatchAction(test.program);
+  state.currentAction = {"shell", "", ""};
+  dispatchAction(test.program);
+  // The interactive interpreter is the empty command line.
+  EXPECT_EQ(test.runner.commands, (std::vector<std::string>{"edit notes.txt", "lesson.bat", ""}));
+  ASSERT_EQ(state.trailCount, 2);
+  EXPECT_EQ(state.trail[1].kind, "batch");
+  EXPECT_EQ(state.trail[2].kind, "RETURN");
+  EXPECT_EQ(state.trail[2].extra, "lesson.jmp");
+}
+
+TEST(DispatcherTest, UnknownKindDoesNothing) {
+  TestProgram test(keys("a"));
+  ProgramState& state = test.program.state;
+  state.currentAction = {"txet", "intro.txt", ""};
+  dispatchAction(test.program);
+  EXPECT_EQ(state.currentAction, (Action{"txet", "intro.txt", ""}));
+  EXPECT_EQ(state.textFile, "");
+  EXPECT_EQ(test.backend.keysLeft(), 1u);
+  // "sequence" belongs to the main loop.
+  state.currentAction = {"sequence", "tour.seq", ""};
+  dispatchAction(test.program);
+  EXPECT_EQ(state.trailCount, 0);
+}
+
+TEST(DispatcherTest, EscStepsBackOutsideSequencesAndQuestions) {
+  TestProgram test;
+  ProgramState& state = test.program.state;
+  state.backStack[1] = {"menu", "a.mnu", ""};
+  state.backStack[2] = {"menu", "b.mnu", ""};
+  state.backCount = 2;
+  state.keyCode = kKeyEsc;
+  state.currentAction = {"text", "x.txt", ""};
+
+  state.sequenceRunning = "Y";
+  dispatchAction(test.program);
+  state.sequenceRunning = "N";
+  state.questionRunning = "Y";
+  dispatchAction(test.program);
+  EXPECT_EQ(state.currentAction, (Action{"text", "x.txt", ""}));
+  EXPECT_EQ(state.backCount, 2);
+
+  state.questionRunning = "N";
+  dispatchAction(test.program);
+  EXPECT_EQ(state.currentAction, (Action{"menu", "a.mnu", ""}));
+  EXPECT_EQ(state.backCount, 1);
+  dispatchAction(test.program);
+  EXPECT_EQ(state.currentAction, Action{});
+  EXPECT_EQ(state.backCount, 1);
+}
+
+TEST(DispatcherTest, QuitEndsAtOnceWithTheFinalDump) {
+  TestProgram test;
+  test.files.openForAppending("USER.DAT", kActivityLogChannel);
+  ProgramState& state = test.program.state;
+  state.trailAction = {"menu", "main.mnu", ""};
+  state.currentAction = {"quit", "quit", ""};
+  EXPECT_TRUE(test.runUntilEnd(dispatchAction));
+  EXPECT_FALSE(test.files.isOpen(kActivityLogChannel));
+  EXPECT_EQ(test.readFile("USER.DAT"),
+            "/begin dump/\r\n" + std::string(56, '-') +
+                "\r\n02-01-1994    13:45:00      menu          main.mnu      \r\n"
+                "/end dump/\r\n");
+}
+
+TEST(DispatcherTest, QuitOfAnotherFileLosesTheWaitingEntries) {
+  TestProgram test;
+  test.files.openForAppending("USER.DAT", kActivityLogChannel);
+  test.program.state.trailAction = {"menu", "main.mnu", ""};
+  test.program.state.currentAction = {"quit", "now", ""};
+  EXPECT_TRUE(test.runUntilEnd(dispatchAction));
+  EXPECT_EQ(test.readFile("USER.DAT"), "");
+  EXPECT_EQ(test.program.state.trailCount, 1);
+}
+
+TEST(FunctionKeyTest, BindingsReplaceTheCurrentAction) {
+  TestProgram test;
+  ProgramState& state = test.program.state;
+  state.functionKeyBindings = {Action{"menu", "help.mnu", ""}, Action{}, Action{"shell", "", ""},
+                               Action{"text", "f4.txt", "f4.jmp"}};
+  for (int key = 0; key < 4; ++key) {
+    state.currentAction = {"text", "was.txt", ""};
+    state.lastKey = extendedKey(kScanF1 + key);
+    handleFunctionKey(test.program);
+    EXPECT_EQ(state.keyCode, kScanF1 + key);
+    EXPECT_EQ(state.currentAction, state.functionKeyBindings[static_cast<std::size_t>(key)]) << key;
+  }
+}
+
+TEST(FunctionKeyTest, OtherKeysAndF8WithNotesOffDoNothing) {
+  TestProgram test(keys("Enter*11"));
+  ProgramState& state = test.program.state;
+  state.notesLogOn = 0;
+  state.currentAction = {"text", "was.txt", ""};
+  for (int scan : {kScanF8, 63, kScanHome}) {
+    state.lastKey = extendedKey(scan);
+    handleFunctionKey(test.program);
+    EXPECT_EQ(state.keyCode, scan);
+  }
+  EXPECT_EQ(state.currentAction, (Action{"text", "was.txt", ""}));
+  EXPECT_EQ(test.backend.keysLeft(), 11u);
+}
+
+}  // namespace
+}  // namespace coursh::testing

@@ -1,0 +1,91 @@
+// The sequence runner: which steps are carried out, what goes back to the main loop, and chains
+// of sequences through the main loop.
+#include "navigation/sequence_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "services/keys.h"
+#include "startup/program_state.h"
+#include "startup/start_up.h"
+#include "support/test_program.h"
+
+namespace coursh::testing {
+namespace {
+
+void runFile(TestProgram& test, const std::string& lines) {
+  test.writeFile("tour.seq", lines);
+  ProgramState& state = test.program.state;
+  state.sequenceFile = "tour.seq";
+  state.sequenceExtra = "tour.jmp";
+  runSequence(test.program);
+}
+
+TEST(SequenceRunnerTest, OneLineGoesStraightBack) {
+  TestProgram test;
+  runFile(test, "MENU,Main.mnu,Main.jmp\r\n");
+  const ProgramState& state = test.program.state;
+  EXPECT_EQ(state.currentAction, (Action{"menu", "main.mnu", "main.jmp"}));
+  EXPECT_EQ(state.sequenceRunning, "N");
+  EXPECT_EQ(state.trailAction, (Action{"sequence", "tour.seq", "tour.jmp"}));
+  EXPECT_EQ(state.trailCount, 1);
+  EXPECT_FALSE(test.files.isOpen(kContentChannel));
+}
+
+TEST(SequenceRunnerTest, StepsAreCarriedOutUpToAMenuLine) {
+  TestProgram test(keys("Esc"));
+  test.writeFile("a.txt", "The first text\r\n");
+  ProgramState& state = test.program.state;
+  // The Esc request of a caller is never taken for a step.
+  state.keyCode = kKeyEsc;
+  runFile(test, "text,a.txt,a.jmp,more\r\nmenu,m.mnu\r\ntext,b.txt\r\nsequence,other.seq\r\n");
+  EXPECT_EQ(state.textFile, "a.txt");
+  EXPECT_EQ(state.textJumpFile, "a.jmp");
+  EXPECT_EQ(state.currentAction, (Action{"menu", "m.mnu", ""}));
+  EXPECT_EQ(state.sequenceRunning, "N");
+}
+
+TEST(SequenceRunnerTest, SixtyFourLinesAtMost) {
+  TestProgram test;
+  std::string lines;
+  for (int n = 1; n <= 70; ++n) lines += "nothing,step" + std::to_string(n) + "\r\n";
+  runFile(test, lines);
+  EXPECT_EQ(test.program.state.currentAction, (Action{"nothing", "step64", ""}));
+}
+
+TEST(SequenceRunnerTest, EmptyFileHandsBackNothing) {
+  TestProgram test;
+  runFile(test, "");
+  EXPECT_EQ(test.program.state.currentAction, Action{});
+  EXPECT_EQ(test.program.state.sequenceRunning, "N");
+}
+
+TEST(SequenceRunnerTest, ChainsThroughTheMainLoop) {
+  TestProgram test;
+  test.writeFile("first.seq", "nothing,x\r\nsequence,second.seq\r\n");
+  test.writeFile("second.seq", "menu,main.mnu\r\n");
+  test.writeFile("main.mnu", "MAIN\r\n\r\n");
+  ProgramState& state = test.program.state;
+  state.currentAction = {"sequence", "first.seq", ""};
+  EXPECT_TRUE(test.runUntilEnd(runMainLoop));
+  EXPECT_EQ(test.row(1), "MAIN");
+  EXPECT_EQ(state.sequenceRunning, "");
+  EXPECT_EQ(state.trail[1].file, "first.seq");
+  EXPECT_EQ(state.trail[2].file, "second.seq");
+  EXPECT_EQ(state.trail[3].file, "main.mnu");
+}
+
+TEST(SequenceRunnerTest, MissingFileIsAFileError) {
+  TestProgram test;
+  test.program.state.sequenceFile = "none.seq";
+  try {
+    runSequence(test.program);
+    FAIL() << "no error";
+  } catch (const FatalError& error) {
+    EXPECT_EQ(error.message, "File not found");
+  }
+}
+
+}  // namespace
+}  // namespace coursh::testing

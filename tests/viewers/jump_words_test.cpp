@@ -1,0 +1,196 @@
+// The jump-word box: the rows it leaves for 0, 3 and 15 entries, the scroll under it, choosing by
+// letter and by control code, and what becomes of each kind of entry, in and out of questions.
+#include "viewers/jump_words.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/test_program.h"
+#include "viewers/viewer_support.h"
+
+namespace coursh::testing {
+namespace {
+
+constexpr std::string_view kRule =
+    "<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<< JUMP WORDS >>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>";
+constexpr std::string_view kMessage = "SELECT LETTER BESIDE JUMP WORD OR 'ESC' TO RETURN";
+
+// n entries labelled "Label 1" ... with the given action line.
+std::string jumpFile(int n, std::string_view action = "menu,m.mnu") {
+  std::string bytes;
+  for (int i = 1; i <= n; ++i)
+    bytes += "Label " + std::to_string(i) + "\r\n" + std::string(action) + "\r\n";
+  return bytes;
+}
+
+struct Box {
+  explicit Box(const std::string& file, const std::string& keySpec) : test(keys(keySpec)) {
+    openLogs(test);
+    test.writeFile("j.jmp", file);
+    test.program.state.jumpFile = "j.jmp";
+  }
+  // True when the box returned, false when the keys ran out first.
+  bool run() { return !test.runUntilEnd(runJumpWords); }
+
+  TestProgram test;
+};
+
+TEST(JumpWordsTest, BoxRowsAndTheScrollUnderneath) {
+  struct Case {
+    int entries;
+    int ruleRow;
+    // Rows of the screen underneath that scrolled away.
+    int scrolled;
+  };
+  const Case kCases[] = {{0, 21, 2}, {3, 18, 1}, {15, 6, 1}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.entries) + " entries");
+    Box box(jumpFile(c.entries), "");
+    fillScreen(box.test);
+    box.run();
+    std::vector<std::string> expected(26);
+    for (int row = 1; row < c.ruleRow; ++row) {
+      const int under = row + c.scrolled;
+      // Rows 22 - n to 24 - n were blanked before the rule was drawn.
+      expected[static_cast<std::size_t>(row)] =
+          under >= 22 - c.entries ? "" : "row " + std::to_string(under);
+    }
+    expected[static_cast<std::size_t>(c.ruleRow)] = kRule;
+    for (int j = 1; j <= c.entries; ++j) {
+      expected[static_cast<std::size_t>(c.ruleRow + 1 + j)] =
+          std::string(1, static_cast<char>('@' + j)) + " - Label " + std::to_string(j);
+    }
+    expected[25] = kMessage;
+    for (int row = 1; row <= 25; ++row) {
+      EXPECT_EQ(box.test.row(row), expected[static_cast<std::size_t>(row)]) << "row " << row;
+    }
+    const Screen& screen = box.test.console.screen();
+    EXPECT_EQ(screen.cell(c.ruleRow, 1).attribute, 0x02);
+    EXPECT_EQ(screen.cell(25, 1).attribute, 0x03);
+  }
+}
+
+TEST(JumpWordsTest, ChoosingByLetterAndControlCode) {
+  struct Case {
+    const char* keys;
+    int entries;
+    // 0: the box ended with Esc.
+    int chosen;
+    int bells;
+  };
+  const Case kCases[] = {
+      {"C", 3, 3, 0},         {"c", 3, 3, 0},          {"Ctrl-A", 3, 1, 0},
+      {"D,P,p,1,B", 3, 2, 4}, {"Esc", 3, 0, 0},        {"A,Esc", 0, 0, 1},
+      {"Up,F1,A", 3, 1, 2},   {"O", 16, 15, 0},        {"Ctrl-P,P,Esc", 16, 0, 2},
+      {"Enter", 13, 13, 0},   {"Enter,Esc", 12, 0, 1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.keys) + " with " + std::to_string(c.entries));
+    std::string file;
+    for (int i = 1; i <= c.entries; ++i) {
+      file += "Label " + std::to_string(i) + "\r\nmenu,m" + std::to_string(i) + ".mnu\r\n";
+    }
+    Box box(file, c.keys);
+    EXPECT_TRUE(box.run());
+    const ProgramState& state = box.test.program.state;
+    const Action expected =
+        c.chosen == 0 ? Action{} : Action{"menu", "m" + std::to_string(c.chosen) + ".mnu", ""};
+    EXPECT_EQ(state.currentAction, expected);
+    EXPECT_EQ(state.keyCode, c.chosen == 0 ? 27 : c.chosen);
+    EXPECT_EQ(box.test.backend.bells(), c.bells);
+  }
+}
+
+TEST(JumpWordsTest, LabelKeepsItsCaseAndTheActionIsFolded) {
+  Box box("Saturn's RINGS\r\nTEXT,Rings.TXT,Rings.JMP\r\n", "A");
+  EXPECT_TRUE(box.run());
+  EXPECT_EQ(box.test.row(22), "A - Saturn's RINGS");
+  EXPECT_EQ(box.test.program.state.currentAction, (Action{"text", "rings.txt", "rings.jmp"}));
+}
+
+TEST(JumpWordsTest, CarryingOutTheChosenEntry) {
+  struct Case {
+    const char* name;
+    const char* action;
+    const char* questionRunning;
+    const char* textReaderFlag;
+    std::vector<std::string> commands;
+    // The text reader ran on b.txt (and ended with the Esc after the choice).
+    bool textShown;
+  };
+  const Case kCases[] = {
+      {"a text outside a question is handed back", "text,b.txt,x", "", "Y", {}, false},
+      {"a text in a question over a text reader is read now", "text,b.txt,x", "Y", "Y", {}, true},
+      {"a text in a question from a menu is handed back", "text,b.txt,x", "Y", "N", {}, false},
+      {"a menu is handed back", "menu,m.mnu", "", "Y", {}, false},
+      {"a sequence is handed back", "sequence,s.seq", "", "Y", {}, false},
+      {"an external command runs now", "shellp,ls -l", "", "Y", {"ls -l"}, false},
+      {"a batch file runs now", "batch,go.bat", "Y", "Y", {"go.bat"}, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Box box("Entry\r\n" + std::string(c.action) + "\r\n", "A,Esc");
+    box.test.writeFile("b.txt", "b text\r\n");
+    ProgramState& state = box.test.program.state;
+    state.questionRunning = c.questionRunning;
+    state.textReaderFlag = c.textReaderFlag;
+    state.textFile = "a.txt";
+    state.textJumpFile = "a.jmp";
+    EXPECT_TRUE(box.run());
+    EXPECT_EQ(box.test.runner.commands, c.commands);
+    EXPECT_EQ(box.test.backend.keysLeft(), c.textShown ? 0u : 1u);
+    EXPECT_EQ(box.test.row(1), c.textShown ? "b text" : "");
+    EXPECT_EQ(state.textFile, "a.txt");
+    EXPECT_EQ(state.textJumpFile, "a.jmp");
+  }
+}
+
+TEST(JumpWordsTest, NotesKeyWritesTheHeaderAndKeepsTheBoxWaiting) {
+  Box box(jumpFile(2), "F8,text:about these,Enter*11,B");
+  EXPECT_TRUE(box.run());
+  EXPECT_EQ(box.test.program.state.currentAction, (Action{"menu", "m.mnu", ""}));
+  std::string expected = "JUMP.FILE$ = j.jmp          START: 02-01-1994 13:45:00\r\n";
+  expected += "about these\r\n";
+  for (int i = 0; i < 10; ++i) expected += "\r\n";
+  EXPECT_EQ(logBytes(box.test, "U-NOTES.DAT"), expected);
+  EXPECT_EQ(box.test.backend.bells(), 0);
+}
+
+TEST(JumpWordsTest, NotesKeyWithTheNotesLogOffBeeps) {
+  Box box(jumpFile(2), "F8,Esc");
+  box.test.program.state.notesLogOn = 0;
+  EXPECT_TRUE(box.run());
+  EXPECT_EQ(box.test.backend.bells(), 1);
+  EXPECT_EQ(logBytes(box.test, "U-NOTES.DAT"), "");
+}
+
+TEST(JumpWordsTest, BrokenFilesStopWithTheirMessage) {
+  struct Case {
+    const char* name;
+    bool written;
+    const char* bytes;
+    const char* message;
+  };
+  const Case kCases[] = {
+      {"a missing file", false, "", "File not found"},
+      {"a label without its action line", true, "One\r\nmenu,a.mnu\r\nTwo\r\n",
+       "Input past end of file"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TestProgram test;
+    if (c.written) test.writeFile("j.jmp", c.bytes);
+    test.program.state.jumpFile = "j.jmp";
+    try {
+      runJumpWords(test.program);
+      ADD_FAILURE() << "no failure";
+    } catch (const FatalError& error) {
+      EXPECT_EQ(error.message, c.message);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace coursh::testing

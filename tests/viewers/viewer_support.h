@@ -1,0 +1,40 @@
+// Helpers for the screens of the viewers and exits: the two logs opened as start-up opens them,
+// their bytes read back, and a screen full of numbered rows to show what scrolls and what stays.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+#include "startup/program_state.h"
+#include "support/test_program.h"
+
+namespace coursh::testing {
+
+inline void openLogs(TestProgram& test) {
+  test.files.openForAppending("USER.DAT", kActivityLogChannel);
+  test.files.openForAppending("U-NOTES.DAT", kNotesLogChannel);
+}
+
+// The bytes of a log once every channel has been written out.
+inline std::string logBytes(TestProgram& test, const std::string& name) {
+  test.files.closeAll();
+  return test.readFile(name);
+}
+
+// Rows 1 to 25 read "row 1" to "row 25".
+inline void fillScreen(TestProgram& test) {
+  Console& console = test.console;
+  for (int row = 1; row <= 25; ++row) {
+    console.moveCursor(row, 1);
+    console.writeText("row " + std::to_string(row));
+  }
+}
+
+// Lines joined with CR LF, each line ended.
+inline std::string crlfLines(std::initializer_list<std::string> lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+}  // namespace coursh::testing
