@@ -8,32 +8,40 @@
 namespace coursh::fuzz {
 
 void fuzzActivityLog(std::string_view bytes);
+void fuzzJump(std::string_view bytes);
 void fuzzKeyTokens(std::string_view bytes);
 void fuzzLineEntry(std::string_view bytes);
 void fuzzMenu(std::string_view bytes);
 void fuzzMusicFile(std::string_view bytes);
 void fuzzMusicString(std::string_view bytes);
 void fuzzNumber(std::string_view bytes);
+void fuzzQuestion(std::string_view bytes);
 void fuzzScreen(std::string_view bytes);
 void fuzzSequence(std::string_view bytes);
 void fuzzSplitter(std::string_view bytes);
 void fuzzSubject(std::string_view bytes);
+void fuzzTerminalKeys(std::string_view bytes);
+void fuzzText(std::string_view bytes);
 void fuzzTextFiles(std::string_view bytes);
 
 namespace {
 
-constexpr std::array<FuzzTarget, 12> kFuzzTargets = {{
+constexpr std::array<FuzzTarget, 16> kFuzzTargets = {{
     {"activity_log", fuzzActivityLog},
+    {"jump", fuzzJump},
     {"key_tokens", fuzzKeyTokens},
     {"line_entry", fuzzLineEntry},
     {"menu", fuzzMenu},
     {"music_file", fuzzMusicFile},
     {"music_string", fuzzMusicString},
     {"number", fuzzNumber},
+    {"question", fuzzQuestion},
     {"screen", fuzzScreen},
     {"sequence", fuzzSequence},
     {"splitter", fuzzSplitter},
     {"subject", fuzzSubject},
+    {"terminal_keys", fuzzTerminalKeys},
+    {"text", fuzzText},
     {"text_files", fuzzTextFiles},
 }};
 
