@@ -117,35 +117,43 @@ KeyedInput takeKeyScript(std::string_view bytes, std::span<const std::string_vie
   return {parsed.keys, bytes.substr(1)};
 }
 
+void runInDirectory(std::span<const FileBytes> files,
+                    const std::function<void(const std::filesystem::path&)>& body) {
+  InRunDirectory directory;
+  for (const FileBytes& file : files) writeBytes(directory.path() / file.name, file.bytes);
+  body(directory.path());
+}
+
 void runOnProgram(const std::vector<std::string>& keys, std::string_view fileName,
                   std::string_view fileBytes, ProgramOperation operation, Sound sound) {
-  InRunDirectory directory;
-  writeBytes(directory.path() / fileName, fileBytes);
-  FuzzProgram fuzz(keys, sound);
-  Program& program = fuzz.program;
-  try {
+  const FileBytes files[] = {{fileName, fileBytes}};
+  runInDirectory(files, [&](const fs::path& directory) {
+    FuzzProgram fuzz(keys, sound);
+    Program& program = fuzz.program;
     try {
-      program.files.openForAppending("USER.DAT", kActivityLogChannel);
-      program.files.openForAppending("U-NOTES.DAT", kNotesLogChannel);
-      operation(program);
-    } catch (const FatalError& error) {
-      stopWithError(program, error);
-    } catch (const std::bad_alloc&) {
-      stopWithError(program, FatalError{std::string(kOutOfMemory), false});
+      try {
+        program.files.openForAppending("USER.DAT", kActivityLogChannel);
+        program.files.openForAppending("U-NOTES.DAT", kNotesLogChannel);
+        operation(program);
+      } catch (const FatalError& error) {
+        stopWithError(program, error);
+      } catch (const std::bad_alloc&) {
+        stopWithError(program, FatalError{std::string(kOutOfMemory), false});
+      }
+    } catch (const ProgramEnd&) {
+      // Every way out of the program ends here, as it does at the entry point.
     }
-  } catch (const ProgramEnd&) {
-    // Every way out of the program ends here, as it does at the entry point.
-  }
-  checkScreen(program.console.screen());
-  program.music.stop();
-  program.files.flushAll();
-  try {
-    program.files.closeAll();
-  } catch (const FatalError&) {
-    check(false, "the logs close");
-  }
-  checkLog(bytesOf(directory.path() / "USER.DAT"));
-  checkLog(bytesOf(directory.path() / "U-NOTES.DAT"));
+    checkScreen(program.console.screen());
+    program.music.stop();
+    program.files.flushAll();
+    try {
+      program.files.closeAll();
+    } catch (const FatalError&) {
+      check(false, "the logs close");
+    }
+    checkLog(bytesOf(directory / "USER.DAT"));
+    checkLog(bytesOf(directory / "U-NOTES.DAT"));
+  });
 }
 
 }  // namespace coursh::fuzz

@@ -3,6 +3,8 @@
 // program in a directory of the fuzzer's own, with one content file holding the fuzzer's bytes.
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -44,6 +46,16 @@ struct KeyedInput {
 
 // The first byte picks one of `scripts` (key tokens as --keys takes them); the rest is the file.
 KeyedInput takeKeyScript(std::string_view bytes, std::span<const std::string_view> scripts);
+
+struct FileBytes {
+  std::string_view name;
+  std::string_view bytes;
+};
+
+// Writes the files into this process's run directory, runs `body` there (given the directory),
+// and empties the directory afterwards, whatever `body` changed the current directory to.
+void runInDirectory(std::span<const FileBytes> files,
+                    const std::function<void(const std::filesystem::path&)>& body);
 
 using ProgramOperation = void (*)(Program&);
 

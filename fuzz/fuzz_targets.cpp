@@ -8,6 +8,7 @@
 namespace coursh::fuzz {
 
 void fuzzActivityLog(std::string_view bytes);
+void fuzzCheck(std::string_view bytes);
 void fuzzJump(std::string_view bytes);
 void fuzzKeyTokens(std::string_view bytes);
 void fuzzLineEntry(std::string_view bytes);
@@ -26,8 +27,9 @@ void fuzzTextFiles(std::string_view bytes);
 
 namespace {
 
-constexpr std::array<FuzzTarget, 16> kFuzzTargets = {{
+constexpr std::array<FuzzTarget, 17> kFuzzTargets = {{
     {"activity_log", fuzzActivityLog},
+    {"check", fuzzCheck},
     {"jump", fuzzJump},
     {"key_tokens", fuzzKeyTokens},
     {"line_entry", fuzzLineEntry},
