@@ -88,5 +88,23 @@ TEST(FileFaultsTest, ADirectoryWhereAFileIsWantedEndsWithAnAccessError) {
   }
 }
 
+// Ctrl-Z types byte 26, the end mark of text files: written to the notes log, it would make the
+// next run write its banner over the comment and everything after it.
+TEST(FileFaultsTest, ACtrlZTypedInACommentLeavesTheNotesLogWhole) {
+  CourseDirectory course;
+  writeTwoMenuCourse(course);
+  ProcessResult first =
+      course.run("exec \"$COURSH\" " + headlessOptions("F8,text:one,Ctrl-Z,text:two,Enter*11"));
+  ASSERT_EQ(first.status, 0) << first.err;
+  ProcessResult second = course.run("exec \"$COURSH\" " + headlessOptions(""));
+  ASSERT_EQ(second.status, 0) << second.err;
+  const std::string notes = course.read("U-NOTES.DAT");
+  EXPECT_EQ(notes.find('\x1a'), std::string::npos);
+  std::string comment = "onetwo\r\n";
+  for (int line = 2; line <= 11; ++line) comment += "\r\n";
+  comment += std::string(80, '<') + "\r\n" + std::string(80, '>') + "\r\nNEW START";
+  EXPECT_NE(notes.find(comment), std::string::npos) << notes;
+}
+
 }  // namespace
 }  // namespace coursh::testing
