@@ -139,12 +139,12 @@ const KeyCase kKeys[] = {
     {"F3", 1, 0, false, "MAIN MENU"},    // unbound: redraw
     {"F8", 2, 0, false, "MAIN MENU"},    // notes log off: read again
     {"a", 2, 0, false, "MENU B"},
-    {"Ctrl-A", 2, 0, false, "MENU B"},  // a control code is the entry number itself
-    {"d", 1, 0, true, "MAIN MENU"},     // a sequence goes back to the main loop
-    {"F1", 2, 0, false, "MENU B"},      // bound to a menu
-    {"F2", 1, 0, true, "MAIN MENU"},    // bound to a sequence
-    {"F4", 2, 0, false, "MAIN MENU"},   // bound to another kind: carried out, read again
-    {"Esc", 1, 1, false, "MAIN MENU"},  // nothing to go back to: bell and redraw
+    {"Ctrl-A", 2, 0, false, "MENU B"},    // a control code is the entry number itself
+    {"d", 1, 0, true, "MAIN MENU"},       // a sequence goes back to the main loop
+    {"F1", 2, 0, false, "MENU B"},        // bound to a menu
+    {"F2", 1, 0, true, "MAIN MENU"},      // bound to a sequence
+    {"F4", 2, 0, false, "MAIN MENU"},     // bound to another kind: carried out, read again
+    {"Esc", 1, 1, false, "MAIN MENU"},    // nothing to go back to: bell and redraw
     {"a,Esc", 3, 0, false, "MAIN MENU"},  // a previous menu: read again
     {"F9,n", 1, 0, false, "MAIN MENU"},   // back from the shell screen: redraw
     {"F10,n", 1, 0, false, "MAIN MENU"},  // the quit screen refused: redraw

@@ -53,7 +53,8 @@ TEST(SequenceRunnerTest, EveryStepRunsAfterAnEscInsideAStep) {
   test.files.openForAppending("USER.DAT", kActivityLogChannel);
   test.writeFile("a.txt", "The first text\r\n");
   test.writeFile("b.txt", "The second text\r\n");
-  test.writeFile("q.qam", "Which?\r\n/answer\r\nThis one.\r\n/more\r\ntext,more.txt,x\r\n/answer\r\n");
+  test.writeFile("q.qam",
+                 "Which?\r\n/answer\r\nThis one.\r\n/more\r\ntext,more.txt,x\r\n/answer\r\n");
   test.writeFile("q.jmp", "More\r\ntext,more.txt\r\n");
   runFile(test, "text,a.txt\r\nqamc,q.qam,q.jmp\r\ntext,b.txt\r\nmenu,main.mnu\r\n");
   const ProgramState& state = test.program.state;
