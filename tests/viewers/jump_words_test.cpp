@@ -72,6 +72,19 @@ TEST(JumpWordsTest, BoxRowsAndTheScrollUnderneath) {
   }
 }
 
+// A label of 77 characters does not fit beside "A - ": it starts the next row, moves the entries
+// after it down, and the box scrolls once more.
+TEST(JumpWordsTest, ALongLabelTakesARowOfItsOwn) {
+  const std::string label(77, 'L');
+  Box box(crlfLines({label, "menu,a.mnu", "Short", "menu,b.mnu", "Last", "menu,c.mnu"}), "");
+  fillScreen(box.test);
+  box.run();
+  const std::string kRows[] = {"row 18",    std::string(kRule), "", "A -", label,
+                               "B - Short", "C - Last",         "", ""};
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(box.test.row(16 + i), kRows[i]) << "row " << 16 + i;
+  EXPECT_EQ(box.test.row(25), kMessage);
+}
+
 TEST(JumpWordsTest, ChoosingByLetterAndControlCode) {
   struct Case {
     const char* keys;
