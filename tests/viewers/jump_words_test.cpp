@@ -67,8 +67,13 @@ TEST(JumpWordsTest, BoxRowsAndTheScrollUnderneath) {
       EXPECT_EQ(box.test.row(row), expected[static_cast<std::size_t>(row)]) << "row " << row;
     }
     const Screen& screen = box.test.console.screen();
-    EXPECT_EQ(screen.cell(c.ruleRow, 1).attribute, 0x02);
+    // The box in the jump colours; the line under the entries and the row the scroll opened in
+    // the message colour.
+    for (int row = c.ruleRow; row <= 22; ++row) EXPECT_EQ(screen.cell(row, 80).attribute, 0x02);
+    EXPECT_EQ(screen.cell(23, 80).attribute, 0x03);
+    EXPECT_EQ(screen.cell(24, 80).attribute, 0x03);
     EXPECT_EQ(screen.cell(25, 1).attribute, 0x03);
+    EXPECT_EQ(screen.cell(25, 80).attribute, 0x02);
   }
 }
 
