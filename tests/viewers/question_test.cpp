@@ -156,6 +156,28 @@ TEST(QuestionTest, MoreInformation) {
   }
 }
 
+// The item line is read as three items: a short one takes the rest from the next lines, a long
+// one leaves what follows for the next line read.
+TEST(QuestionTest, MoreItemsAreAStream) {
+  struct Case {
+    std::string items;
+    std::vector<std::string> rows;
+  };
+  const Case kCases[] = {
+      {crlfLines({"text,more.txt", "x"}), {"Answer A", ""}},
+      {crlfLines({"text", "more.txt", "x"}), {"Answer A", ""}},
+      {crlfLines({"text,more.txt,x,left over"}), {"left over", "Answer A"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.items);
+    Asked asked("Q\r\n/answer\r\n/more\r\n" + c.items + "Answer A\r\n/answer\r\n", "A");
+    asked.run();
+    EXPECT_EQ(asked.test.row(1), c.rows[0]);
+    EXPECT_EQ(asked.test.row(2), c.rows[1]);
+    EXPECT_EQ(asked.test.row(25), kMore);
+  }
+}
+
 TEST(QuestionTest, RightArrowOpensTheJumpWordsInQuestionMode) {
   const std::string file =
       crlfLines({"Q", "/answer", "/more", "text,b.txt,x", "Answer A", "/answer"});
@@ -200,6 +222,8 @@ TEST(QuestionTest, EndRecordKeepsTheQuestionAfterJumpWords) {
 
 TEST(QuestionTest, NotesOnBothScreens) {
   Asked asked(kThreeBlocks, "F8,text:on the question,Enter*11,B,F8,text:on the answer,Enter*11,x");
+  asked.test.program.state.colors.questionForeground = 14;
+  asked.test.program.state.colors.questionBackground = 1;
   EXPECT_TRUE(asked.run());
   const std::string header = "QAMC.FILE$ = q.qam          START: 02-01-1994 13:45:00\r\n";
   const std::string rule = std::string(80, '-') + "\r\n";
@@ -211,6 +235,9 @@ TEST(QuestionTest, NotesOnBothScreens) {
   // The answer screen was drawn twice, so its record stands twice.
   EXPECT_EQ(asked.activity(), answerRecord('B') + answerRecord('B'));
   EXPECT_EQ(asked.test.row(1), "No: Venus is white.");
+  // Drawn again over the comments window, in the question's own colours.
+  EXPECT_EQ(asked.test.console.screen().cell(1, 1).attribute, 0x1E);
+  EXPECT_EQ(asked.test.console.screen().cell(20, 1).attribute, 0x1E);
 }
 
 TEST(QuestionTest, NotesKeyWithTheNotesLogOff) {
