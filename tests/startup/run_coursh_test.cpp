@@ -97,6 +97,26 @@ TEST_F(RunCourshTest, TracesEveryEventOfTheRun) {
             "fatal Illegal function call\nend\n");
 }
 
+TEST_F(RunCourshTest, WritesTheScreenFilesWhereTheRunWasStarted) {
+  writeSubject("course/");
+  RunResult run = coursh({"--keys", "", "--screen", "screen.txt", "--attrs", "screen.attrs",
+                    "--clock", "1994-02-01 13:45:00", "course/subject.dat"});
+  EXPECT_EQ(run.status, 0);
+  std::string screen = test.readFile("screen.txt");
+  EXPECT_EQ(screen.substr(0, 10), "Title\nsub\n");
+  EXPECT_EQ(std::count(screen.begin(), screen.end(), '\n'), 25);
+  std::string attributes = test.readFile("screen.attrs");
+  ASSERT_EQ(attributes.size(), 25u * 161u);
+  for (std::size_t row = 0; row < 25; ++row) {
+    std::string line = attributes.substr(row * 161, 161);
+    EXPECT_EQ(line.back(), '\n');
+    EXPECT_EQ(line.find_first_not_of("0123456789abcdef"), 160u) << line;
+  }
+  EXPECT_EQ(test.readFile("course/USER.DAT").substr(0, 36),
+            "starting      02-01-1994    13:45:00");
+  EXPECT_FALSE(test.fileExists("course/screen.txt"));
+}
+
 TEST_F(RunCourshTest, WritesTheScreenToStandardOutput) {
   writeSubject("");
   RunResult run = coursh({"--keys", "", "--screen", "-"});
