@@ -11,9 +11,11 @@ namespace coursh {
 namespace {
 
 constexpr std::string_view kNoJumpFile = "x";
+constexpr std::string_view kQuitFile = "quit";
 
 // The kinds that name a file which the program opens; the others run a command or nothing.
-constexpr std::array<std::string_view, 5> kFileKinds = {"menu", "sequence", "text", "qamc", "music"};
+constexpr std::array<std::string_view, 5> kFileKinds = {"menu", "sequence", "text", "qamc",
+                                                        "music"};
 constexpr std::array<std::string_view, 4> kOtherKinds = {"batch", "shellp", "shell", "quit"};
 
 template <std::size_t N>
@@ -26,8 +28,8 @@ bool isOneOf(std::string_view word, const std::array<std::string_view, N>& words
 
 void checkCommandLength(CourseWalk& walk, const std::string& command, const SourcePlace& from) {
   if (command.size() <= kMaxCommandLength) return;
-  walk.report.error(from, "the command is " + std::to_string(command.size()) + " bytes long, longer than " +
-                              std::to_string(kMaxCommandLength));
+  walk.report.error(from, "the command is " + std::to_string(command.size()) +
+                              " bytes long, longer than " + std::to_string(kMaxCommandLength));
 }
 
 // A jump file that the learner can open: missing, it stops the program only when opened.
@@ -35,7 +37,8 @@ void followJumpFile(CourseWalk& walk, const std::string& name, const SourcePlace
   walk.follow({FileRole::Jump, name, from, Severity::Warning});
 }
 
-void checkQuestionAction(CourseWalk& walk, const Action& action, const SourcePlace& from, bool inSequence) {
+void checkQuestionAction(CourseWalk& walk, const Action& action, const SourcePlace& from,
+                         bool inSequence) {
   auto known = walk.questions.find(action.file);
   if (known == walk.questions.end()) {
     known = walk.questions.emplace(action.file, checkQuestionFile(walk, action.file, from)).first;
@@ -43,7 +46,8 @@ void checkQuestionAction(CourseWalk& walk, const Action& action, const SourcePla
   const QuestionFacts& facts = known->second;
   if (!(inSequence ? facts.moreInSequence : facts.moreOutsideSequence)) return;
   if (action.extra.empty()) {
-    walk.report.warning(from, "the answers offer more information, but the question has no jump file");
+    walk.report.warning(from,
+                        "the answers offer more information, but the question has no jump file");
     return;
   }
   followJumpFile(walk, action.extra, from);
@@ -57,6 +61,13 @@ void checkAction(CourseWalk& walk, const Action& action, const SourcePlace& from
   if (kind.empty()) return;
   if (isOneOf(kind, kOtherKinds)) {
     if (kind == "batch" || kind == "shellp") checkCommandLength(walk, action.file, from);
+    // The trail is written out on quitting only when the current Action's file reads "quit".
+    if (kind == "quit" && action.file != kQuitFile) {
+      walk.report.warning(
+          from,
+          "this \"quit\" ends the program without writing the trail to the activity log; "
+          "write \"quit,quit\"");
+    }
     return;
   }
   if (!isOneOf(kind, kFileKinds)) {
