@@ -100,7 +100,7 @@ TEST_F(RunCourshTest, TracesEveryEventOfTheRun) {
 TEST_F(RunCourshTest, WritesTheScreenFilesWhereTheRunWasStarted) {
   writeSubject("course/");
   RunResult run = coursh({"--keys", "", "--screen", "screen.txt", "--attrs", "screen.attrs",
-                    "--clock", "1994-02-01 13:45:00", "course/subject.dat"});
+                          "--clock", "1994-02-01 13:45:00", "course/subject.dat"});
   EXPECT_EQ(run.status, 0);
   std::string screen = test.readFile("screen.txt");
   EXPECT_EQ(screen.substr(0, 10), "Title\nsub\n");
@@ -112,8 +112,7 @@ TEST_F(RunCourshTest, WritesTheScreenFilesWhereTheRunWasStarted) {
     EXPECT_EQ(line.back(), '\n');
     EXPECT_EQ(line.find_first_not_of("0123456789abcdef"), 160u) << line;
   }
-  EXPECT_EQ(test.readFile("course/USER.DAT").substr(0, 36),
-            "starting      02-01-1994    13:45:00");
+  EXPECT_EQ(test.readFile("course/USER.DAT").substr(0, 36), "starting      02-01-1994    13:45:00");
   EXPECT_FALSE(test.fileExists("course/screen.txt"));
 }
 
