@@ -206,6 +206,18 @@ TEST(TextReaderTest, FunctionKeys) {
   }
 }
 
+// A command bound to a function key runs from the text at once, and the reader stays.
+TEST(TextReaderTest, BindingOfAnotherKindIsCarriedOutInTheReader) {
+  Reader reader(numberedLines(3), "F3,Esc");
+  ProgramState& state = reader.test.program.state;
+  state.activityLogOn = 0;
+  state.functionKeyBindings[2] = {"shellp", "echo hi", ""};
+  EXPECT_TRUE(reader.run());
+  EXPECT_EQ(reader.test.runner.commands, std::vector<std::string>{"echo hi"});
+  EXPECT_EQ(state.currentAction, (Action{"shellp", "echo hi", ""}));
+  EXPECT_EQ(reader.test.row(1), "line 1");
+}
+
 TEST(TextReaderTest, RestartRecordsTheNewText) {
   Reader reader(numberedLines(3), "F1");
   reader.test.writeFile("b.txt", "b\r\n");
