@@ -117,6 +117,21 @@ TEST(QuestionTest, BlockCount) {
   }
 }
 
+// With no answer to choose, Esc leaves the question, which records its end and writes no answer.
+TEST(QuestionTest, EscLeavesAQuestionWithoutAnswers) {
+  Asked asked(crlfLines({"Q"}), "Esc");
+  EXPECT_TRUE(asked.run());
+  const ProgramState& state = asked.test.program.state;
+  EXPECT_EQ(state.questionRunning, "N");
+  ASSERT_EQ(state.trailCount, 2);
+  EXPECT_EQ(state.trail[2].file, "END QAMC");
+  EXPECT_EQ(asked.activity(), "");
+  // Where an answer can be chosen, Esc only beeps.
+  Asked answered(kThreeBlocks, "Esc");
+  EXPECT_FALSE(answered.run());
+  EXPECT_EQ(answered.test.backend.bells(), 1);
+}
+
 TEST(QuestionTest, LongBlockSpillsIntoTheNext) {
   std::string file = "Q\r\n/answer\r\n";
   for (int i = 1; i <= 30; ++i) file += "a" + std::to_string(i) + "\r\n";
