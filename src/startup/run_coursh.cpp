@@ -118,6 +118,7 @@ int runCoursh(int argc, char** argv) {
 
   ProcessRunner runner(options.headless);
   System system(*clock, runner, trace, inheritedEnvironment(), joinWords(options.words));
+  system.setCommandWords(options.words);
   TextFiles files;
   Console console(*backend, &trace);
   Program program{{console, files, system, *music, trace}, {}};
