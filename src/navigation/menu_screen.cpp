@@ -3,52 +3,24 @@
 // trail entry; redrawing only paints the menu held in memory. It returns only with a sequence.
 #include "navigation/menu_screen.h"
 
-#include <array>
 #include <string>
 
 #include "navigation/about_screen.h"
 #include "navigation/dispatcher.h"
 #include "navigation/log_records.h"
+#include "navigation/menu_file.h"
 #include "navigation/trail.h"
 #include "services/keys.h"
-#include "startup/line_splitter.h"
 #include "startup/program_state.h"
 
 namespace coursh {
 namespace {
 
-constexpr int kMaxMenuEntries = 16;
 constexpr int kFirstTitleRow = 1;
 constexpr int kNotesRow = 20;
 constexpr int kNotesRuleLength = 80;
-// The kind, file and extra of an empty entry.
-constexpr std::string_view kEmptyEntry = "x";
-
-struct MenuEntry {
-  std::string label;
-  Action action;
-};
-
-struct Menu {
-  std::string title1;
-  std::string title2;
-  // Entries 1 to entryCount are used.
-  std::array<MenuEntry, kMaxMenuEntries + 1> entries;
-  int entryCount = 0;
-};
-
 // What the screen does after a key.
 enum class Next { ReadAgain, Redraw, WaitAgain, Return };
-
-// An action line of fewer than two fields is an empty entry; the extra counts only on a line of
-// exactly three fields.
-Action entryAction(const ProgramState& state) {
-  if (state.fieldCount < 2) {
-    return {std::string(kEmptyEntry), std::string(kEmptyEntry), std::string(kEmptyEntry)};
-  }
-  return {state.fields[1], state.fields[2],
-          state.fieldCount == 3 ? state.fields[3] : std::string()};
-}
 
 void readMenu(Program& program, Menu& menu) {
   ProgramState& state = program.state;
@@ -56,24 +28,7 @@ void readMenu(Program& program, Menu& menu) {
   state.currentAction = {};
   state.trailAction = {"menu", state.menuFile, state.menuExtra};
   recordTrail(program);
-
-  TextFiles& files = program.files;
-  files.openForReading(state.menuFile, kContentChannel);
-  menu.title1 = files.readLine(kContentChannel);
-  menu.title2 = files.readLine(kContentChannel);
-  int n = 0;
-  while (!files.atEndOfFile(kContentChannel)) {
-    ++n;
-    MenuEntry& entry = menu.entries[static_cast<std::size_t>(n)];
-    entry.label = files.readLine(kContentChannel);
-    // A file that ends after a label fails here, with the file error of the read.
-    state.inputLine = files.readLine(kContentChannel);
-    splitLine(program);
-    entry.action = entryAction(state);
-    if (n == kMaxMenuEntries) break;
-  }
-  files.closeChannel(kContentChannel);
-  menu.entryCount = n;
+  loadMenuFile(program, menu);
 }
 
 void drawMenu(Program& program, const Menu& menu) {

@@ -3,39 +3,12 @@
 // and step back, which takes the menu below the top of the back-stack and leaves the stack intact.
 #include "navigation/sequence_runner.h"
 
-#include <array>
-
 #include "navigation/dispatcher.h"
+#include "navigation/sequence_file.h"
 #include "navigation/trail.h"
-#include "startup/line_splitter.h"
 #include "startup/program_state.h"
 
 namespace coursh {
-namespace {
-
-constexpr int kMaxSequenceSteps = 64;
-
-struct Sequence {
-  // Steps 1 to stepCount are used.
-  std::array<Action, kMaxSequenceSteps + 1> steps;
-  int stepCount = 0;
-};
-
-// Each line is one step: fields 1, 2 and 3, whatever the line's number of fields.
-void readSequence(Program& program, Sequence& sequence) {
-  ProgramState& state = program.state;
-  program.files.openForReading(state.sequenceFile, kContentChannel);
-  while (!program.files.atEndOfFile(kContentChannel) && sequence.stepCount < kMaxSequenceSteps) {
-    ++sequence.stepCount;
-    state.inputLine = program.files.readLine(kContentChannel);
-    splitLine(program);
-    sequence.steps[static_cast<std::size_t>(sequence.stepCount)] = {
-        state.fields[1], state.fields[2], state.fields[3]};
-  }
-  program.files.closeChannel(kContentChannel);
-}
-
-}  // namespace
 
 void runSequence(Program& program) {
   ProgramState& state = program.state;
@@ -45,7 +18,7 @@ void runSequence(Program& program) {
   recordTrail(program);
 
   Sequence sequence;
-  readSequence(program, sequence);
+  loadSequenceFile(program, sequence);
   if (sequence.stepCount == 0) {
     // Nothing to hand back: an empty Action makes the main loop end with its message, where the
     // sequence Action left in place would run this same empty file for ever.

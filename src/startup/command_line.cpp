@@ -285,7 +285,8 @@ Options:
 
 Keys on the screens:
   A to P                 choose a menu entry (A to O in a jump-word box or on a question)
-  Esc                    leave a text or a question; on a menu, back to the previous menu
+  Esc                    leave a text, a jump-word box or an answer; on a menu, back to
+                         the previous menu
   ?                      on a menu: about the program
   F1 to F4               what the subject binds to them
   F8                     write notes about the screen into U-NOTES.DAT (11 lines)

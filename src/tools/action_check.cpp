@@ -13,7 +13,8 @@ namespace {
 constexpr std::string_view kNoJumpFile = "x";
 
 // The kinds that name a file which the program opens; the others run a command or nothing.
-constexpr std::array<std::string_view, 5> kFileKinds = {"menu", "sequence", "text", "qamc", "music"};
+constexpr std::array<std::string_view, 5> kFileKinds = {"menu", "sequence", "text", "qamc",
+                                                        "music"};
 constexpr std::array<std::string_view, 4> kOtherKinds = {"batch", "shellp", "shell", "quit"};
 
 template <std::size_t N>
@@ -26,8 +27,8 @@ bool isOneOf(std::string_view word, const std::array<std::string_view, N>& words
 
 void checkCommandLength(CourseWalk& walk, const std::string& command, const SourcePlace& from) {
   if (command.size() <= kMaxCommandLength) return;
-  walk.report.error(from, "the command is " + std::to_string(command.size()) + " bytes long, longer than " +
-                              std::to_string(kMaxCommandLength));
+  walk.report.error(from, "the command is " + std::to_string(command.size()) +
+                              " bytes long, longer than " + std::to_string(kMaxCommandLength));
 }
 
 // A jump file that the learner can open: missing, it stops the program only when opened.
@@ -35,7 +36,8 @@ void followJumpFile(CourseWalk& walk, const std::string& name, const SourcePlace
   walk.follow({FileRole::Jump, name, from, Severity::Warning});
 }
 
-void checkQuestionAction(CourseWalk& walk, const Action& action, const SourcePlace& from, bool inSequence) {
+void checkQuestionAction(CourseWalk& walk, const Action& action, const SourcePlace& from,
+                         bool inSequence) {
   auto known = walk.questions.find(action.file);
   if (known == walk.questions.end()) {
     known = walk.questions.emplace(action.file, checkQuestionFile(walk, action.file, from)).first;
@@ -43,7 +45,8 @@ void checkQuestionAction(CourseWalk& walk, const Action& action, const SourcePla
   const QuestionFacts& facts = known->second;
   if (!(inSequence ? facts.moreInSequence : facts.moreOutsideSequence)) return;
   if (action.extra.empty()) {
-    walk.report.warning(from, "the answers offer more information, but the question has no jump file");
+    walk.report.warning(from,
+                        "the answers offer more information, but the question has no jump file");
     return;
   }
   followJumpFile(walk, action.extra, from);

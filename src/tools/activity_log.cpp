@@ -31,8 +31,8 @@ constexpr std::string_view kReturnWord = "RETURN";
 constexpr std::string_view kQuestionEndWord = "END QAMC";
 
 // The kinds that the trail records; they tell a dump's two middle items apart when it is cut short.
-constexpr std::string_view kTrailKinds[] = {"menu", "sequence", "text", "qamc", "music", "batch",
-                                            "RETURN"};
+constexpr std::string_view kTrailKinds[] = {"menu",  "sequence", "text",  "qamc",
+                                            "music", "batch",    "RETURN"};
 
 bool isTrailKind(std::string_view word) {
   for (std::string_view kind : kTrailKinds) {
@@ -81,7 +81,8 @@ class ItemReader {
       if (end > pos_) column = advanceColumn(column, line_[end - 1]);
       std::size_t pad = kZoneWidth - column % kZoneWidth;
       if (endAt && end + pad != *endAt) continue;
-      if (end + pad > line_.size() || line_.substr(end, pad).find_first_not_of(' ') != std::string_view::npos) {
+      if (end + pad > line_.size() ||
+          line_.substr(end, pad).find_first_not_of(' ') != std::string_view::npos) {
         continue;
       }
       std::string_view item = line_.substr(pos_, end - pos_);
@@ -140,8 +141,11 @@ std::optional<RawEntry> readEntryLine(int number, std::string_view text) {
   if (!second) return std::nullopt;
   std::optional<std::string_view> third = reader.zoneItem();
   if (!third) return std::nullopt;
-  return RawEntry{number, {std::string(*date), std::string(*time)}, std::string(*second),
-                  std::string(*third), std::string(reader.rest())};
+  return RawEntry{number,
+                  {std::string(*date), std::string(*time)},
+                  std::string(*second),
+                  std::string(*third),
+                  std::string(reader.rest())};
 }
 
 EntryEvent eventOf(const Action& action) {
@@ -240,7 +244,8 @@ class LogReader {
     } else if (reader.literal(kShelloutReturnPrefix)) {
       visit.kind = VisitKind::ShelloutReturn;
     } else if (reader.literal(kExternalPrefix) || reader.literal(kExternalReturnPrefix)) {
-      visit.kind = text.starts_with(kExternalPrefix) ? VisitKind::External : VisitKind::ExternalReturn;
+      visit.kind =
+          text.starts_with(kExternalPrefix) ? VisitKind::External : VisitKind::ExternalReturn;
       // The command is lower case, so the last " AT " is the one before the date.
       std::size_t at = text.rfind(kCommandStampJoin);
       if (at == std::string_view::npos || at < reader.position()) return false;

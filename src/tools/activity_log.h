@@ -31,9 +31,9 @@ struct LoggedEntry {
 };
 
 struct LoggedDump {
-  int line = 0;            // the "/begin dump/" line
-  bool final = false;      // written on quitting: kind before file in each entry
-  bool complete = false;   // closed by its "/end dump/" line
+  int line = 0;           // the "/begin dump/" line
+  bool final = false;     // written on quitting: kind before file in each entry
+  bool complete = false;  // closed by its "/end dump/" line
   std::vector<LoggedEntry> entries;
 };
 

@@ -48,8 +48,9 @@ std::string CheckReport::text() const {
     out += diagnostic.severity == Severity::Error ? "error: " : "warning: ";
     out += printableText(diagnostic.message) + "\n";
   }
-  out += counted(filesChecked_, "file", "files") + " checked, " + counted(errors_, "error", "errors") +
-         ", " + counted(warnings_, "warning", "warnings") + "\n";
+  out += counted(filesChecked_, "file", "files") + " checked, " +
+         counted(errors_, "error", "errors") + ", " + counted(warnings_, "warning", "warnings") +
+         "\n";
   return out;
 }
 

@@ -38,9 +38,11 @@ class DirectoryGuard {
 }  // namespace
 
 int runCourseCheck(const CommandLine& options, std::ostream& out, std::ostream& err) {
-  const std::string subject = options.words.empty() ? std::string(kDefaultSubject) : options.words.front();
+  const std::string subject =
+      options.words.empty() ? std::string(kDefaultSubject) : options.words.front();
   auto cannotRead = [&](const std::string& why) {
-    err << "coursh: cannot read the subject file '" << printableText(subject) << "': " << printableText(why) << "\n";
+    err << "coursh: cannot read the subject file '" << printableText(subject)
+        << "': " << printableText(why) << "\n";
     return kCannotRead;
   };
 

@@ -25,7 +25,8 @@ std::vector<std::string> readAllLines(TextFiles& files, const std::string& name)
   return lines;
 }
 
-void warnOfBareLineFeeds(CheckReport& report, const std::string& shownName, const std::vector<std::string>& lines) {
+void warnOfBareLineFeeds(CheckReport& report, const std::string& shownName,
+                         const std::vector<std::string>& lines) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].find('\n') == std::string::npos) continue;
     report.warning({shownName, static_cast<int>(i + 1)},
@@ -70,8 +71,10 @@ SourcePlace CourseWalk::placeIn(const std::string& name, int line) const {
   return {shown.empty() ? name : shown, line < 1 ? 1 : line};
 }
 
-std::optional<std::vector<std::string>> CourseWalk::readLines(FileRole role, const std::string& name,
-                                                             const SourcePlace& from, Severity missing) {
+std::optional<std::vector<std::string>> CourseWalk::readLines(FileRole role,
+                                                              const std::string& name,
+                                                              const SourcePlace& from,
+                                                              Severity missing) {
   TextFiles& files = program.files;
   try {
     std::vector<std::string> lines = readAllLines(files, name);
@@ -81,8 +84,9 @@ std::optional<std::vector<std::string>> CourseWalk::readLines(FileRole role, con
     return lines;
   } catch (const FatalError& error) {
     files.closeAll();
-    std::string problem = std::string(roleName(role)) + " " + quotedName(name) +
-                          (isMissing(error) ? " cannot be found" : " cannot be opened: " + error.message);
+    std::string problem =
+        std::string(roleName(role)) + " " + quotedName(name) +
+        (isMissing(error) ? " cannot be found" : " cannot be opened: " + error.message);
     if (missing == Severity::Error) {
       report.error(from, std::move(problem));
     } else {

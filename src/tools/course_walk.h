@@ -70,7 +70,8 @@ class CourseWalk {
 // Every line of a file, read on the content channel as the screens read their files.
 std::vector<std::string> readAllLines(TextFiles& files, const std::string& name);
 // Lines that hold a LF: the file was written with LF line ends, which the program does not take.
-void warnOfBareLineFeeds(CheckReport& report, const std::string& shownName, const std::vector<std::string>& lines);
+void warnOfBareLineFeeds(CheckReport& report, const std::string& shownName,
+                         const std::vector<std::string>& lines);
 
 // The role of a file in messages: "menu file", "jump file", ...
 std::string_view roleName(FileRole role);
@@ -90,11 +91,9 @@ void checkTextFile(CourseWalk& walk, const std::string& name, const SourcePlace&
 QuestionFacts checkQuestionFile(CourseWalk& walk, const std::string& name, const SourcePlace& from);
 void checkMusicFile(CourseWalk& walk, const std::string& name, const SourcePlace& from);
 
-// Limits that the screens place on what they show, for the warnings.
-inline constexpr int kMenuEntryLimit = 16;
-inline constexpr int kJumpWordLimit = 15;
+// Limits of the text reader and the music player, whose loaders keep no count of their own, and
+// the width of the screen that labels must fit.
 inline constexpr int kTextLineLimit = 217;
-inline constexpr int kSequenceStepLimit = 64;
 inline constexpr int kMusicLineLimit = 255;
 inline constexpr std::size_t kScreenWidth = 80;
 

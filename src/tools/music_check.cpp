@@ -27,11 +27,13 @@ void checkMusicFile(CourseWalk& walk, const std::string& name, const SourcePlace
     std::size_t refusedAt = 0;
     if (interpretMusicString(line, state, ignoreTone, refusedAt)) continue;
     walk.report.error(walk.placeIn(name, static_cast<int>(i + 1)),
-                      "column " + std::to_string(refusedAt + 1) + ": the music string is refused from here: " +
+                      "column " + std::to_string(refusedAt + 1) +
+                          ": the music string is refused from here: " +
                           quotedName(line.substr(refusedAt, kShownBytes)));
   }
   if (lines->size() > kMusicLineLimit) {
-    walk.report.warning(walk.placeIn(name, kMusicLineLimit + 1), "music lines after the 255th are not played");
+    walk.report.warning(walk.placeIn(name, kMusicLineLimit + 1),
+                        "music lines after the 255th are not played");
   }
 }
 

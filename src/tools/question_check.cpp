@@ -1,72 +1,62 @@
-// A question file read as the question viewer reads it, with the line and item reading of the
-// file service: blocks of up to 22 lines ended by "/answer", and after a "/more" line three items
-// and one more line. A file that ends there is read past its end and stops the program.
-#include <array>
+// A question file, read by the question viewer's own loader. A file that ends on a "/more" line
+// or on its item line is read past its end and stops the program; an answer whose "/more" kind
+// survives the choice offers more information, which opens the question's jump file.
 #include <string>
 
 #include "services/program_end.h"
 #include "tools/course_walk.h"
+#include "viewers/question_file.h"
 
 namespace coursh {
 namespace {
 
-constexpr int kBlocks = 16;
-constexpr int kBlockLines = 22;
-constexpr std::string_view kAnswerLine = "/answer";
 constexpr std::string_view kMoreLine = "/more";
 
-// The kind of each block's "/more" line, blocks 0 to 15; empty where there is none.
-std::array<std::string, kBlocks> readMoreKinds(TextFiles& files, const std::string& name) {
-  std::array<std::string, kBlocks> kinds;
-  files.openForReading(name, kContentChannel);
-  for (std::size_t block = 0; block < kBlocks; ++block) {
-    for (int slot = 1; slot <= kBlockLines; ++slot) {
-      if (files.atEndOfFile(kContentChannel)) {
-        files.closeChannel(kContentChannel);
-        return kinds;
-      }
-      std::string line = files.readLine(kContentChannel);
-      if (line == kMoreLine) {
-        kinds[block] = files.readItem(kContentChannel);
-        files.readItem(kContentChannel);
-        files.readItem(kContentChannel);
-        line = files.readLine(kContentChannel);
-      }
-      if (line == kAnswerLine) break;
-    }
+// Whether an answer still offers more information after the choice, in or out of a sequence.
+bool offersMore(ProgramState& state, Question question, bool inSequence) {
+  const std::string running = state.sequenceRunning;
+  state.sequenceRunning = inSequence ? "Y" : "";
+  clearMoreActions(state, question);
+  state.sequenceRunning = running;
+  for (int answer = 1; answer <= kMaxAnswers; ++answer) {
+    if (!question.blocks[static_cast<std::size_t>(answer)].moreAction.kind.empty()) return true;
   }
-  files.closeChannel(kContentChannel);
-  return kinds;
+  return false;
 }
 
 }  // namespace
 
-QuestionFacts checkQuestionFile(CourseWalk& walk, const std::string& name, const SourcePlace& from) {
+QuestionFacts checkQuestionFile(CourseWalk& walk, const std::string& name,
+                                const SourcePlace& from) {
   QuestionFacts facts;
   if (!walk.firstVisit(FileRole::Question, name)) return facts;
   auto lines = walk.readLines(FileRole::Question, name, from);
   if (!lines) return facts;
-  std::array<std::string, kBlocks> kinds;
+  Question question;
+  ProgramState& state = walk.program.state;
+  state.questionFile = name;
   try {
-    kinds = readMoreKinds(walk.program.files, name);
+    loadQuestionFile(walk.program, question);
   } catch (const FatalError& error) {
     walk.program.files.closeAll();
-    const int last = static_cast<int>(lines->size());
-    std::string where = !lines->empty() && lines->back() == kMoreLine ? "\"/more\" is the last line"
-                                                                      : "the \"/more\" item line is the last line";
-    if (error.message != kInputPastEndOfFile) where = "the question cannot be read";
-    walk.report.error(walk.placeIn(name, last), where + ": the program stops with " + quotedName(error.message));
+    std::string where = "the question cannot be read";
+    if (error.message == kInputPastEndOfFile) {
+      where = !lines->empty() && lines->back() == kMoreLine
+                  ? "\"/more\" is the last line"
+                  : "the \"/more\" item line is the last line";
+    }
+    walk.report.error(walk.placeIn(name, static_cast<int>(lines->size())),
+                      where + ": the program stops with " + quotedName(error.message));
     return facts;
   }
   facts.opened = true;
-  // After the choice only these kinds still offer more information; "sequence" only outside one.
-  for (std::size_t block = 1; block < kBlocks; ++block) {
-    const std::string& kind = kinds[block];
-    if (kind == "text" || kind == "batch" || kind == "music") {
-      facts.moreOutsideSequence = facts.moreInSequence = true;
-    }
-    if (kind == "sequence") facts.moreOutsideSequence = true;
+  if (question.blockCount == 0) {
+    walk.report.warning(walk.placeIn(name, 1),
+                        "the question has no \"/answer\" line: no letter can be chosen, and the "
+                        "learner can only leave it with Esc");
   }
+  facts.moreOutsideSequence = offersMore(state, question, false);
+  facts.moreInSequence = offersMore(state, question, true);
   return facts;
 }
 

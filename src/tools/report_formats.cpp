@@ -89,7 +89,9 @@ std::string lineRanges(const std::vector<int>& lines) {
   return text;
 }
 
-std::string stampText(const LogStamp& stamp) { return printableText(stamp.date + " " + stamp.time); }
+std::string stampText(const LogStamp& stamp) {
+  return printableText(stamp.date + " " + stamp.time);
+}
 
 std::string actionText(const Action& action) {
   std::string text = printableText(action.kind) + " " + printableText(action.file);
@@ -124,7 +126,8 @@ std::string visitText(const LoggedVisit& visit) {
   switch (visit.kind) {
     case VisitKind::Shellout: return text + "to the command interpreter";
     case VisitKind::ShelloutReturn: return text + "back from the command interpreter";
-    case VisitKind::External: return text + "to the external program " + printableText(visit.command);
+    case VisitKind::External:
+      return text + "to the external program " + printableText(visit.command);
     case VisitKind::ExternalReturn:
       return text + "back from the external program " + printableText(visit.command);
   }
@@ -137,7 +140,9 @@ void appendTextRun(std::string& out, const LoggedRun& run, std::size_t number) {
     out += ": records before the first start line\n";
   } else {
     out += ", line " + std::to_string(run.line) + ": started " + stampText(run.start) + "\n";
-    out += "  Start action: " + (run.hasStartAction ? actionText(run.startAction) : "not in the log") + "\n";
+    out +=
+        "  Start action: " + (run.hasStartAction ? actionText(run.startAction) : "not in the log") +
+        "\n";
   }
 
   if (run.dumps.empty()) {
@@ -195,7 +200,8 @@ std::string csvLine(const CsvRow& row) {
   line += std::to_string(row.line) + ",";
   line += std::string(row.record) + ",";
   line += csvField(row.stamp.date) + "," + csvField(row.stamp.time) + ",";
-  line += csvField(row.action.kind) + "," + csvField(row.action.file) + "," + csvField(row.action.extra) + ",";
+  line += csvField(row.action.kind) + "," + csvField(row.action.file) + "," +
+          csvField(row.action.extra) + ",";
   line += csvField(row.detail);
   return line + "\n";
 }
@@ -230,18 +236,22 @@ void appendJsonRun(std::string& out, const LoggedRun& run, std::size_t number) {
   out += "    {\n";
   out += std::string(kIndent) + "\"run\": " + std::to_string(number) + ",\n";
   out += std::string(kIndent) + "\"line\": " + std::to_string(run.line) + ",\n";
-  out += std::string(kIndent) + "\"start\": " +
-         (run.line == 0 ? std::string("null") : "{" + jsonStamp(run.start) + "}") + ",\n";
+  out += std::string(kIndent) +
+         "\"start\": " + (run.line == 0 ? std::string("null") : "{" + jsonStamp(run.start) + "}") +
+         ",\n";
   out += std::string(kIndent) + "\"startAction\": " +
-         (run.hasStartAction ? "{" + jsonAction(run.startAction) + "}" : std::string("null")) + ",\n";
+         (run.hasStartAction ? "{" + jsonAction(run.startAction) + "}" : std::string("null")) +
+         ",\n";
 
   out += std::string(kIndent) + "\"dumps\": ";
   appendJsonList(out, run.dumps, kIndent, [&](const LoggedDump& dump) {
-    out += "{\"line\": " + std::to_string(dump.line) + ", \"type\": \"" + std::string(dumpName(dump)) +
-           "\", \"complete\": " + (dump.complete ? "true" : "false") + ", \"entries\": ";
+    out += "{\"line\": " + std::to_string(dump.line) + ", \"type\": \"" +
+           std::string(dumpName(dump)) + "\", \"complete\": " + (dump.complete ? "true" : "false") +
+           ", \"entries\": ";
     appendJsonList(out, dump.entries, "        ", [&](const LoggedEntry& entry) {
       out += "{\"line\": " + std::to_string(entry.line) + ", " + jsonStamp(entry.stamp) +
-             ", \"event\": \"" + std::string(eventName(entry.event)) + "\", " + jsonAction(entry.action) + "}";
+             ", \"event\": \"" + std::string(eventName(entry.event)) + "\", " +
+             jsonAction(entry.action) + "}";
     });
     out += "}";
   });
@@ -314,7 +324,8 @@ std::string csvReport(const ActivityLog& log) {
       }
     }
     for (const LoggedAnswer& answer : run.answers) {
-      rows.push_back({answer.line, number, "answer", {}, {"", answer.questionFile, ""}, answer.letter});
+      rows.push_back(
+          {answer.line, number, "answer", {}, {"", answer.questionFile, ""}, answer.letter});
     }
     for (const LoggedVisit& visit : run.visits) {
       rows.push_back({visit.line, number, visitName(visit.kind), visit.stamp, {}, visit.command});
@@ -341,7 +352,8 @@ std::string jsonReport(const ActivityLog& log, std::string_view logName) {
     }
     out += "  ]";
   }
-  out += ",\n  \"unreadable\": {\"count\": " + std::to_string(log.unreadableLines.size()) + ", \"lines\": [";
+  out += ",\n  \"unreadable\": {\"count\": " + std::to_string(log.unreadableLines.size()) +
+         ", \"lines\": [";
   for (std::size_t i = 0; i < log.unreadableLines.size(); ++i) {
     if (i > 0) out += ", ";
     out += std::to_string(log.unreadableLines[i]);

@@ -19,10 +19,11 @@ namespace coursh {
 namespace {
 
 constexpr int kBindings = 4;
-constexpr std::array<std::string_view, kBindings> kBindingKeys = {"f1file", "f2file", "f3file", "f4file"};
+constexpr std::array<std::string_view, kBindings> kBindingKeys = {"f1file", "f2file", "f3file",
+                                                                  "f4file"};
 constexpr std::array<std::string_view, 4> kNoteKeys = {"menu.notes1", "menu.notes2", "menu.notes3",
                                                        "menu.notes4"};
-constexpr std::array<std::string_view, 6> kOtherKeys = {"start", "user.dat", "directory",
+constexpr std::array<std::string_view, 6> kOtherKeys = {"start",   "user.dat",   "directory",
                                                         "dospath", "user.notes", "monochrome"};
 
 // How the screens hand a colour to the console; "color.menu.j" is read and never used.
@@ -66,7 +67,8 @@ bool isOneOf(std::string_view word, const std::array<std::string_view, N>& words
 }
 
 bool isSettingKey(std::string_view word) {
-  if (isOneOf(word, kBindingKeys) || isOneOf(word, kNoteKeys) || isOneOf(word, kOtherKeys)) return true;
+  if (isOneOf(word, kBindingKeys) || isOneOf(word, kNoteKeys) || isOneOf(word, kOtherKeys))
+    return true;
   for (const ColorKey& color : kColorKeys) {
     if (word == color.key) return true;
   }
@@ -90,11 +92,16 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
   return d[a.size()][b.size()];
 }
 
-// The colour or note key (or "monochrome") that an unknown key was meant to be, if it looks like one.
+// The colour or note key (or "monochrome") that an unknown key was meant to be, if it looks like
+// one.
 std::optional<std::string_view> meantKey(std::string_view word) {
   std::optional<std::string_view> best;
   std::size_t bestDistance = kMisspellingDistance + 1;
   auto consider = [&](std::string_view key) {
+    // Lengths further apart than the distance allowed cannot be that close.
+    const std::size_t apart =
+        word.size() > key.size() ? word.size() - key.size() : key.size() - word.size();
+    if (apart > kMisspellingDistance) return;
     std::size_t distance = editDistance(word, key);
     if (distance < bestDistance) {
       best = key;
@@ -125,7 +132,8 @@ void checkKeyForm(CourseWalk& walk, const SourcePlace& place) {
   const std::string& key = state.fields[1];
   if (key.empty()) {
     if (state.fieldCount > 1 && isSettingKey(state.fields[2])) {
-      walk.report.warning(place, quotedName(state.fields[2]) + " after a leading blank or comma is ignored");
+      walk.report.warning(
+          place, quotedName(state.fields[2]) + " after a leading blank or comma is ignored");
     }
     return;
   }
@@ -150,7 +158,8 @@ void noteWhereSet(const ProgramState& state, int line, SettingLines& lines) {
   }
 }
 
-void applyLine(CourseWalk& walk, const std::string& line, const SourcePlace& place, SettingLines& lines) {
+void applyLine(CourseWalk& walk, const std::string& line, const SourcePlace& place,
+               SettingLines& lines) {
   Program& program = walk.program;
   program.state.inputLine = line;
   splitLine(program);
@@ -158,7 +167,8 @@ void applyLine(CourseWalk& walk, const std::string& line, const SourcePlace& pla
   const std::string key = program.state.fields[1];
   if (key == "start" && (program.state.fields[2].empty() || program.state.fields[3].empty())) {
     walk.report.error(place, std::string("the \"start\" line names no ") +
-                                 (program.state.fields[2].empty() ? "kind" : "file") + ": the program ends here");
+                                 (program.state.fields[2].empty() ? "kind" : "file") +
+                                 ": the program ends here");
   }
   noteWhereSet(program.state, place.line, lines);
   try {
@@ -188,8 +198,9 @@ void checkColors(CourseWalk& walk, const std::string& shown, const SettingLines&
     const ColorKey& color = kColorKeys[i];
     const int value = colors.*color.field;
     if (lines.colors[i] == 0 || consoleTakes(color.use, value)) continue;
-    walk.report.error({shown, lines.colors[i]},
-                      "colour " + std::to_string(value) + " of " + quotedName(color.key) + " would be refused by the console");
+    walk.report.error({shown, lines.colors[i]}, "colour " + std::to_string(value) + " of " +
+                                                    quotedName(color.key) +
+                                                    " would be refused by the console");
   }
 }
 
@@ -203,12 +214,14 @@ void changeToDirectory(CourseWalk& walk, const std::string& shown, const Setting
   try {
     changeLocation(walk.program);
   } catch (const FatalError& failure) {
-    walk.report.error({shown, lines.directory}, "the program stops here with " + quotedName(failure.message));
+    walk.report.error({shown, lines.directory},
+                      "the program stops here with " + quotedName(failure.message));
     return;
   }
   if (!directory.empty() && std::filesystem::current_path(error) == before) {
-    walk.report.warning({shown, lines.directory},
-                        "directory " + quotedName(directory) + " cannot be found; files are looked for here");
+    walk.report.warning(
+        {shown, lines.directory},
+        "directory " + quotedName(directory) + " cannot be found; files are looked for here");
   }
 }
 
@@ -240,15 +253,18 @@ bool checkSubject(CourseWalk& walk, const std::string& name, std::string& why) {
   const ProgramState& state = walk.program.state;
   const Action start = state.currentAction;
   if (where.start == 0) {
-    if (!where.anyStart) walk.report.error({shown, 1}, "no \"start\" line: the program has nothing to start");
+    if (!where.anyStart)
+      walk.report.error({shown, 1}, "no \"start\" line: the program has nothing to start");
   } else if (start.kind != "menu" && start.kind != "sequence") {
-    walk.report.error({shown, where.start}, "the start Action " + quotedName(start.kind) + " is neither a menu nor a sequence");
+    walk.report.error({shown, where.start}, "the start Action " + quotedName(start.kind) +
+                                                " is neither a menu nor a sequence");
   } else {
     checkAction(walk, start, {shown, where.start}, false);
   }
   const std::array<Action, kBindings> bindings = state.functionKeyBindings;
   for (std::size_t key = 0; key < bindings.size(); ++key) {
-    if (where.bindings[key] != 0) checkAction(walk, bindings[key], {shown, where.bindings[key]}, false);
+    if (where.bindings[key] != 0)
+      checkAction(walk, bindings[key], {shown, where.bindings[key]}, false);
   }
   return true;
 }

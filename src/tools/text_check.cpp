@@ -8,7 +8,8 @@ void checkTextFile(CourseWalk& walk, const std::string& name, const SourcePlace&
   auto lines = walk.readLines(FileRole::Text, name, from);
   if (!lines) return;
   if (lines->size() > static_cast<std::size_t>(kTextLineLimit)) {
-    walk.report.warning(walk.placeIn(name, kTextLineLimit + 1), "text lines after the 217th are not shown");
+    walk.report.warning(walk.placeIn(name, kTextLineLimit + 1),
+                        "text lines after the 217th are not shown");
   }
 }
 

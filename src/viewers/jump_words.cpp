@@ -3,23 +3,18 @@
 // handed back to the caller (texts outside questions, menus, sequences) or carried out here.
 #include "viewers/jump_words.h"
 
-#include <algorithm>
-#include <array>
 #include <string>
 #include <string_view>
 
 #include "navigation/dispatcher.h"
 #include "navigation/log_records.h"
 #include "services/keys.h"
-#include "startup/line_splitter.h"
 #include "startup/program_state.h"
+#include "viewers/jump_file.h"
 
 namespace coursh {
 namespace {
 
-constexpr int kMaxJumpEntries = 15;
-// A 16th entry is read, so that nothing after it is, and never shown.
-constexpr int kJumpEntriesRead = 16;
 // The title rule is drawn on row 22 - n for n entries, the entries from row 24 - n on.
 constexpr int kBoxBaseRow = 22;
 constexpr int kBlankedRows = 3;
@@ -29,38 +24,9 @@ constexpr std::size_t kRowWidth = 80;
 constexpr std::string_view kBoxTitle = " JUMP WORDS ";
 constexpr std::string_view kBoxMessage = "SELECT LETTER BESIDE JUMP WORD OR 'ESC' TO RETURN";
 
-struct JumpEntry {
-  std::string label;
-  Action action;
-};
-
-struct JumpBox {
-  // Entries 1 to entryCount are used.
-  std::array<JumpEntry, kMaxJumpEntries + 1> entries;
-  int entryCount = 0;
-};
-
 void readJumpFile(Program& program, JumpBox& box) {
-  ProgramState& state = program.state;
-  TextFiles& files = program.files;
-  state.currentAction = {};
-  files.openForReading(state.jumpFile, kContentChannel);
-  int read = 0;
-  while (!files.atEndOfFile(kContentChannel)) {
-    const int p = read + 1;
-    std::string label = files.readLine(kContentChannel);
-    // A label on the last line of the file fails here, as a read past its end.
-    state.inputLine = files.readLine(kContentChannel);
-    splitLine(program);
-    if (p <= kMaxJumpEntries) {
-      box.entries[static_cast<std::size_t>(p)] = {
-          std::move(label), {state.fields[1], state.fields[2], state.fields[3]}};
-    }
-    read = p;
-    if (p == kJumpEntriesRead) break;
-  }
-  files.closeChannel(kContentChannel);
-  box.entryCount = std::min(read, kMaxJumpEntries);
+  program.state.currentAction = {};
+  loadJumpFile(program, box);
 }
 
 // Drawn from row 22 - n down; the line end on row 24 scrolls the whole screen up one row, so the

@@ -3,7 +3,6 @@
 // screen writes its answer record each time it is drawn and may lead on to the jump-word box.
 #include "viewers/question.h"
 
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -13,79 +12,16 @@
 #include "services/keys.h"
 #include "startup/program_state.h"
 #include "viewers/jump_words.h"
+#include "viewers/question_file.h"
 
 namespace coursh {
 namespace {
 
-constexpr int kMaxAnswers = 15;
-// Blocks 0 to 15 are read; block 16 stays empty and is what a choice of 16 shows.
-constexpr int kBlocksRead = kMaxAnswers + 1;
-constexpr int kBlockLines = 22;
 constexpr int kMoreRow = 25;
 constexpr int kNotesRuleLength = 80;
 
-constexpr std::string_view kAnswerEnd = "/answer";
-constexpr std::string_view kMoreLine = "/more";
 constexpr std::string_view kSelectionPrompt = "ENTER YOUR SELECTION";
 constexpr std::string_view kMorePrompt = "      --> FOR MORE INFORMATION OR 'ESC'";
-
-struct QuestionBlock {
-  // Lines 1 to 22; index 0 is unused.
-  std::array<std::string, kBlockLines + 1> lines;
-  Action moreAction;
-};
-
-struct Question {
-  std::array<QuestionBlock, kBlocksRead + 1> blocks;
-  // The block being read when the file ended (16 when all were read): the highest answer taken.
-  int blockCount = kBlocksRead;
-  int selectedAnswer = 0;
-};
-
-// The item line after "/more" holds the kind, file and extra; the line after it stands where the
-// "/more" line stood.
-void readQuestionFile(Program& program, Question& question) {
-  TextFiles& files = program.files;
-  files.openForReading(program.state.questionFile, kContentChannel);
-  question.blockCount = kBlocksRead;
-  for (int p = 0; p < kBlocksRead; ++p) {
-    QuestionBlock& block = question.blocks[static_cast<std::size_t>(p)];
-    bool ended = false;
-    for (int j = 1; j <= kBlockLines; ++j) {
-      if (files.atEndOfFile(kContentChannel)) {
-        ended = true;
-        break;
-      }
-      std::string line = files.readLine(kContentChannel);
-      if (line == kMoreLine) {
-        block.moreAction.kind = files.readItem(kContentChannel);
-        block.moreAction.file = files.readItem(kContentChannel);
-        block.moreAction.extra = files.readItem(kContentChannel);
-        line = files.readLine(kContentChannel);
-      }
-      if (line == kAnswerEnd) break;
-      block.lines[static_cast<std::size_t>(j)] = std::move(line);
-    }
-    if (ended) {
-      question.blockCount = p;
-      break;
-    }
-  }
-  files.closeChannel(kContentChannel);
-}
-
-// Only texts, batch files and music, and sequences outside a sequence, count as more information.
-bool keepsMoreAction(const ProgramState& state, std::string_view kind) {
-  if (kind == "text" || kind == "batch" || kind == "music") return true;
-  return kind == "sequence" && state.sequenceRunning != "Y";
-}
-
-void clearMoreActions(const ProgramState& state, Question& question) {
-  for (int p = 1; p <= kMaxAnswers; ++p) {
-    Action& more = question.blocks[static_cast<std::size_t>(p)].moreAction;
-    if (!keepsMoreAction(state, more.kind)) more.kind.clear();
-  }
-}
 
 bool hasMoreInformation(const Question& question) {
   return !question.blocks[static_cast<std::size_t>(question.selectedAnswer)]
@@ -113,8 +49,10 @@ void takeNote(Program& program) {
   handleFunctionKey(program);
 }
 
-// Until a letter, or a control code, names a block that was read.
-void askQuestion(Program& program, Question& question) {
+// Until a letter, or a control code, names a block that was read. Returns false when the question
+// has no answer at all and the learner leaves it with Esc: with nothing to choose, the question
+// screen would otherwise hold the learner for good.
+bool askQuestion(Program& program, Question& question) {
   ProgramState& state = program.state;
   for (;;) {
     state.questionRunning = "Y";
@@ -133,8 +71,9 @@ void askQuestion(Program& program, Question& question) {
     }
     if (c >= 1 && c <= question.blockCount) {
       question.selectedAnswer = c;
-      return;
+      return true;
     }
+    if (question.blockCount == 0 && c == kKeyEsc) return false;
     program.console.beep();
   }
 }
@@ -169,10 +108,11 @@ void runQuestion(Program& program) {
   // The end record repeats the start's kind and extra, whatever the jump words recorded since.
   const Action started = state.trailAction;
   recordTrail(program);
-  readQuestionFile(program, question);
-  askQuestion(program, question);
-  clearMoreActions(state, question);
-  showAnswer(program, question);
+  loadQuestionFile(program, question);
+  if (askQuestion(program, question)) {
+    clearMoreActions(state, question);
+    showAnswer(program, question);
+  }
   state.trailAction = {started.kind, "END QAMC", started.extra};
   recordTrail(program);
   state.questionRunning = "N";

@@ -111,8 +111,8 @@ TEST(ActivityLogTest, ReadsAWholeRunInOrder) {
 
 TEST(ActivityLogTest, AnEmptyFinalDumpEndsTheRunAtTheLastTrailEntry) {
   // The quit entry filled the buffer: a trail dump of 32 and then an empty final dump.
-  std::string bytes = startLines("13:45:00", "menu", "main.mnu") + dump(numberedEntries(32), false) +
-                      dump({}, true);
+  std::string bytes = startLines("13:45:00", "menu", "main.mnu") +
+                      dump(numberedEntries(32), false) + dump({}, true);
   ActivityLog log = readActivityLog(bytes);
   ASSERT_EQ(log.runs.size(), 1u);
   const LoggedRun& run = log.runs[0];
@@ -125,10 +125,10 @@ TEST(ActivityLogTest, AnEmptyFinalDumpEndsTheRunAtTheLastTrailEntry) {
 }
 
 TEST(ActivityLogTest, SeparatesTheRunsThatAppendedToOneLog) {
-  std::string bytes = startLines("09:00:00", "menu", "main.mnu") + dump(numberedEntries(32), false) +
+  std::string bytes = startLines("09:00:00", "menu", "main.mnu") +
+                      dump(numberedEntries(32), false) +
                       startLines("10:00:00", "menu", "main.mnu", "notes.jmp") +
-                      answerRecord("q.qam", "A") +
-                      startLines("11:00:00", "menu", "main.mnu") +
+                      answerRecord("q.qam", "A") + startLines("11:00:00", "menu", "main.mnu") +
                       dump({{"11:05:00", "menu", "main.mnu", ""}}, true);
   ActivityLog log = readActivityLog(bytes);
   EXPECT_TRUE(log.unreadableLines.empty());
@@ -145,13 +145,13 @@ TEST(ActivityLogTest, SeparatesTheRunsThatAppendedToOneLog) {
 
 TEST(ActivityLogTest, NamesTheLinesItCannotReadAndReadsOn) {
   std::string bytes = "hello teacher\r\n" + startLines("13:45:00", "menu", "main.mnu") +
-                      "/end dump/\r\n" +                                    // line 4: no dump open
+                      "/end dump/\r\n" +  // line 4: no dump open
                       zoned({"02-01-1994", "13:45:00", "a.txt", "text", ""}) +  // 5: entry outside
                       "/begin dump/\r\n" + std::string(56, '-') + "\r\n" +
-                      "02-01-1994 13:46:00 a.txt text\r\n" +                 // 8: no zones
+                      "02-01-1994 13:46:00 a.txt text\r\n" +  // 8: no zones
                       std::string(56, '-') + "\r\n" +
-                      zoned({"02-01-1994", "13:47:00", "menu", "main.mnu", ""}) +
-                      "/end dump/\r\n" + "SHELLOUT AT yesterday\r\n" +     // 12
+                      zoned({"02-01-1994", "13:47:00", "menu", "main.mnu", ""}) + "/end dump/\r\n" +
+                      "SHELLOUT AT yesterday\r\n" +  // 12
                       answerRecord("q.qam", "B");
   ActivityLog log = readActivityLog(bytes);
   EXPECT_EQ(log.unreadableLines, (std::vector<int>{1, 4, 5, 8, 12}));
@@ -200,19 +200,26 @@ TEST(ActivityLogTest, FollowsTheWritersColumnThroughOddItems) {
   };
   const std::string head = "02-01-1994    13:45:00      ";
   const Case kCases[] = {
-      {"an item of exactly 14 bytes gets a whole zone", head + "text          lessons\\ab.txt" +
-       std::string(14, ' ') + "x.jmp", {"text", "lessons\\ab.txt", "x.jmp"}},
-      {"an empty file", head + "text" + std::string(10, ' ') + std::string(14, ' ') + "x",
+      {"an item of exactly 14 bytes gets a whole zone",
+       head + "text          lessons\\ab.txt" + std::string(14, ' ') + "x.jmp",
+       {"text", "lessons\\ab.txt", "x.jmp"}},
+      {"an empty file",
+       head + "text" + std::string(10, ' ') + std::string(14, ' ') + "x",
        {"text", "", "x"}},
-      {"a long name runs over zones", head + "text          a-very-long-file-name.txt" +
-       std::string(3, ' ') + "j", {"text", "a-very-long-file-name.txt", "j"}},
-      {"a blank inside an item", head + "qamc          END QAMC      q.jmp", {"qamc", "END QAMC", "q.jmp"}},
+      {"a long name runs over zones",
+       head + "text          a-very-long-file-name.txt" + std::string(3, ' ') + "j",
+       {"text", "a-very-long-file-name.txt", "j"}},
+      {"a blank inside an item",
+       head + "qamc          END QAMC      q.jmp",
+       {"qamc", "END QAMC", "q.jmp"}},
       // A tab and an escape byte take no column: the file counts 6 columns, not 8.
-      {"control bytes take no column", head + "text          a\tb\x1b.txt" + std::string(8, ' ') + "j",
+      {"control bytes take no column",
+       head + "text          a\tb\x1b.txt" + std::string(8, ' ') + "j",
        {"text", "a\tb\x1b.txt", "j"}},
       // 300 bytes from column 42 leave the counter at (42 + 300) mod 256 = 86: 12 blanks follow.
-      {"the column counts modulo 256", head + "text          " + std::string(300, 'a') +
-       std::string(12, ' ') + "j", {"text", std::string(300, 'a'), "j"}},
+      {"the column counts modulo 256",
+       head + "text          " + std::string(300, 'a') + std::string(12, ' ') + "j",
+       {"text", std::string(300, 'a'), "j"}},
   };
   for (const Case& c : kCases) {
     std::string bytes = "/begin dump/\r\n" + c.line + "\r\n/end dump/\r\n";
@@ -225,7 +232,8 @@ TEST(ActivityLogTest, FollowsTheWritersColumnThroughOddItems) {
 }
 
 TEST(ActivityLogTest, RecordsBeforeAnyStartFormARunOfTheirOwn) {
-  ActivityLog log = readActivityLog(answerRecord("q.qam", "A") + startLines("13:45:00", "menu", "m.mnu"));
+  ActivityLog log =
+      readActivityLog(answerRecord("q.qam", "A") + startLines("13:45:00", "menu", "m.mnu"));
   ASSERT_EQ(log.runs.size(), 2u);
   EXPECT_EQ(log.runs[0].line, 0);
   EXPECT_EQ(log.runs[0].answers.size(), 1u);

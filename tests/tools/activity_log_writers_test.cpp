@@ -10,7 +10,9 @@
 namespace coursh::testing {
 namespace {
 
-void at(TestProgram& test, int minute, int second) { test.clock.set({1994, 2, 1, 13, minute, second, 0}); }
+void at(TestProgram& test, int minute, int second) {
+  test.clock.set({1994, 2, 1, 13, minute, second, 0});
+}
 
 void record(TestProgram& test, Action action) {
   test.program.state.trailAction = std::move(action);
@@ -51,7 +53,7 @@ TEST(ActivityLogWritersTest, ReadsBackEveryRecordTheProgramWrites) {
   writeExternalStartLine(program, "edit notes.txt");
   writeExternalReturnLine(program, "edit notes.txt");
   at(test, 59, 59);
-  program.state.currentAction.file = "quit";
+  program.state.quitting = true;
   record(test, program.state.trailAction);
   program.files.closeAll();
 
@@ -71,7 +73,8 @@ TEST(ActivityLogWritersTest, ReadsBackEveryRecordTheProgramWrites) {
   ASSERT_EQ(entries.size(), 37u);
   for (std::size_t i = 0; i < 36; ++i) {
     EXPECT_EQ(entries[i].action, opened[i % opened.size()]) << i;
-    EXPECT_EQ(entries[i].stamp.time, "13:46:" + std::string(i < 10 ? "0" : "") + std::to_string(i)) << i;
+    EXPECT_EQ(entries[i].stamp.time, "13:46:" + std::string(i < 10 ? "0" : "") + std::to_string(i))
+        << i;
   }
   EXPECT_EQ(entries[4].event, EntryEvent::Return);
   EXPECT_EQ(entries[6].event, EntryEvent::QuestionEnd);

@@ -102,11 +102,11 @@ TEST(ActivityReportTest, JsonNestsTheRecordsUnderTheirRun) {
 TEST(ActivityReportTest, NoControlByteOfTheLogReachesTheOutput) {
   // Escape sequences and other control bytes in every place a log value can stand.
   std::string evil = "a\x1b[2J\x07\x7f\"b";
-  std::string bytes = startLines("13:45:00", "menu", evil) + answerRecord(evil, "\x1b") +
-                      zoned({"SHELL TO EXTERNAL " + evil + " AT " + std::string(kDate), "13:47:00"}) +
-                      "/begin dump/\r\n" + zoned({kDate, "13:45:00", "menu", evil, "\x9b"}) +
-                      zoned({kDate, "13:45:10", "menu", "m.mnu", ""}) + "/end dump/\r\n" +
-                      "\x1b]0;title\x07\r\n";
+  std::string bytes =
+      startLines("13:45:00", "menu", evil) + answerRecord(evil, "\x1b") +
+      zoned({"SHELL TO EXTERNAL " + evil + " AT " + std::string(kDate), "13:47:00"}) +
+      "/begin dump/\r\n" + zoned({kDate, "13:45:00", "menu", evil, "\x9b"}) +
+      zoned({kDate, "13:45:10", "menu", "m.mnu", ""}) + "/end dump/\r\n" + "\x1b]0;title\x07\r\n";
   ActivityLog log = readActivityLog(bytes);
   ASSERT_EQ(log.runs.size(), 1u);
   EXPECT_EQ(log.unreadableLines, (std::vector<int>{9}));
@@ -149,12 +149,15 @@ std::string runReport(std::vector<std::string> words, std::string format, int& s
 TEST(ActivityReportTest, ReadsUserDatOrTheNamedLog) {
   TestProgram test;
   test.writeFile("USER.DAT", startLines("13:45:00", "menu", "main.mnu"));
-  test.writeFile("class.dat", startLines("09:00:00", "menu", "a.mnu") + startLines("10:00:00", "menu", "b.mnu"));
+  test.writeFile("class.dat",
+                 startLines("09:00:00", "menu", "a.mnu") + startLines("10:00:00", "menu", "b.mnu"));
   int status = -1;
-  EXPECT_NE(runReport({}, "text", status).find("Activity report of USER.DAT: 1 run,"), std::string::npos);
-  EXPECT_EQ(status, 0);
-  EXPECT_NE(runReport({"class.dat"}, "csv", status).find("2,3,start,02-01-1994,10:00:00,menu,b.mnu"),
+  EXPECT_NE(runReport({}, "text", status).find("Activity report of USER.DAT: 1 run,"),
             std::string::npos);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(
+      runReport({"class.dat"}, "csv", status).find("2,3,start,02-01-1994,10:00:00,menu,b.mnu"),
+      std::string::npos);
   EXPECT_EQ(status, 0);
   EXPECT_NE(runReport({"class.dat"}, "json", status).find("\"run\": 2,"), std::string::npos);
 }

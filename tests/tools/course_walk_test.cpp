@@ -34,9 +34,12 @@ const std::string kMenuHead = "M\r\nChoose\r\n";
 
 TEST(CourseWalkTest, ChecksEachFileOnceAndFollowsTheFunctionKeys) {
   TestProgram test;
-  test.writeFile("subject.dat", crlf({"start menu main.mnu", "f1file menu main.mnu", "f4file text gone.txt"}));
-  test.writeFile("main.mnu", kMenuHead + crlf({"A", "text,a.txt", "Again", "text,a.txt", "Home", "menu,main.mnu",
-                                               "Missing twice", "music,x.mus", "Again", "music,x.mus"}));
+  test.writeFile("subject.dat",
+                 crlf({"start menu main.mnu", "f1file menu main.mnu", "f4file text gone.txt"}));
+  test.writeFile("main.mnu",
+                 kMenuHead + crlf({"A", "text,a.txt", "Again", "text,a.txt", "Home",
+                                   "menu,main.mnu", "Missing twice", "music,x.mus", "Again",
+                                   "music,x.mus", "Leave", "quit,now", "Leave", "quit,quit"}));
   test.writeFile("a.txt", "text\r\n");
   int status = 0;
   EXPECT_EQ(checkHere(&status),
@@ -51,11 +54,13 @@ TEST(CourseWalkTest, FollowsWhatTheLearnerCanReach) {
   test.writeFile("subject.dat", crlf({"start menu main.mnu"}));
   // In a sequence the text reader offers no jump words, and a "sequence" answer no more
   // information; a question's jump file matters only when an answer offers more.
-  test.writeFile("main.mnu", kMenuHead + crlf({"Tour", "sequence,tour.seq", "Read", "text,a.txt,a.jmp",
-                                               "Plain quiz", "qamc,plain.qam,plain.jmp",
-                                               "Menu more", "qamc,menu.qam,menu.jmp",
-                                               "Sequence more", "qamc,seq.qam,seqmore.jmp"}));
-  test.writeFile("tour.seq", crlf({"text,a.txt,a.jmp", "qamc,seq.qam,seqmore.jmp", "menu,main.mnu", "text,b.txt"}));
+  test.writeFile(
+      "main.mnu",
+      kMenuHead + crlf({"Tour", "sequence,tour.seq", "Read", "text,a.txt,a.jmp", "Plain quiz",
+                        "qamc,plain.qam,plain.jmp", "Menu more", "qamc,menu.qam,menu.jmp",
+                        "Sequence more", "qamc,seq.qam,seqmore.jmp"}));
+  test.writeFile("tour.seq", crlf({"text,a.txt,a.jmp", "qamc,seq.qam,seqmore.jmp", "menu,main.mnu",
+                                   "text,b.txt"}));
   test.writeFile("a.txt", "text\r\n");
   test.writeFile("plain.qam", crlf({"Q", "/answer", "A"}));
   test.writeFile("menu.qam", crlf({"Q", "/answer", "A", "/more", "menu,main.mnu,x", "more"}));
@@ -83,8 +88,9 @@ TEST(CourseWalkTest, ReportsTheSequenceLinesThatAreNeverUsed) {
 
 TEST(CourseWalkTest, ReportsSettingsThatStopTheProgram) {
   TestProgram test;
-  test.writeFile("subject.dat", crlf({"start menu main.mnu", "dospath =x", "color.text.f 99999", "color.text.j 40",
-                                      "color.menu.j 99", "color.shel.b 30", "monochrome", "color.quit.b 16"}));
+  test.writeFile("subject.dat",
+                 crlf({"start menu main.mnu", "dospath =x", "color.text.f 99999", "color.text.j 40",
+                       "color.menu.j 99", "color.shel.b 30", "monochrome", "color.quit.b 16"}));
   test.writeFile("main.mnu", kMenuHead);
   EXPECT_EQ(checkHere(),
             "subject.dat:2: error: the program stops here with \"Illegal function call\"\n"
@@ -109,19 +115,22 @@ TEST(CourseWalkTest, WorksInTheDirectoryTheSubjectNames) {
 
   test.writeFile("subject.dat", crlf({"start menu main.mnu", "directory nowhere"}));
   test.writeFile("main.mnu", kMenuHead);
-  EXPECT_EQ(checkHere(),
-            "subject.dat:2: warning: directory \"nowhere\" cannot be found; files are looked for here\n"
-            "2 files checked, 0 errors, 1 warning\n");
+  EXPECT_EQ(
+      checkHere(),
+      "subject.dat:2: warning: directory \"nowhere\" cannot be found; files are looked for here\n"
+      "2 files checked, 0 errors, 1 warning\n");
 }
 
 TEST(CourseWalkTest, EscapesWhatTheFilesHoldAndNamesLineFeedFiles) {
   TestProgram test;
   test.writeFile("subject.dat", crlf({"start menu main.mnu"}));
-  test.writeFile("main.mnu", kMenuHead + crlf({"Odd", "t\x1b[2Jxt,a.txt", "Unix", "text,unix.txt"}));
+  test.writeFile("main.mnu",
+                 kMenuHead + crlf({"Odd", "t\x1b[2Jxt,a.txt", "Unix", "text,unix.txt"}));
   test.writeFile("unix.txt", "one\ntwo\n");
   EXPECT_EQ(checkHere(),
             "main.mnu:4: error: unknown kind \"t\\x1b[2jxt\"\n"
-            "unix.txt:1: warning: a line ends in LF alone: the program reads on to the next CR LF as one line\n"
+            "unix.txt:1: warning: a line ends in LF alone: the program reads on to the next CR LF "
+            "as one line\n"
             "3 files checked, 1 error, 1 warning\n");
 }
 
@@ -131,12 +140,14 @@ TEST(CourseWalkTest, MusicRefusalsNameTheCommandThatBreaksTheRules) {
     std::size_t refusedAt;
   };
   const Case kCases[] = {
-      {"CXD", 1}, {"L65 C", 0}, {"T120 B#", 5}, {"MF;", 2}, {"  O7", 2}, {"C;D", 3}, {"MB MQ", 3}, {"N85", 0},
+      {"CXD", 1},  {"L65 C", 0}, {"T120 B#", 5}, {"MF;", 2},
+      {"  O7", 2}, {"C;D", 3},   {"MB MQ", 3},   {"N85", 0},
   };
   for (const Case& c : kCases) {
     MusicState state;
     std::size_t refusedAt = 99;
-    bool whole = interpretMusicString(c.text, state, [](const ToneEntry&) {}, refusedAt);
+    bool whole = interpretMusicString(
+        c.text, state, [](const ToneEntry&) {}, refusedAt);
     EXPECT_EQ(whole, c.refusedAt == c.text.size()) << c.text;
     EXPECT_EQ(refusedAt, c.refusedAt) << c.text;
   }

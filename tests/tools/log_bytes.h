@@ -73,7 +73,8 @@ inline std::string shelloutLines(std::string_view out, std::string_view back) {
          zoned({"SHELLOUT RETURN AT " + std::string(kDate), back});
 }
 
-inline std::string externalLines(std::string_view command, std::string_view out, std::string_view back) {
+inline std::string externalLines(std::string_view command, std::string_view out,
+                                 std::string_view back) {
   return zoned({"SHELL TO EXTERNAL " + std::string(command) + " AT " + std::string(kDate), out}) +
          zoned({"RETURNED FROM " + std::string(command) + " AT " + std::string(kDate), back});
 }
