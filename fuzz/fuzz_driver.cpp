@@ -21,6 +21,7 @@ const coursh::fuzz::FuzzTarget& theTarget() {
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-identifier-naming): the name libFuzzer calls.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   theTarget().run(std::string_view(reinterpret_cast<const char*>(data), size));
   return 0;

@@ -39,14 +39,15 @@ void checkCursor(const Screen& screen) {
 // Refused values raise their error and leave the screen as it was.
 template <typename Change>
 void refusable(Screen& screen, Change change) {
-  Screen before = screen;
+  const int row = screen.cursorRow();
+  const int column = screen.cursorColumn();
+  const std::uint8_t attribute = screen.attribute();
   try {
     change();
   } catch (const FatalError& error) {
     check(error.message == kIllegalFunctionCall, "a refused value is an illegal function call");
-    check(screen.cursorRow() == before.cursorRow() &&
-              screen.cursorColumn() == before.cursorColumn() &&
-              screen.attribute() == before.attribute(),
+    check(screen.cursorRow() == row && screen.cursorColumn() == column &&
+              screen.attribute() == attribute,
           "a refused value changes nothing");
   }
 }
@@ -61,7 +62,8 @@ void checkScreenFiles(const Screen& screen) {
     check(byte != 127, "no DEL in the screen file");
   }
   check(lines == kScreenRows, "the screen file has 25 lines");
-  check(screenAttributes(screen).size() == kScreenRows * (2 * kScreenColumns + 1),
+  constexpr std::size_t kAttributeLine = 2 * kScreenColumns + 1;
+  check(screenAttributes(screen).size() == kScreenRows * kAttributeLine,
         "the attribute file has 25 lines of 80 attributes");
 }
 

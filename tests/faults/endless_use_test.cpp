@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ void runOnSmallStack(TestProgram& test, void (*operation)(Program&)) {
   pthread_attr_t attributes;
   ASSERT_EQ(pthread_attr_init(&attributes), 0);
   ASSERT_EQ(pthread_attr_setstacksize(&attributes, kSmallStack), 0);
-  pthread_t thread;
+  pthread_t thread{};
   auto body = [](void* argument) -> void* {
     Job& running = *static_cast<Job*>(argument);
     running.ended = running.test->runUntilEnd(running.operation);
@@ -69,6 +70,9 @@ struct MenuCase {
   const char* name;
   const char* keys;
 };
+
+// NOLINTNEXTLINE(readability-identifier-naming): the name GoogleTest looks for.
+void PrintTo(const MenuCase& menuCase, std::ostream* out) { *out << menuCase.name; }
 
 class EndlessMenuTest : public ::testing::TestWithParam<MenuCase> {};
 

@@ -13,7 +13,8 @@
 
 namespace coursh::fuzz {
 
-// Test names and failures show the target by its name.
+// Test names and failures show the target by its name (GoogleTest looks for this name).
+// NOLINTNEXTLINE(readability-identifier-naming)
 void PrintTo(const FuzzTarget& target, std::ostream* out) { *out << target.name; }
 
 namespace {
