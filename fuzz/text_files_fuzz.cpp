@@ -13,7 +13,6 @@ namespace coursh::fuzz {
 namespace {
 
 constexpr std::string_view kFileName = "input.txt";
-constexpr std::string_view kRecord = "record\r\n";
 constexpr std::size_t kEndMarkScan = 128;
 constexpr std::size_t kMaxLineLength = 32767;
 
@@ -38,14 +37,20 @@ void readToTheEnd(TextFiles& files, std::size_t size, Read read) {
   files.closeChannel(1);
 }
 
-// What the file holds after one record is appended: from the first end mark of its last 128
-// bytes on, written over; without one, after its end.
+// What the file holds after a record of its own bytes is appended: from the first end mark of
+// its last 128 bytes on, written over, without one after its end; the record itself holds no
+// byte 26, which would read as an end mark.
 std::string afterAppending(std::string_view bytes) {
   std::size_t scanFrom = bytes.size() - std::min(bytes.size(), kEndMarkScan);
   std::size_t mark = bytes.find('\x1a', scanFrom);
   std::size_t at = mark == std::string_view::npos ? bytes.size() : mark;
+  std::string record;
+  for (char c : bytes) {
+    if (c != '\x1a') record += c;
+  }
+  record += "\r\n";
   std::string expected(bytes);
-  expected.replace(at, std::min(kRecord.size(), bytes.size() - at), kRecord);
+  expected.replace(at, std::min(record.size(), bytes.size() - at), record);
   return expected;
 }
 
@@ -58,7 +63,7 @@ void fuzzTextFiles(std::string_view bytes) {
   readToTheEnd(test.files, bytes.size(), Read::Items);
 
   test.files.openForAppending(kFileName, 2);
-  test.files.writeItem(2, "record", Separator::LineEnd);
+  test.files.writeItem(2, bytes, Separator::LineEnd);
   test.files.closeChannel(2);
   check(test.readFile(std::string(kFileName)) == afterAppending(bytes),
         "appending writes over the end mark or at the end and keeps every other byte");
