@@ -2,6 +2,9 @@
 BUILD_DIR ?= build
 RELEASE_DIR ?= build-release
 SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR ?= build-fuzz
+# Seconds each fuzz target runs in `make fuzz`.
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 DESTDIR ?=
@@ -22,8 +25,12 @@ CHECK_libncurses-dev := test -e /usr/include/ncursesw/curses.h -o -e /usr/includ
 CHECK_libgtest-dev := test -e /usr/include/gtest/gtest.h
 CHECK_tmux := test -x /usr/bin/tmux
 CHECK_libasound2-dev := test -e /usr/include/alsa/asoundlib.h
+# Only `make fuzz` needs these: clang and its libFuzzer runtime.
+FUZZ_PACKAGES := clang libclang-rt-14-dev
+CHECK_clang := test -x /usr/bin/clang++
+CHECK_libclang-rt-14-dev := ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1
 
-.PHONY: all deps build run test test-sanitize bench fuzz install uninstall clean
+.PHONY: all deps fuzz-deps build run test test-sanitize bench fuzz install uninstall clean
 
 all: build
 
@@ -50,6 +57,24 @@ deps:
 	  fi; \
 	fi
 
+fuzz-deps:
+	@missing=""; \
+	for p in $(FUZZ_PACKAGES); do \
+	  case $$p in \
+	    clang) $(CHECK_clang) || missing="$$missing $$p";; \
+	    libclang-rt-14-dev) $(CHECK_libclang-rt-14-dev) || missing="$$missing $$p";; \
+	  esac; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "installing:$$missing"; \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+	  else \
+	    echo "make fuzz needs:$$missing"; \
+	    echo "run: sudo apt-get install -y$$missing"; exit 1; \
+	  fi; \
+	fi
+
 $(BUILD_DIR)/Makefile: CMakeLists.txt | deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug
 
@@ -66,6 +91,21 @@ test-sanitize: deps
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DCOURSH_SANITIZE=ON
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Each target of fuzz/corpus runs for FUZZ_SECONDS, as many at once as there are jobs, from its
+# seed corpus and what earlier runs found (fuzz/corpus-work). A crash leaves its input in
+# $(FUZZ_DIR)/crashes; keep it in fuzz/regressions/TARGET/ once fixed, and `make test` replays it.
+fuzz: deps fuzz-deps
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DCOURSH_FUZZ=ON
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target coursh_fuzzers
+	@mkdir -p $(FUZZ_DIR)/crashes
+	@ls fuzz/corpus | xargs -P $(JOBS) -I{} sh -c '\
+	  mkdir -p fuzz/corpus-work/{} && \
+	  $(FUZZ_DIR)/fuzz_{} -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+	    -artifact_prefix=$(FUZZ_DIR)/crashes/{}- fuzz/corpus-work/{} fuzz/corpus/{} \
+	    >$(FUZZ_DIR)/fuzz_{}.log 2>&1 \
+	  && echo "fuzz {}: clean, $$(grep "^Done" $(FUZZ_DIR)/fuzz_{}.log | cut -d" " -f2) runs" \
+	  || { echo "fuzz {}: FAILED, see $(FUZZ_DIR)/fuzz_{}.log"; tail -40 $(FUZZ_DIR)/fuzz_{}.log; exit 1; }'
 
 # make install [PREFIX=/usr/local] [DESTDIR=staging]: an optimised build of the binary, the man
 # page coursh(1) and the demo subject, which a learner copies to a directory of their own to run.
@@ -109,4 +149,4 @@ bench: deps
 	bash bench/run_bench.sh $(RELEASE_DIR) $(BENCH)
 
 clean:
-	rm -rf $(BUILD_DIR) $(RELEASE_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(RELEASE_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

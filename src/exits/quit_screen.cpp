@@ -52,8 +52,9 @@ void showQuitScreen(Program& program) {
 
 [[noreturn]] void quitProgram(Program& program) {
   ProgramState& state = program.state;
-  // With the quit mark in place the trail records the last entry again and writes the final dump.
+  // On the way out the trail records the last entry again and writes the final dump.
   state.currentAction.file = "quit";
+  state.quitting = true;
   recordTrail(program);
   state.targetDirectory = state.startDirectory;
   state.targetDrive = state.startDrive;

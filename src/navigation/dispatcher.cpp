@@ -47,7 +47,9 @@ void runMenu(Program& program) {
 }
 
 // Ends at once: no quit screen, no return to the start location, the colours left as they are.
+// Whatever its file, the trail is written out first, so no entry of the run is lost.
 void quitAtOnce(Program& program) {
+  program.state.quitting = true;
   recordTrail(program);
   program.files.closeAll();
   endProgram(program);

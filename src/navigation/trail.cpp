@@ -9,9 +9,6 @@
 namespace coursh {
 namespace {
 
-// The quit confirmation marks the current Action's file so that the next entry ends the trail.
-constexpr std::string_view kQuitMarker = "quit";
-
 void bufferEntry(Program& program) {
   ProgramState& state = program.state;
   ++state.trailCount;
@@ -49,7 +46,7 @@ void recordTrail(Program& program) {
   ProgramState& state = program.state;
   const bool activityOn = state.activityLogOn == 1;
   if (activityOn) bufferEntry(program);
-  if (activityOn && state.currentAction.file == kQuitMarker) {
+  if (activityOn && state.quitting) {
     // The entries still waiting stay counted; nothing is recorded after the end of the trail.
     writeFinalDump(program, state.trailCount);
     return;

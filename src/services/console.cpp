@@ -19,14 +19,18 @@ std::string Console::pollKey() {
   for (;;) {
     std::string key = backend_.pollKey(screen_);
     if (key.empty()) return key;
-    if (!isExtendedKey(key) || isAcceptedScanCode(keyCodeOf(key))) return key;
+    if (isExtendedKey(key) && !isAcceptedScanCode(keyCodeOf(key))) continue;
+    ++keysRead_;
+    return key;
   }
 }
 
 std::string Console::waitKey() {
   for (;;) {
     std::string key = backend_.waitKey(screen_);
-    if (!isExtendedKey(key) || isAcceptedScanCode(keyCodeOf(key))) return key;
+    if (isExtendedKey(key) && !isAcceptedScanCode(keyCodeOf(key))) continue;
+    ++keysRead_;
+    return key;
   }
 }
 

@@ -2,6 +2,7 @@
 // keys. Every key passes the console's own filter, so both back ends deliver the same keys.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -33,11 +34,14 @@ class Console {
   std::string pollKey();
   // Blocks until a key arrives; the screen is presented first.
   std::string waitKey();
+  // How many keys pollKey and waitKey have handed out so far.
+  std::uint64_t keysRead() const { return keysRead_; }
   void present();
 
  private:
   ConsoleBackend& backend_;
   Screen screen_;
+  std::uint64_t keysRead_ = 0;
 };
 
 }  // namespace coursh

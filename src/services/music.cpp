@@ -11,31 +11,34 @@ namespace {
 
 constexpr std::string_view kWavPrefix = "wav:";
 
-std::unique_ptr<Music> realTimeMusic(std::unique_ptr<SoundSink> sink) {
-  return std::make_unique<QueuedMusic>(std::move(sink), std::make_unique<RealToneClock>());
+// Every sink's tones go to the trace as well, whichever sink sounds them.
+std::unique_ptr<Music> realTimeMusic(std::unique_ptr<SoundSink> sink, Trace& trace) {
+  return std::make_unique<QueuedMusic>(makeTracingSink(std::move(sink), trace),
+                                       std::make_unique<RealToneClock>());
 }
 
-std::unique_ptr<Music> virtualTimeMusic(std::unique_ptr<SoundSink> sink) {
-  return std::make_unique<QueuedMusic>(std::move(sink), std::make_unique<VirtualToneClock>());
+std::unique_ptr<Music> virtualTimeMusic(std::unique_ptr<SoundSink> sink, Trace& trace) {
+  return std::make_unique<QueuedMusic>(makeTracingSink(std::move(sink), trace),
+                                       std::make_unique<VirtualToneClock>());
 }
 
 }  // namespace
 
 std::unique_ptr<Music> makeMusic(const std::string& sound, Trace& trace, std::string& error) {
-  if (sound == "record") return virtualTimeMusic(makeRecordingSink(trace));
-  if (sound == "none") return realTimeMusic(makeSilentSink());
+  if (sound == "record") return virtualTimeMusic(makeSilentSink(), trace);
+  if (sound == "none") return realTimeMusic(makeSilentSink(), trace);
   if (sound == "auto" || sound == "alsa") {
     std::unique_ptr<SoundSink> device = openAlsaSink();
-    if (device) return realTimeMusic(std::move(device));
+    if (device) return realTimeMusic(std::move(device), trace);
     // Without a device the learner simply hears nothing; asked for by name, it is an error.
-    if (sound == "auto") return realTimeMusic(makeSilentSink());
+    if (sound == "auto") return realTimeMusic(makeSilentSink(), trace);
     error = "cannot open the sound device";
     return nullptr;
   }
   if (sound.starts_with(kWavPrefix) && sound.size() > kWavPrefix.size()) {
     std::string path = sound.substr(kWavPrefix.size());
     std::unique_ptr<SoundSink> file = openWavSink(path);
-    if (file) return virtualTimeMusic(std::move(file));
+    if (file) return virtualTimeMusic(std::move(file), trace);
     error = "cannot write the sound file '" + path + "'";
     return nullptr;
   }

@@ -1,6 +1,8 @@
-// The recording sink, for tests and headless runs: each entry goes to the trace as it starts,
-// "tone HZ UNITS" or "rest UNITS", and then lasts its time on the queue's clock.
+// The trace of the tones: each entry goes to the trace as it starts, "tone HZ UNITS" or
+// "rest UNITS", and then sounds on the sink it was meant for. The recording sink of tests and
+// headless runs is the trace over silence, lasting its time on the queue's clock.
 #include <string>
+#include <utility>
 
 #include "services/sound_sink.h"
 #include "services/trace.h"
@@ -8,9 +10,10 @@
 namespace coursh {
 namespace {
 
-class RecordingSink : public SoundSink {
+class TracingSink : public SoundSink {
  public:
-  explicit RecordingSink(Trace& trace) : trace_(trace) {}
+  TracingSink(std::unique_ptr<SoundSink> sink, Trace& trace)
+      : sink_(std::move(sink)), trace_(trace) {}
 
   void play(const ToneEntry& entry, ToneTime& time) override {
     if (entry.frequency == 0) {
@@ -18,17 +21,22 @@ class RecordingSink : public SoundSink {
     } else {
       trace_.event("tone " + std::to_string(entry.frequency) + " " + std::to_string(entry.units));
     }
-    time.wait(entry.units);
+    sink_->play(entry, time);
   }
 
  private:
+  std::unique_ptr<SoundSink> sink_;
   Trace& trace_;
 };
 
 }  // namespace
 
+std::unique_ptr<SoundSink> makeTracingSink(std::unique_ptr<SoundSink> sink, Trace& trace) {
+  return std::make_unique<TracingSink>(std::move(sink), trace);
+}
+
 std::unique_ptr<SoundSink> makeRecordingSink(Trace& trace) {
-  return std::make_unique<RecordingSink>(trace);
+  return makeTracingSink(makeSilentSink(), trace);
 }
 
 }  // namespace coursh

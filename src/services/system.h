@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "services/clock.h"
@@ -24,6 +25,10 @@ class System {
   const std::vector<std::string>& environment() const { return environment_; }
   void setEnvironmentEntry(std::string_view entry);
   std::string commandLineTail() const;
+  // The words of the command line one by one, as the program was given them: a subject path
+  // with blanks or commas is one word here, where the tail's own splitting would cut it.
+  void setCommandWords(std::vector<std::string> words) { commandWords_ = std::move(words); }
+  const std::vector<std::string>& commandWords() const { return commandWords_; }
   // 0 for A.
   int currentDrive() const { return drive_; }
   // Without drive and leading separator, the parts joined by "\", empty at the root.
@@ -54,6 +59,7 @@ class System {
   Trace& trace_;
   std::vector<std::string> environment_;
   std::string commandLine_;
+  std::vector<std::string> commandWords_;
   int drive_ = 2;
 };
 

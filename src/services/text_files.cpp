@@ -413,7 +413,13 @@ bool TextFiles::atEndOfFile(int channel) {
 void TextFiles::writeItem(int channel, std::string_view text, Separator separator) {
   FileChannel& file = channelInUse(channel);
   if (file.mode() != Mode::Appending) raiseError(kBadFileMode);
-  file.put(text);
+  // A byte 26 in a record (Ctrl-Z typed into a comment) would be taken for the end mark: no
+  // reader would see past it, and the next run would write over everything after it.
+  for (std::size_t start = 0; start <= text.size();) {
+    std::size_t mark = std::min(text.find(static_cast<char>(kEndMark), start), text.size());
+    file.put(text.substr(start, mark - start));
+    start = mark + 1;
+  }
   switch (separator) {
     case Separator::Zone:
       file.put(std::string(static_cast<std::size_t>(kZoneWidth - file.column() % kZoneWidth), ' '));

@@ -98,6 +98,9 @@ struct ProgramState {
   std::string startDirectory;
   // True once saveStartLocation has run in this start-up.
   bool startLocationSaved = false;
+  // Set on the way out (a "quit" Action, or "Y" on the quit confirmation): the trail entry recorded
+  // then writes the final dump. A file that merely happens to be named "quit" does not end the trail.
+  bool quitting = false;
 };
 
 // The channels of the program's files.

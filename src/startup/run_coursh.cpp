@@ -4,6 +4,7 @@
 #include "startup/run_coursh.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -51,6 +52,15 @@ bool writeOutput(const std::string& path, const std::string& text) {
   return static_cast<bool>(out);
 }
 
+// The screen files are written at the end, after the subject and its commands have moved the
+// program elsewhere; their names mean what they meant where the run was started.
+std::string fromStartDirectory(const std::string& path) {
+  if (path.empty() || path == "-") return path;
+  std::error_code ignored;
+  std::filesystem::path whole = std::filesystem::absolute(path, ignored);
+  return whole.empty() ? path : whole.string();
+}
+
 int usageError(const std::string& message) {
   std::cerr << "coursh: " << message << "\nTry 'coursh --help' for more information.\n";
   return 2;
@@ -72,6 +82,9 @@ int runCoursh(int argc, char** argv) {
   }
   if (options.check) return runCourseCheck(options, std::cout, std::cerr);
   if (options.report) return runActivityReport(options, std::cout, std::cerr);
+
+  options.screenFile = fromStartDirectory(options.screenFile);
+  options.attrsFile = fromStartDirectory(options.attrsFile);
 
   Trace trace;
   if (!options.traceFile.empty() && !trace.open(options.traceFile)) {
@@ -105,6 +118,7 @@ int runCoursh(int argc, char** argv) {
 
   ProcessRunner runner(options.headless);
   System system(*clock, runner, trace, inheritedEnvironment(), joinWords(options.words));
+  system.setCommandWords(options.words);
   TextFiles files;
   Console console(*backend, &trace);
   Program program{{console, files, system, *music, trace}, {}};

@@ -3,12 +3,15 @@
 // The start location is saved before the first change of location, whichever step makes it.
 #include "startup/start_up.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "navigation/log_records.h"
 #include "navigation/menu_screen.h"
 #include "navigation/sequence_runner.h"
+#include "services/text_ops.h"
 #include "startup/line_splitter.h"
 #include "startup/program_state.h"
 #include "startup/subject_file.h"
@@ -20,6 +23,9 @@ constexpr std::string_view kActivityLogName = "USER.DAT";
 constexpr std::string_view kNotesLogName = "U-NOTES.DAT";
 constexpr std::string_view kRedirectError = "ERROR IN REDIRECT MAIN, CANNOT FIND FILE";
 constexpr char kDirectorySeparator = '\\';
+// Sequences that hand on to sequences without a single key read between them (music, commands,
+// kinds no row knows) would run for ever with nothing on the screen and no way to quit.
+constexpr int kMaxSequencesWithoutKey = 1000;
 
 // A drive command or a "CD " command, carried out by the program itself. It is not a command for
 // the interpreter, so the length limit of command lines does not cut a deep directory short.
@@ -78,6 +84,12 @@ void startUp(Program& program) {
 
   state.inputLine = program.system.commandLineTail();
   splitLine(program);
+  // A subject path that holds blanks or commas came as one word: it is taken whole, folded as
+  // the splitter folds, where the splitting would have cut it.
+  const std::vector<std::string>& words = program.system.commandWords();
+  if (!words.empty() && words[0].find_first_of(" ,") != std::string::npos) {
+    state.fields[1] = lowerCase(words[0]);
+  }
   std::string opened;
   if (!state.fields[1].empty()) opened = takeSubjectPath(program);
   // Only a drive alone is still waiting here ("c:" reads c:SUBJECT.DAT).
@@ -122,6 +134,7 @@ void changeLocation(Program& program) {
 
 void runMainLoop(Program& program) {
   ProgramState& state = program.state;
+  int sequencesWithoutKey = 0;
   for (;;) {
     if (state.currentAction.kind == "menu") {
       state.menuFile = state.currentAction.file;
@@ -132,9 +145,12 @@ void runMainLoop(Program& program) {
     if (state.currentAction.kind == "sequence") {
       state.sequenceFile = state.currentAction.file;
       state.sequenceExtra = state.currentAction.extra;
+      const std::uint64_t keysBefore = program.console.keysRead();
       runSequence(program);
       state.sequenceRunning.clear();
-      continue;
+      sequencesWithoutKey = program.console.keysRead() == keysBefore ? sequencesWithoutKey + 1 : 0;
+      if (sequencesWithoutKey < kMaxSequencesWithoutKey) continue;
+      // A chain that never waits for a key ends as an Action the loop cannot run.
     }
     program.console.writeLine(kRedirectError);
     endProgram(program);

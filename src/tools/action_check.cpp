@@ -11,7 +11,6 @@ namespace coursh {
 namespace {
 
 constexpr std::string_view kNoJumpFile = "x";
-constexpr std::string_view kQuitFile = "quit";
 
 // The kinds that name a file which the program opens; the others run a command or nothing.
 constexpr std::array<std::string_view, 5> kFileKinds = {"menu", "sequence", "text", "qamc",
@@ -61,13 +60,6 @@ void checkAction(CourseWalk& walk, const Action& action, const SourcePlace& from
   if (kind.empty()) return;
   if (isOneOf(kind, kOtherKinds)) {
     if (kind == "batch" || kind == "shellp") checkCommandLength(walk, action.file, from);
-    // The trail is written out on quitting only when the current Action's file reads "quit".
-    if (kind == "quit" && action.file != kQuitFile) {
-      walk.report.warning(
-          from,
-          "this \"quit\" ends the program without writing the trail to the activity log; "
-          "write \"quit,quit\"");
-    }
     return;
   }
   if (!isOneOf(kind, kFileKinds)) {

@@ -50,6 +50,11 @@ QuestionFacts checkQuestionFile(CourseWalk& walk, const std::string& name,
     return facts;
   }
   facts.opened = true;
+  if (question.blockCount == 0) {
+    walk.report.warning(walk.placeIn(name, 1),
+                        "the question has no \"/answer\" line: no letter can be chosen, and the "
+                        "learner can only leave it with Esc");
+  }
   facts.moreOutsideSequence = offersMore(state, question, false);
   facts.moreInSequence = offersMore(state, question, true);
   return facts;

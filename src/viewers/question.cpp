@@ -49,8 +49,10 @@ void takeNote(Program& program) {
   handleFunctionKey(program);
 }
 
-// Until a letter, or a control code, names a block that was read.
-void askQuestion(Program& program, Question& question) {
+// Until a letter, or a control code, names a block that was read. Returns false when the question
+// has no answer at all and the learner leaves it with Esc: with nothing to choose, the question
+// screen would otherwise hold the learner for good.
+bool askQuestion(Program& program, Question& question) {
   ProgramState& state = program.state;
   for (;;) {
     state.questionRunning = "Y";
@@ -69,8 +71,9 @@ void askQuestion(Program& program, Question& question) {
     }
     if (c >= 1 && c <= question.blockCount) {
       question.selectedAnswer = c;
-      return;
+      return true;
     }
+    if (question.blockCount == 0 && c == kKeyEsc) return false;
     program.console.beep();
   }
 }
@@ -106,9 +109,10 @@ void runQuestion(Program& program) {
   const Action started = state.trailAction;
   recordTrail(program);
   loadQuestionFile(program, question);
-  askQuestion(program, question);
-  clearMoreActions(state, question);
-  showAnswer(program, question);
+  if (askQuestion(program, question)) {
+    clearMoreActions(state, question);
+    showAnswer(program, question);
+  }
   state.trailAction = {started.kind, "END QAMC", started.extra};
   recordTrail(program);
   state.questionRunning = "N";

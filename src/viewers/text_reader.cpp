@@ -172,12 +172,20 @@ Next changeOver(ProgramState& state) {
   return Next::Restart;
 }
 
+// A binding of another kind is carried out here, as the jump-word box carries out its entries:
+// the screens that called the reader only redraw when it ends, so a command, a question or music
+// handed back to them would never run. A menu or a sequence still ends the reader, for its caller.
 Next followBinding(Program& program) {
   ProgramState& state = program.state;
   handleFunctionKey(program);
-  if (state.currentAction.kind.empty()) return Next::Redraw;
-  if (state.currentAction.kind == "text") return changeOver(state);
-  return Next::End;
+  const std::string& kind = state.currentAction.kind;
+  if (kind.empty()) return Next::Redraw;
+  if (kind == "text") return changeOver(state);
+  if (kind == "menu" || kind == "sequence") return Next::End;
+  dispatchAction(program);
+  if (kind == "text") return changeOver(state);
+  if (kind == "menu" || kind == "sequence") return Next::End;
+  return Next::Redraw;
 }
 
 Next openJumpWords(Program& program) {

@@ -127,14 +127,17 @@ TEST(DispatcherTest, QuitEndsAtOnceWithTheFinalDump) {
                 "/end dump/\r\n");
 }
 
-TEST(DispatcherTest, QuitOfAnotherFileLosesTheWaitingEntries) {
+// Whatever the file of the "quit" Action, the entries waiting in the trail reach the log.
+TEST(DispatcherTest, QuitOfAnotherFileWritesTheFinalDumpToo) {
   TestProgram test;
   test.files.openForAppending("USER.DAT", kActivityLogChannel);
   test.program.state.trailAction = {"menu", "main.mnu", ""};
   test.program.state.currentAction = {"quit", "now", ""};
   EXPECT_TRUE(test.runUntilEnd(dispatchAction));
-  EXPECT_EQ(test.readFile("USER.DAT"), "");
-  EXPECT_EQ(test.program.state.trailCount, 1);
+  EXPECT_EQ(test.readFile("USER.DAT"),
+            "/begin dump/\r\n" + std::string(56, '-') +
+                "\r\n02-01-1994    13:45:00      menu          main.mnu      \r\n"
+                "/end dump/\r\n");
 }
 
 TEST(FunctionKeyTest, BindingsReplaceTheCurrentAction) {

@@ -139,12 +139,15 @@ const KeyCase kKeys[] = {
     {"F3", 1, 0, false, "MAIN MENU"},    // unbound: redraw
     {"F8", 2, 0, false, "MAIN MENU"},    // notes log off: read again
     {"a", 2, 0, false, "MENU B"},
-    {"Ctrl-A", 2, 0, false, "MENU B"},  // a control code is the entry number itself
-    {"d", 1, 0, true, "MAIN MENU"},     // a sequence goes back to the main loop
-    {"F1", 2, 0, false, "MENU B"},      // bound to a menu
-    {"F2", 1, 0, true, "MAIN MENU"},    // bound to a sequence
-    {"F4", 2, 0, false, "MAIN MENU"},   // bound to another kind: carried out, read again
-    {"Esc", 1, 1, false, "MAIN MENU"},  // nothing to go back to: bell and redraw
+    {"Ctrl-A", 2, 0, false, "MENU B"},    // a control code is the entry number itself
+    {"d", 1, 0, true, "MAIN MENU"},       // a sequence goes back to the main loop
+    {"F1", 2, 0, false, "MENU B"},        // bound to a menu
+    {"F2", 1, 0, true, "MAIN MENU"},      // bound to a sequence
+    {"F4", 2, 0, false, "MAIN MENU"},     // bound to another kind: carried out, read again
+    {"Esc", 1, 1, false, "MAIN MENU"},    // nothing to go back to: bell and redraw
+    {"a,Esc", 3, 0, false, "MAIN MENU"},  // a previous menu: read again
+    {"F9,n", 1, 0, false, "MAIN MENU"},   // back from the shell screen: redraw
+    {"F10,n", 1, 0, false, "MAIN MENU"},  // the quit screen refused: redraw
 };
 
 TEST_F(MenuScreenTest, Keys) {
@@ -178,10 +181,13 @@ TEST_F(MenuScreenTest, AboutScreen) {
   test.addKeys(keys("?"));
   EXPECT_FALSE(runMenu(test));
   // Drawn from rows 5 and 21; the line end after the last line scrolled everything up by one.
+  for (int row = 1; row <= 25; ++row) {
+    const bool written = (row >= 4 && row <= 8) || (row >= 20 && row <= 23);
+    EXPECT_EQ(test.row(row).empty(), !written) << "row " << row;
+  }
   EXPECT_NE(test.row(4).find("coursh"), std::string::npos);
   EXPECT_NE(test.row(6).find("version " COURSH_VERSION), std::string::npos);
   EXPECT_NE(test.row(20).find("README"), std::string::npos);
-  EXPECT_EQ(test.row(24), "");
   EXPECT_EQ(test.console.screen().cell(4, 1).attribute, 0x38);
 }
 

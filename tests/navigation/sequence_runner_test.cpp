@@ -46,6 +46,29 @@ TEST(SequenceRunnerTest, StepsAreCarriedOutUpToAMenuLine) {
   EXPECT_EQ(state.sequenceRunning, "N");
 }
 
+// A text, a question whose jump-word box is left with Esc, a second text, then a menu: the Esc of
+// the box is not taken for the next step, and every step runs until the learner leaves it.
+TEST(SequenceRunnerTest, EveryStepRunsAfterAnEscInsideAStep) {
+  TestProgram test(keys("Esc,a,Right,Esc,Esc"));
+  test.files.openForAppending("USER.DAT", kActivityLogChannel);
+  test.writeFile("a.txt", "The first text\r\n");
+  test.writeFile("b.txt", "The second text\r\n");
+  test.writeFile("q.qam",
+                 "Which?\r\n/answer\r\nThis one.\r\n/more\r\ntext,more.txt,x\r\n/answer\r\n");
+  test.writeFile("q.jmp", "More\r\ntext,more.txt\r\n");
+  runFile(test, "text,a.txt\r\nqamc,q.qam,q.jmp\r\ntext,b.txt\r\nmenu,main.mnu\r\n");
+  const ProgramState& state = test.program.state;
+  EXPECT_EQ(test.backend.keysLeft(), 0u);
+  EXPECT_EQ(test.row(1), "The second text");
+  EXPECT_EQ(state.currentAction, (Action{"menu", "main.mnu", ""}));
+  EXPECT_EQ(state.sequenceRunning, "N");
+  const char* kTrailed[] = {"tour.seq", "a.txt", "q.qam", "END QAMC", "b.txt"};
+  ASSERT_EQ(state.trailCount, 5);
+  for (int i = 1; i <= 5; ++i) {
+    EXPECT_EQ(state.trail[static_cast<std::size_t>(i)].file, kTrailed[i - 1]) << i;
+  }
+}
+
 TEST(SequenceRunnerTest, SixtyFourLinesAtMost) {
   TestProgram test;
   std::string lines;

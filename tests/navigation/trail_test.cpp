@@ -84,7 +84,7 @@ TEST_F(TrailTest, MenuEntryColumns) {
 
 TEST_F(TrailTest, FinalDumpAfterFiveWaiting) {
   for (int n = 1; n <= 5; ++n) record(n);
-  test.program.state.currentAction.file = "quit";
+  test.program.state.quitting = true;
   test.clock.set(ClockReading{1994, 2, 1, 14, 0, 0, 0});
   recordTrail(test.program);
   // Not emptied: the dump was the last thing the trail does.
@@ -102,7 +102,7 @@ TEST_F(TrailTest, FinalDumpAfterFiveWaiting) {
 
 TEST_F(TrailTest, QuittingWithAFullBufferWritesBothDumps) {
   for (int n = 1; n <= 31; ++n) record(n);
-  test.program.state.currentAction.file = "quit";
+  test.program.state.quitting = true;
   record(32);
   std::vector<std::string> lines = log();
   ASSERT_EQ(lines.size(), 68u);
@@ -112,8 +112,15 @@ TEST_F(TrailTest, QuittingWithAFullBufferWritesBothDumps) {
   EXPECT_EQ(lines[67], "/end dump/");
 }
 
+TEST_F(TrailTest, AFileNamedQuitIsNoEnd) {
+  test.program.state.currentAction = {"qamc", "quit", ""};
+  record(1);
+  EXPECT_EQ(test.program.state.trailCount, 1);
+  EXPECT_EQ(test.readFile("USER.DAT"), "");
+}
+
 TEST_F(TrailTest, QuittingDoesNotPushAMenu) {
-  test.program.state.currentAction.file = "quit";
+  test.program.state.quitting = true;
   record(1, "menu");
   EXPECT_EQ(test.program.state.backCount, 0);
 }

@@ -31,7 +31,6 @@ class WavFile : public ::testing::Test {
 
   // Plays the string into a fresh file and returns the file's bytes.
   std::string render(std::string_view text) {
-    Trace trace;
     std::string error;
     std::unique_ptr<Music> music = makeMusic("wav:" + path_, trace, error);
     if (!music) ADD_FAILURE() << error;
@@ -42,6 +41,7 @@ class WavFile : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
+  Trace trace;
   std::string path_ = (std::filesystem::temp_directory_path() /
                        ("coursh-wav-" + std::to_string(::getpid()) + ".wav"))
                           .string();
@@ -78,6 +78,13 @@ TEST_F(WavFile, HoldsTheSquareWaveAndThenTheSilence) {
   EXPECT_NEAR(crossings, 385, 1);
   for (std::size_t i = kToneSamples; i < samples.size(); ++i)
     ASSERT_EQ(samples[i], 0) << "sample " << i;
+}
+
+// The trace of a run tells the tones whatever sink sounds them.
+TEST_F(WavFile, TracesEachToneAndRestAsItStarts) {
+  trace.keepLines(true);
+  render("T120 L4 O2 A P8");
+  EXPECT_EQ(trace.lines(), (std::vector<std::string>{"tone 440 175", "rest 25", "rest 100"}));
 }
 
 TEST(WavSound, AFileThatCannotBeCreatedIsAnError) {

@@ -53,7 +53,7 @@ TEST(ActivityLogWritersTest, ReadsBackEveryRecordTheProgramWrites) {
   writeExternalStartLine(program, "edit notes.txt");
   writeExternalReturnLine(program, "edit notes.txt");
   at(test, 59, 59);
-  program.state.currentAction.file = "quit";
+  program.state.quitting = true;
   record(test, program.state.trailAction);
   program.files.closeAll();
 

@@ -100,6 +100,9 @@ TEST(CourseCheckTest, WarnsOfWhatTheLearnerWouldFindOdd) {
        "menu-too-many-entries/main.mnu:35: warning: menu entries after the 16th are ignored\n"},
       {"jump-too-many-words",
        "jump-too-many-words/intro.jmp:31: warning: jump words after the 15th are ignored\n"},
+      {"question-without-answers",
+       "question-without-answers/quiz.qam:1: warning: the question has no \"/answer\" line: no "
+       "letter can be chosen, and the learner can only leave it with Esc\n"},
       {"text-too-long",
        "text-too-long/intro.txt:218: warning: text lines after the 217th are not shown\n"},
       {"label-too-wide",

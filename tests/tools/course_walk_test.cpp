@@ -45,10 +45,7 @@ TEST(CourseWalkTest, ChecksEachFileOnceAndFollowsTheFunctionKeys) {
   EXPECT_EQ(checkHere(&status),
             "subject.dat:3: error: text file \"gone.txt\" cannot be found\n"
             "main.mnu:10: error: music file \"x.mus\" cannot be found\n"
-            "main.mnu:14: warning: this \"quit\" ends the program without writing the trail to the "
-            "activity "
-            "log; write \"quit,quit\"\n"
-            "3 files checked, 2 errors, 1 warning\n");
+            "3 files checked, 2 errors, 0 warnings\n");
   EXPECT_EQ(status, 1);
 }
 

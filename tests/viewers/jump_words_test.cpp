@@ -67,9 +67,27 @@ TEST(JumpWordsTest, BoxRowsAndTheScrollUnderneath) {
       EXPECT_EQ(box.test.row(row), expected[static_cast<std::size_t>(row)]) << "row " << row;
     }
     const Screen& screen = box.test.console.screen();
-    EXPECT_EQ(screen.cell(c.ruleRow, 1).attribute, 0x02);
+    // The box in the jump colours; the line under the entries and the row the scroll opened in
+    // the message colour.
+    for (int row = c.ruleRow; row <= 22; ++row) EXPECT_EQ(screen.cell(row, 80).attribute, 0x02);
+    EXPECT_EQ(screen.cell(23, 80).attribute, 0x03);
+    EXPECT_EQ(screen.cell(24, 80).attribute, 0x03);
     EXPECT_EQ(screen.cell(25, 1).attribute, 0x03);
+    EXPECT_EQ(screen.cell(25, 80).attribute, 0x02);
   }
+}
+
+// A label of 77 characters does not fit beside "A - ": it starts the next row, moves the entries
+// after it down, and the box scrolls once more.
+TEST(JumpWordsTest, ALongLabelTakesARowOfItsOwn) {
+  const std::string label(77, 'L');
+  Box box(crlfLines({label, "menu,a.mnu", "Short", "menu,b.mnu", "Last", "menu,c.mnu"}), "");
+  fillScreen(box.test);
+  box.run();
+  const std::string kRows[] = {"row 18",    std::string(kRule), "", "A -", label,
+                               "B - Short", "C - Last",         "", ""};
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(box.test.row(16 + i), kRows[i]) << "row " << 16 + i;
+  EXPECT_EQ(box.test.row(25), kMessage);
 }
 
 TEST(JumpWordsTest, ChoosingByLetterAndControlCode) {

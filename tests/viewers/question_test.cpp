@@ -117,6 +117,21 @@ TEST(QuestionTest, BlockCount) {
   }
 }
 
+// With no answer to choose, Esc leaves the question, which records its end and writes no answer.
+TEST(QuestionTest, EscLeavesAQuestionWithoutAnswers) {
+  Asked asked(crlfLines({"Q"}), "Esc");
+  EXPECT_TRUE(asked.run());
+  const ProgramState& state = asked.test.program.state;
+  EXPECT_EQ(state.questionRunning, "N");
+  ASSERT_EQ(state.trailCount, 2);
+  EXPECT_EQ(state.trail[2].file, "END QAMC");
+  EXPECT_EQ(asked.activity(), "");
+  // Where an answer can be chosen, Esc only beeps.
+  Asked answered(kThreeBlocks, "Esc");
+  EXPECT_FALSE(answered.run());
+  EXPECT_EQ(answered.test.backend.bells(), 1);
+}
+
 TEST(QuestionTest, LongBlockSpillsIntoTheNext) {
   std::string file = "Q\r\n/answer\r\n";
   for (int i = 1; i <= 30; ++i) file += "a" + std::to_string(i) + "\r\n";
@@ -153,6 +168,28 @@ TEST(QuestionTest, MoreInformation) {
     EXPECT_EQ(asked.test.row(1), "Answer A");
     EXPECT_EQ(asked.test.row(2), "more of A");
     EXPECT_EQ(asked.test.row(25), c.offered ? std::string(kMore) : "");
+  }
+}
+
+// The item line is read as three items: a short one takes the rest from the next lines, a long
+// one leaves what follows for the next line read.
+TEST(QuestionTest, MoreItemsAreAStream) {
+  struct Case {
+    std::string items;
+    std::vector<std::string> rows;
+  };
+  const Case kCases[] = {
+      {crlfLines({"text,more.txt", "x"}), {"Answer A", ""}},
+      {crlfLines({"text", "more.txt", "x"}), {"Answer A", ""}},
+      {crlfLines({"text,more.txt,x,left over"}), {"left over", "Answer A"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.items);
+    Asked asked("Q\r\n/answer\r\n/more\r\n" + c.items + "Answer A\r\n/answer\r\n", "A");
+    asked.run();
+    EXPECT_EQ(asked.test.row(1), c.rows[0]);
+    EXPECT_EQ(asked.test.row(2), c.rows[1]);
+    EXPECT_EQ(asked.test.row(25), kMore);
   }
 }
 
@@ -200,6 +237,8 @@ TEST(QuestionTest, EndRecordKeepsTheQuestionAfterJumpWords) {
 
 TEST(QuestionTest, NotesOnBothScreens) {
   Asked asked(kThreeBlocks, "F8,text:on the question,Enter*11,B,F8,text:on the answer,Enter*11,x");
+  asked.test.program.state.colors.questionForeground = 14;
+  asked.test.program.state.colors.questionBackground = 1;
   EXPECT_TRUE(asked.run());
   const std::string header = "QAMC.FILE$ = q.qam          START: 02-01-1994 13:45:00\r\n";
   const std::string rule = std::string(80, '-') + "\r\n";
@@ -211,6 +250,9 @@ TEST(QuestionTest, NotesOnBothScreens) {
   // The answer screen was drawn twice, so its record stands twice.
   EXPECT_EQ(asked.activity(), answerRecord('B') + answerRecord('B'));
   EXPECT_EQ(asked.test.row(1), "No: Venus is white.");
+  // Drawn again over the comments window, in the question's own colours.
+  EXPECT_EQ(asked.test.console.screen().cell(1, 1).attribute, 0x1E);
+  EXPECT_EQ(asked.test.console.screen().cell(20, 1).attribute, 0x1E);
 }
 
 TEST(QuestionTest, NotesKeyWithTheNotesLogOff) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,6 +53,8 @@ TEST(TextReaderTest, Paging) {
   };
   const std::string bottom(kBottom);
   const std::string withBreak = numberedLines(4, "l") + "/page\r\n" + numberedLines(30, "m");
+  // A "/page" line among the last 22 held: line 31, then t1 to t5, the empty line, the bottom.
+  const std::string lateBreak = numberedLines(30) + "/page\r\n" + numberedLines(5, "t");
   const Case kCases[] = {
       {"an empty file shows the empty line and the bottom line",
        "",
@@ -108,6 +111,15 @@ TEST(TextReaderTest, Paging) {
        numberedLines(30),
        "End,Down*23",
        {{1, "line 12"}, {19, "line 30"}, {20, ""}, {21, bottom}, {22, ""}}},
+      {"End stops after a late /page", lateBreak, "End", {{1, "t1"}, {7, bottom}, {8, ""}}},
+      {"PgDn on the last page shows what End shows",
+       lateBreak,
+       "PgDn*3",
+       {{1, "t1"}, {7, bottom}, {8, ""}}},
+      {"Down past the end stops after a late /page too",
+       lateBreak,
+       "End,Down*8",
+       {{1, "t1"}, {7, bottom}, {8, ""}}},
       {"Up and PgUp on the first page stay", numberedLines(30), "Up,PgUp", {{1, "line 1"}}},
       {"Up moves one line back", numberedLines(30), "Down*3,Up", {{1, "line 3"}}},
       {"Home goes to the top", numberedLines(60), "PgDn,PgDn,Home", {{1, "line 1"}}},
@@ -206,6 +218,18 @@ TEST(TextReaderTest, FunctionKeys) {
   }
 }
 
+// A command bound to a function key runs from the text at once, and the reader stays.
+TEST(TextReaderTest, BindingOfAnotherKindIsCarriedOutInTheReader) {
+  Reader reader(numberedLines(3), "F3,Esc");
+  ProgramState& state = reader.test.program.state;
+  state.activityLogOn = 0;
+  state.functionKeyBindings[2] = {"shellp", "echo hi", ""};
+  EXPECT_TRUE(reader.run());
+  EXPECT_EQ(reader.test.runner.commands, std::vector<std::string>{"echo hi"});
+  EXPECT_EQ(state.currentAction, (Action{"shellp", "echo hi", ""}));
+  EXPECT_EQ(reader.test.row(1), "line 1");
+}
+
 TEST(TextReaderTest, RestartRecordsTheNewText) {
   Reader reader(numberedLines(3), "F1");
   reader.test.writeFile("b.txt", "b\r\n");
@@ -254,6 +278,13 @@ TEST(TextReaderTest, JumpWordsFromTheRightArrow) {
        {"shellp", "echo hi", "hi"},
        "line 1",
        "Y"},
+      {"a music entry plays and redraws",
+       "Right,E",
+       "j.jmp",
+       false,
+       {"music", "tune.mus", ""},
+       "line 1",
+       "Y"},
       {"Esc in the box redraws", "Right,Esc", "j.jmp", false, {}, "line 1", "Y"},
       {"no jump words: Right only redraws", "Right,A", "x", false, {}, "line 1", "Y"},
   };
@@ -261,14 +292,35 @@ TEST(TextReaderTest, JumpWordsFromTheRightArrow) {
     SCOPED_TRACE(c.name);
     Reader reader(numberedLines(3), c.keys, c.jumpFile);
     reader.test.writeFile("b.txt", numberedLines(3, "b line "));
-    reader.test.writeFile("j.jmp",
-                          crlfLines({"Other text", "text,b.txt,x", "Main", "menu,main.mnu", "Tour",
-                                     "sequence,tour.seq", "Greeting", "shellp,echo hi"}));
+    reader.test.writeFile("j.jmp", crlfLines({"Other text", "text,b.txt,x", "Main", "menu,main.mnu",
+                                              "Tour", "sequence,tour.seq", "Greeting",
+                                              "shellp,echo hi", "Tune", "music,tune.mus"}));
+    reader.test.writeFile("tune.mus", "ML C\r\n");
     EXPECT_EQ(reader.run(), c.returned);
     const ProgramState& state = reader.test.program.state;
     EXPECT_EQ(state.currentAction, c.left);
     EXPECT_EQ(reader.test.row(1), c.firstRow);
     EXPECT_EQ(state.textReaderFlag, c.flag);
+    const std::vector<std::string> events = reader.test.trace.lines();
+    const bool played = std::any_of(events.begin(), events.end(),
+                                    [](const std::string& e) { return e.starts_with("tone "); });
+    EXPECT_EQ(played, c.left.kind == "music");
+  }
+}
+
+TEST(TextReaderTest, NoJumpWordsInsideASequenceOrAQuestion) {
+  const char* const kRunning[][2] = {{"Y", ""}, {"", "Y"}};
+  for (const auto& running : kRunning) {
+    SCOPED_TRACE(std::string("sequence ") + running[0] + ", question " + running[1]);
+    Reader reader(numberedLines(3), "Right,A", "j.jmp");
+    reader.test.writeFile("j.jmp", crlfLines({"Main", "menu,main.mnu"}));
+    ProgramState& state = reader.test.program.state;
+    state.sequenceRunning = running[0];
+    state.questionRunning = running[1];
+    EXPECT_FALSE(reader.run());
+    EXPECT_EQ(state.jumpFile, "");
+    EXPECT_EQ(reader.test.row(1), "line 1");
+    EXPECT_EQ(reader.test.backend.bells(), 0);
   }
 }
 

@@ -1,0 +1,43 @@
+// The key tokens and the command line over any bytes: either understood or a usage error that
+// names what was wrong; every key understood is one a console delivers.
+#include <string>
+#include <vector>
+
+#include "fuzz_targets.h"
+#include "services/key_tokens.h"
+#include "services/keys.h"
+#include "startup/command_line.h"
+
+namespace coursh::fuzz {
+namespace {
+
+void checkKeys(const std::vector<std::string>& keys) {
+  for (const std::string& key : keys) {
+    check(key.size() == 1 || isExtendedKey(key), "a key is one byte or an extended key");
+  }
+}
+
+// Arguments are the pieces between bytes 0, as a program receives them.
+std::vector<std::string> argumentsOf(std::string_view bytes) {
+  std::vector<std::string> arguments;
+  std::size_t start = 0;
+  for (std::size_t end = 0; end <= bytes.size(); ++end) {
+    if (end == bytes.size() || bytes[end] == '\0') {
+      arguments.emplace_back(bytes.substr(start, end - start));
+      start = end + 1;
+    }
+  }
+  return arguments;
+}
+
+}  // namespace
+
+void fuzzKeyTokens(std::string_view bytes) {
+  KeyScript script = parseKeySpec(bytes);
+  if (script.error.empty()) checkKeys(script.keys);
+
+  CommandLine options = parseCommandLine(argumentsOf(bytes));
+  if (options.error.empty()) checkKeys(options.keys);
+}
+
+}  // namespace coursh::fuzz

@@ -1,0 +1,62 @@
+// The decoder of the terminal's key bytes over any bytes: every key it gives is in console form,
+// each decoding takes at least one byte and no more than there are, and bytes that arrive in
+// pieces give the same keys as the same bytes in one piece.
+#include <string>
+#include <vector>
+
+#include "fuzz_targets.h"
+#include "services/keys.h"
+#include "services/terminal_keys.h"
+
+namespace coursh::fuzz {
+namespace {
+
+void checkKey(const std::string& key) {
+  check(key.empty() || key.size() == 1 || isExtendedKey(key), "a key in console form");
+}
+
+std::vector<std::string> drain(TerminalKeyDecoder& decoder) {
+  std::vector<std::string> keys;
+  while (std::optional<std::string> key = decoder.nextKey()) {
+    checkKey(*key);
+    keys.push_back(*key);
+  }
+  return keys;
+}
+
+// The keys of `bytes` fed in pieces whose lengths the bytes themselves choose.
+std::vector<std::string> keysInPieces(std::string_view bytes, bool utf8) {
+  TerminalKeyDecoder decoder(utf8);
+  std::vector<std::string> keys;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    std::size_t piece = 1 + static_cast<unsigned char>(bytes[at]) % 7;
+    decoder.feed(bytes.substr(at, piece));
+    at += piece;
+    for (std::string& key : drain(decoder)) keys.push_back(std::move(key));
+  }
+  decoder.expire();
+  for (std::string& key : drain(decoder)) keys.push_back(std::move(key));
+  return keys;
+}
+
+}  // namespace
+
+void fuzzTerminalKeys(std::string_view bytes) {
+  for (bool utf8 : {true, false}) {
+    std::string_view rest = bytes;
+    while (!rest.empty()) {
+      std::optional<DecodedKey> decoded = decodeTerminalKey(rest, utf8, true);
+      check(decoded.has_value(), "a final decoding always gives a key");
+      check(decoded->length >= 1 && decoded->length <= rest.size(), "a key takes its own bytes");
+      checkKey(decoded->key);
+      rest.remove_prefix(decoded->length);
+    }
+    TerminalKeyDecoder whole(utf8);
+    whole.feed(bytes);
+    whole.expire();
+    check(drain(whole) == keysInPieces(bytes, utf8), "pieces decode as the whole");
+  }
+}
+
+}  // namespace coursh::fuzz

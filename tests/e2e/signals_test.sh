@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# SIGTERM and SIGHUP in a real terminal, on a menu, in the text reader and halfway through a line
+# of the comments window: the program ends with status 0, every record in the channels' buffers
+# reaches the logs, and the shell gets its terminal back in its normal mode.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+
+COURSE="$E2E_DIR/course"
+mkdir -p "$COURSE"
+crlf() { sed 's/$/\r/'; }
+crlf >"$COURSE/subject.dat" <<'END'
+start menu main.mnu
+END
+crlf >"$COURSE/main.mnu" <<'END'
+SIGNAL MAIN MENU
+Letters choose
+Read about the sky
+text,sky.txt,x
+END
+for i in $(seq -w 1 30); do echo "Sky line $i"; done | crlf >"$COURSE/sky.txt"
+
+expect_normal_shell() {
+  [ "$(e2e_tmux display-message -p -t e2e '#{alternate_on}')" = 0 ] ||
+    e2e_fail "the alternate screen is still on"
+  e2e_text "clear; stty -a | tr ' ' '\n' | grep -x -- '-*echo' | sed 's/^/mo''de: /'"
+  e2e_keys Enter
+  e2e_wait_for "mode: "
+  e2e_screen | grep -qx "mode: echo" || e2e_fail "the terminal does not echo"
+  e2e_text 'echo "answer: $((6 * 7))"'
+  e2e_keys Enter
+  e2e_wait_for "answer: 42"
+}
+
+# The lines of a log without their CR; fails unless every line ended in CR LF.
+log_lines() {
+  local file=$1
+  [ -s "$file" ] || e2e_fail "$file is empty or missing"
+  [ "$(tail -c 2 "$file" | od -An -c | tr -d ' ')" = '\r\n' ] || e2e_fail "$file ends inside a line"
+  tr -d '\r' <"$file"
+}
+
+expect_logs() {
+  local place=$1
+  local activity notes
+  activity=$(log_lines "$COURSE/USER.DAT")
+  [ "$(echo "$activity" | wc -l)" = 2 ] || e2e_fail "USER.DAT: $activity"
+  echo "$activity" | head -1 | grep -qE '^starting {6}[0-9]{2}-[0-9]{2}-[0-9]{4} {4}[0-9:]{8}$' ||
+    e2e_fail "USER.DAT has no start line: $activity"
+  [ "$(echo "$activity" | sed -n 2p)" = "menu          main.mnu      " ] ||
+    e2e_fail "USER.DAT has no start Action: $activity"
+  notes=$(log_lines "$COURSE/U-NOTES.DAT")
+  echo "$notes" | grep -qx "NEW START OF APPLICATION - SUBJECT FILE IS SUBJECT.DAT" ||
+    e2e_fail "U-NOTES.DAT has no banner: $notes"
+  if [ "$place" = comments ]; then
+    echo "$notes" | grep -q "^MENU.FILE\$ = main.mnu" || e2e_fail "no note header: $notes"
+    echo "$notes" | grep -qx -- "$(printf -- '-%.0s' $(seq 80))" || e2e_fail "no rule: $notes"
+    echo "$notes" | grep -qx "the first note" || e2e_fail "the typed line is lost: $notes"
+    echo "$notes" | grep -q "half a no" && e2e_fail "a line not entered was written: $notes"
+  fi
+  return 0
+}
+
+e2e_start
+for signal in TERM HUP; do
+  for place in menu text comments; do
+    rm -f "$COURSE/USER.DAT" "$COURSE/U-NOTES.DAT"
+    e2e_coursh "$COURSE"
+    e2e_wait_for "SIGNAL MAIN MENU"
+    case $place in
+      text)
+        e2e_keys a
+        e2e_wait_for "Sky line 01"
+        ;;
+      comments)
+        e2e_keys F8
+        e2e_wait_for "COMMENTS"
+        e2e_text "the first note"
+        e2e_keys Enter
+        e2e_text "half a no"
+        e2e_wait_for "half a no"
+        ;;
+    esac
+    pid=$(e2e_coursh_pid)
+    [ -n "$pid" ] || e2e_fail "no coursh process to signal"
+    kill -s "$signal" "$pid"
+    e2e_expect_exit 0
+    expect_normal_shell
+    expect_logs "$place"
+  done
+done
+
+echo "PASS"

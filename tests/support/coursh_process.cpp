@@ -1,0 +1,93 @@
+// Running the coursh binary in a child process: fork, redirect, exec bash, wait. The outputs go
+// to files beside the course, so that neither stream can block the other.
+#include "support/coursh_process.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace coursh::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string bytesOf(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// In the child: only async-signal-safe calls until exec.
+[[noreturn]] void execScript(const std::string& directory, const std::string& script,
+                             const std::string& outPath, const std::string& errPath) {
+  int in = ::open("/dev/null", O_RDONLY);
+  int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (in < 0 || out < 0 || err < 0 || ::chdir(directory.c_str()) != 0) ::_exit(127);
+  ::dup2(in, 0);
+  ::dup2(out, 1);
+  ::dup2(err, 2);
+  ::execl("/bin/bash", "bash", "-c", script.c_str(), static_cast<char*>(nullptr));
+  ::_exit(127);
+}
+
+}  // namespace
+
+std::string headlessOptions(std::string_view keys) {
+  return "--keys '" + std::string(keys) + "' --clock '1994-02-01 13:45:00' --screen -";
+}
+
+CourseDirectory::CourseDirectory(std::string_view name) {
+  std::string pattern = (fs::temp_directory_path() / "coursh-process-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  root_ = pattern;
+  path_ = (fs::path(root_) / name).string();
+  fs::create_directories(path_);
+}
+
+CourseDirectory::~CourseDirectory() {
+  std::error_code ignored;
+  // A test may have taken the write bit away from a file or a directory.
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root_, ignored)) {
+    fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+  }
+  fs::remove_all(root_, ignored);
+}
+
+void CourseDirectory::write(const std::string& name, std::string_view bytes) const {
+  fs::path file = fs::path(path_) / name;
+  fs::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string CourseDirectory::read(const std::string& name) const {
+  return bytesOf(fs::path(path_) / name);
+}
+
+ProcessResult CourseDirectory::run(const std::string& script, const std::string& directory) const {
+  const std::string outPath = root_ + "/stdout";
+  const std::string errPath = root_ + "/stderr";
+  const std::string where = directory.empty() ? path_ : directory;
+  const std::string withBinary = "COURSH='" COURSH_BINARY "'\n" + script;
+  pid_t child = ::fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) execScript(where, withBinary, outPath, errPath);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  ProcessResult result;
+  if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  result.out = bytesOf(outPath);
+  result.err = bytesOf(errPath);
+  return result;
+}
+
+}  // namespace coursh::testing

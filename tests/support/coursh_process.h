@@ -1,0 +1,46 @@
+// The coursh program run as a real process: a course directory of its own, a shell script that
+// starts the binary (as "$COURSH") with whatever limits a test sets, and what the run left
+// behind: its exit, its two output streams and the files of the directory.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace coursh::testing {
+
+struct ProcessResult {
+  // The exit status, or -1 when a signal ended the process (then `signal` names it).
+  int status = -1;
+  int signal = 0;
+  std::string out;
+  std::string err;
+};
+
+// The options a headless run of the fault tests gives: the keys, a clock that stands still and
+// the screen on standard output.
+std::string headlessOptions(std::string_view keys);
+
+class CourseDirectory {
+ public:
+  // A fresh directory; `name` may hold blanks and separators ("my course/sky").
+  explicit CourseDirectory(std::string_view name = "course");
+  ~CourseDirectory();
+  CourseDirectory(const CourseDirectory&) = delete;
+  CourseDirectory& operator=(const CourseDirectory&) = delete;
+
+  // The course directory itself, and the temporary directory above it.
+  const std::string& path() const { return path_; }
+  const std::string& root() const { return root_; }
+  void write(const std::string& name, std::string_view bytes) const;
+  std::string read(const std::string& name) const;
+
+  // Runs `script` with bash in `directory` (the course directory when empty), COURSH naming the
+  // binary, standard input from /dev/null.
+  ProcessResult run(const std::string& script, const std::string& directory = {}) const;
+
+ private:
+  std::string root_;
+  std::string path_;
+};
+
+}  // namespace coursh::testing
