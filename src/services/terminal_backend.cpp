@@ -401,6 +401,15 @@ void TerminalBackend::setUpPainter() {
     return move;
   };
 
+  const char* region = capability("csr");
+  if (region != nullptr) {
+    strings.scrollRegion = [region](int top, int bottom) {
+      return withoutPadding(tiparm(region, top, bottom));
+    };
+    strings.scrollUp = capabilityText("ind");
+    strings.scrollDown = capabilityText("ri");
+  }
+
   std::array<Pen, 256> pens{};
   for (int attribute = 0; attribute < 256; ++attribute) {
     int light = attribute & 15;

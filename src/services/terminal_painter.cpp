@@ -4,6 +4,8 @@
 #include "services/terminal_painter.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace coursh {
@@ -16,16 +18,37 @@ constexpr int kColumns = kScreenColumns;
 constexpr int kLongestGapWritten = 6;
 // Room for the bytes of a frame that changes every cell.
 constexpr std::size_t kFrameBytes = 8192;
+// The scrolling area, rows 1 to 24, and how far a scroll is looked for.
+constexpr int kScrollingArea = kScrollingRows;
+constexpr int kLongestScroll = 3;
+// A scroll is sent when the rows it brings into place hold more cells than this that are not blank
+// (a row's worth pays for the scroll and its region).
+constexpr int kCellsWorthAScroll = kColumns;
 
 std::size_t indexOf(int row, int column) {
   return static_cast<std::size_t>(row * kColumns + column);
+}
+
+// A hash of the cells of a row, eight bytes at a time.
+std::uint64_t rowHash(const ScreenCells& cells, int row) {
+  static_assert(sizeof(Cell) == 2 && kColumns * sizeof(Cell) % sizeof(std::uint64_t) == 0);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(cells.data() + indexOf(row, 0));
+  std::uint64_t hash = 0;
+  for (std::size_t at = 0; at < kColumns * sizeof(Cell); at += sizeof(std::uint64_t)) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes + at, sizeof word);
+    hash = (hash ^ word) * 0x100000001b3ULL;
+  }
+  return hash;
 }
 
 }  // namespace
 
 TerminalPainter::TerminalPainter(TerminalStrings strings, const std::array<Pen, 256>& pens,
                                  const std::array<std::string, 256>& glyphs)
-    : strings_(std::move(strings)), pens_(pens), glyphs_(glyphs) {}
+    : strings_(std::move(strings)), pens_(pens), glyphs_(glyphs) {
+  for (std::size_t byte = 0; byte < glyphs_.size(); ++byte) blank_[byte] = glyphs_[byte] == " ";
+}
 
 void TerminalPainter::forget() {
   known_ = false;
@@ -78,6 +101,8 @@ void TerminalPainter::moveTo(int row, int column, std::string& out) {
 void TerminalPainter::paintRow(const ScreenCells& cells, int row, bool all, std::string& out) {
   const Cell* now = cells.data() + indexOf(row, 0);
   Cell* was = shown_.data() + indexOf(row, 0);
+  all = all || rowUnknown_[static_cast<std::size_t>(row)];
+  rowUnknown_[static_cast<std::size_t>(row)] = false;
   auto same = [&](int column) { return !all && now[column] == was[column]; };
   int first = 0;
   while (first < kColumns && same(first)) ++first;
@@ -85,7 +110,7 @@ void TerminalPainter::paintRow(const ScreenCells& cells, int row, bool all, std:
   int last = kColumns;
   while (same(last - 1)) --last;
 
-  auto blank = [&](int column) { return glyphs_[now[column].byte] == " "; };
+  auto blank = [&](int column) { return blank_[now[column].byte]; };
   int tail = kColumns;
   std::uint8_t tailAttribute = now[kColumns - 1].attribute;
   if (!strings_.clearToLineEnd.empty() && blank(kColumns - 1) && !pens_[tailAttribute].reverse) {
@@ -133,6 +158,81 @@ void TerminalPainter::paintRow(const ScreenCells& cells, int row, bool all, std:
   std::copy(now + first, now + last, was + first);
 }
 
+void TerminalPainter::scrollLikeTheScreen(const ScreenCells& cells, std::string& out) {
+  if (!strings_.scrollRegion || strings_.scrollUp.empty() || strings_.scrollDown.empty()) return;
+  auto row = [](const ScreenCells& grid, int index) {
+    return grid.begin() + static_cast<std::ptrdiff_t>(indexOf(index, 0));
+  };
+  // Rows are told apart by a hash first: a page turn compares some three hundred pairs.
+  std::array<std::uint64_t, kScreenRows> nowHash{};
+  std::array<std::uint64_t, kScreenRows> wasHash{};
+  for (int r = 0; r < kScrollingArea; ++r) {
+    nowHash[static_cast<std::size_t>(r)] = rowHash(cells, r);
+    wasHash[static_cast<std::size_t>(r)] = rowHash(shown_, r);
+  }
+  auto sameRow = [&](int now, int was) {
+    return !rowUnknown_[static_cast<std::size_t>(was)] &&
+           nowHash[static_cast<std::size_t>(now)] == wasHash[static_cast<std::size_t>(was)] &&
+           std::equal(row(cells, now), row(cells, now) + kColumns, row(shown_, was));
+  };
+  std::array<bool, kScreenRows> changed{};
+  int changedRows = 0;
+  for (int r = 0; r < kScrollingArea; ++r) {
+    changed[static_cast<std::size_t>(r)] = !sameRow(r, r);
+    changedRows += changed[static_cast<std::size_t>(r)] ? 1 : 0;
+  }
+  if (changedRows <= kLongestScroll) return;
+  // The cells that are not blank, row by row, counted when first wanted.
+  std::array<int, kScreenRows> drawnCells{};
+  drawnCells.fill(-1);
+
+  // Rows up (a positive shift) or down (negative) by up to kLongestScroll: the one whose rows that
+  // come into place hold the most cells to draw.
+  int bestShift = 0;
+  int bestGain = kCellsWorthAScroll;
+  for (int shift = -kLongestScroll; shift <= kLongestScroll; ++shift) {
+    if (shift == 0) continue;
+    int gain = 0;
+    for (int r = std::max(0, -shift); r < std::min(kScrollingArea, kScrollingArea - shift); ++r) {
+      if (!changed[static_cast<std::size_t>(r)] || !sameRow(r, r + shift)) continue;
+      int& drawn = drawnCells[static_cast<std::size_t>(r)];
+      if (drawn < 0) {
+        drawn = 0;
+        for (int column = 0; column < kColumns; ++column)
+          drawn += blank_[cells[indexOf(r, column)].byte] ? 0 : 1;
+      }
+      gain += drawn;
+    }
+    if (gain > bestGain) {
+      bestGain = gain;
+      bestShift = shift;
+    }
+  }
+  if (bestShift == 0) return;
+
+  out += strings_.scrollRegion(0, kScrollingArea - 1);
+  cursorRow_ = cursorColumn_ = -1;
+  int steps = std::abs(bestShift);
+  moveTo(bestShift > 0 ? kScrollingArea - 1 : 0, 0, out);
+  for (int step = 0; step < steps; ++step)
+    out += bestShift > 0 ? strings_.scrollUp : strings_.scrollDown;
+  out += strings_.scrollRegion(0, kRows - 1);
+  cursorRow_ = cursorColumn_ = -1;
+  // What the terminal shows now: the rows moved, and the rows it blanked unknown.
+  ScreenCells moved = shown_;
+  std::array<bool, kScreenRows> unknown = rowUnknown_;
+  for (int r = 0; r < kScrollingArea; ++r) {
+    int from = r + bestShift;
+    bool blanked = from < 0 || from >= kScrollingArea;
+    unknown[static_cast<std::size_t>(r)] = blanked || rowUnknown_[static_cast<std::size_t>(from)];
+    if (blanked) continue;
+    std::copy(row(shown_, from), row(shown_, from) + kColumns,
+              moved.begin() + static_cast<std::ptrdiff_t>(indexOf(r, 0)));
+  }
+  shown_ = moved;
+  rowUnknown_ = unknown;
+}
+
 std::string TerminalPainter::frame(const ScreenCells& cells, int cursorRow, int cursorColumn) {
   std::string out;
   out.reserve(kFrameBytes);
@@ -143,6 +243,7 @@ std::string TerminalPainter::frame(const ScreenCells& cells, int cursorRow, int 
     cursorRow_ = 0;
     cursorColumn_ = 0;
   }
+  if (!all) scrollLikeTheScreen(cells, out);
   for (int row = 0; row < kRows; ++row) paintRow(cells, row, all, out);
   known_ = true;
   moveTo(cursorRow - 1, std::min(cursorColumn, kColumns) - 1, out);

@@ -38,6 +38,11 @@ struct TerminalStrings {
   std::vector<std::string> backgrounds;
   // The cursor to a row and column, both from 0.
   std::function<std::string(int row, int column)> moveTo;
+  // Scrolling: the rows from `top` to `bottom` (from 0) become the scrolling region; the cursor is
+  // then anywhere. Empty where the terminal has no such region.
+  std::function<std::string(int top, int bottom)> scrollRegion;
+  std::string scrollUp;    // at the bottom of the region, moves its rows up by one
+  std::string scrollDown;  // at the top of the region, moves its rows down by one
 };
 
 using ScreenCells = std::array<Cell, static_cast<std::size_t>(kScreenRows* kScreenColumns)>;
@@ -64,12 +69,18 @@ class TerminalPainter {
   void setPen(const Pen& pen, std::string& out);
   void moveTo(int row, int column, std::string& out);
   void paintRow(const ScreenCells& cells, int row, bool all, std::string& out);
+  // When the rows of the scrolling area have moved up or down by a few rows, moves what the
+  // terminal shows the same way, for the rows that came to their new place to cost nothing.
+  void scrollLikeTheScreen(const ScreenCells& cells, std::string& out);
 
   TerminalStrings strings_;
   std::array<Pen, 256> pens_;
   std::array<std::string, 256> glyphs_;
+  std::array<bool, 256> blank_{};  // the glyph is a blank
   ScreenCells shown_{};
   bool known_ = false;
+  // Rows whose cells the terminal blanked in a colour of its own choosing: drawn whole.
+  std::array<bool, kScreenRows> rowUnknown_{};
   Pen pen_{};
   bool penKnown_ = false;
   // The attribute the pen was last set for, or kNoAttribute; saves comparing pens cell by cell.

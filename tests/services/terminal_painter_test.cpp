@@ -26,6 +26,11 @@ TerminalStrings fakeStrings(bool clearsLineEnd) {
   strings.moveTo = [](int row, int column) {
     return "<" + std::to_string(row) + "," + std::to_string(column) + ">";
   };
+  strings.scrollRegion = [](int top, int bottom) {
+    return "<S" + std::to_string(top) + "-" + std::to_string(bottom) + ">";
+  };
+  strings.scrollUp = "<U>";
+  strings.scrollDown = "<D>";
   return strings;
 }
 
@@ -138,6 +143,28 @@ TEST_F(TerminalPainterTest, TheCursorIsPlacedAgainAfterTheLastColumn) {
   put(cells, 4, 80, "z");
   // Written in column 80, the cursor may be there or on the next row: it is placed again.
   EXPECT_EQ(painter.frame(cells, 5, 1), "<3,79>z<4,0>");
+}
+
+// Rows 1 to 24 moved by the screen (as under a box of jump words) are moved on the terminal,
+// and only what the move did not bring into place is drawn.
+TEST_F(TerminalPainterTest, RowsThatMovedAreScrolledIntoPlace) {
+  for (int row = 1; row <= kScrollingRows; ++row)
+    put(cells, row, 1, std::string(40, static_cast<char>('a' + row)));
+  put(cells, 25, 1, "status");
+  showBlank();
+  ScreenCells up = blankCells();
+  for (int row = 1; row < kScrollingRows; ++row)
+    put(up, row, 1, std::string(40, static_cast<char>('a' + row + 1)));
+  put(up, 25, 1, "status");
+  std::string bytes = painter.frame(up, 1, 1);
+  EXPECT_EQ(bytes.substr(0, 23), "<S0-23><23,0><U><S0-24>") << bytes;
+  // The row the terminal blanked is drawn, no other.
+  EXPECT_EQ(bytes.substr(23), "<23,0><E><0,0>") << bytes;
+
+  std::string back = painter.frame(cells, 1, 1);
+  EXPECT_EQ(back.substr(0, 22), "<S0-23><0,0><D><S0-24>") << back;
+  EXPECT_NE(back.find(std::string(40, 'b')), std::string::npos) << back;
+  EXPECT_EQ(back.find(std::string(40, 'c')), std::string::npos) << "row 2 came back by the scroll";
 }
 
 TEST_F(TerminalPainterTest, AfterForgetEverythingIsDrawnAgain) {
