@@ -27,11 +27,12 @@ std::unique_ptr<Music> virtualTimeMusic(std::unique_ptr<SoundSink> sink, Trace& 
 std::unique_ptr<Music> makeMusic(const std::string& sound, Trace& trace, std::string& error) {
   if (sound == "record") return virtualTimeMusic(makeSilentSink(), trace);
   if (sound == "none") return realTimeMusic(makeSilentSink(), trace);
-  if (sound == "auto" || sound == "alsa") {
+  // Without a device the learner simply hears nothing, and the device is only looked for once music
+  // plays; asked for by name, a missing device is an error at once.
+  if (sound == "auto") return realTimeMusic(makeFirstUseAlsaSink(), trace);
+  if (sound == "alsa") {
     std::unique_ptr<SoundSink> device = openAlsaSink();
     if (device) return realTimeMusic(std::move(device), trace);
-    // Without a device the learner simply hears nothing; asked for by name, it is an error.
-    if (sound == "auto") return realTimeMusic(makeSilentSink(), trace);
     error = "cannot open the sound device";
     return nullptr;
   }

@@ -39,5 +39,7 @@ std::unique_ptr<SoundSink> makeRecordingSink(Trace& trace);
 std::unique_ptr<SoundSink> openWavSink(const std::string& path);
 // Square waves on the default ALSA device; null when no device opens or ALSA was not built in.
 std::unique_ptr<SoundSink> openAlsaSink();
+// The same, the device opened when the first entry plays; silent when none opens then.
+std::unique_ptr<SoundSink> makeFirstUseAlsaSink();
 
 }  // namespace coursh
