@@ -12,7 +12,8 @@
 //   repeat N ... end  the steps in between, N times
 //   report NAME       NAME.keys, NAME.bytes and NAME.cpu_us, the last two per key of the counter
 //   elapsed NAME      NAME.ms: from the start to the last byte the program wrote so far
-//   rss NAME          NAME.kb: the program's peak resident set so far
+//   rss NAME          NAME.kb: the program's peak resident set so far; NAME.anon_kb: its own
+//                     memory now (not read from files)
 //   idle NAME S       NAME.ticks, NAME.cpu_us and NAME.bytes used while left alone for S seconds
 //   log FILE          from here on, copy every byte the program writes into FILE
 #include <dirent.h>
@@ -108,11 +109,13 @@ long long cpuTicks(pid_t pid) {
   return ticks;
 }
 
-long long peakRssKb(pid_t pid) {
+// A field of /proc/PID/status in kB: VmHWM is the peak resident set, RssAnon the memory of the
+// process's own (not read from files, not shared).
+long long statusKb(pid_t pid, const std::string& field) {
   std::istringstream status(readWhole("/proc/" + std::to_string(pid) + "/status"));
   std::string line;
   while (std::getline(status, line)) {
-    if (line.starts_with("VmHWM:")) return std::atoll(line.c_str() + 6);
+    if (line.starts_with(field + ":")) return std::atoll(line.c_str() + field.size() + 1);
   }
   return 0;
 }
@@ -331,7 +334,8 @@ void run(Child& child, const std::vector<Step>& steps, std::size_t begin, std::s
       auto ms = std::chrono::duration<double, std::milli>(child.lastOutput - child.started);
       std::printf("%s.ms %.2f\n", step.rest.c_str(), ms.count());
     } else if (step.verb == "rss") {
-      std::printf("%s.kb %lld\n", step.rest.c_str(), peakRssKb(child.pid));
+      std::printf("%s.kb %lld\n", step.rest.c_str(), statusKb(child.pid, "VmHWM"));
+      std::printf("%s.anon_kb %lld\n", step.rest.c_str(), statusKb(child.pid, "RssAnon"));
     } else if (step.verb == "log") {
       child.log.open(step.rest, std::ios::binary);
       if (!child.log) fail("cannot write " + step.rest);

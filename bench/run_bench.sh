@@ -183,19 +183,19 @@ bench_subject() {
 
 measure_terminal() {
   note "terminal: coursh and less, $runs runs each"
-  for ((run = 1; run <= runs; run++)); do
-    bench_subject
-    drive coursh_term coursh_keys.script "$work/subject" "$coursh" subject.dat || break
-  done
+  local with_less=1
   if ! command -v less >/dev/null; then
     unavailable less_term "less is not installed"
-    return
+    with_less=0
   fi
   # less reads the same lines with the line ends of this platform.
   mkdir -p "$work/less"
   tr -d '\r' <"$here/subject/reading.txt" >"$work/less/reading.txt"
+  # Turn about, so that whatever else the machine does falls on both alike.
   for ((run = 1; run <= runs; run++)); do
-    drive less_term less_keys.script "$work/less" less reading.txt || break
+    bench_subject
+    drive coursh_term coursh_keys.script "$work/subject" "$coursh" subject.dat || break
+    [ $with_less = 1 ] && { drive less_term less_keys.script "$work/less" less reading.txt || with_less=0; }
   done
 }
 
@@ -213,17 +213,18 @@ make_dialog_command() {
 
 measure_start() {
   note "start: coursh and dialog --menu, $start_runs runs each"
-  for ((run = 1; run <= start_runs; run++)); do
-    bench_subject
-    drive coursh_start coursh_start.script "$work/subject" "$coursh" subject.dat || break
-  done
+  local with_dialog=1
   if ! command -v dialog >/dev/null; then
     unavailable dialog_start "dialog is not installed"
-    return
+    with_dialog=0
   fi
   make_dialog_command
   for ((run = 1; run <= start_runs; run++)); do
-    drive dialog_start dialog_start.script "$work" "${dialog_command[@]}" || break
+    bench_subject
+    drive coursh_start coursh_start.script "$work/subject" "$coursh" subject.dat || break
+    if [ $with_dialog = 1 ]; then
+      drive dialog_start dialog_start.script "$work" "${dialog_command[@]}" || with_dialog=0
+    fi
   done
 }
 
@@ -316,6 +317,7 @@ print_table() {
   case $figures in *" start "*)
     row "3 exec to first menu, ms (against dialog)" coursh_start.start.ms dialog_start.start.ms notslower "<= dialog"
     row "3 peak RSS at first menu, kB (against dialog)" coursh_start.start.kb dialog_start.start.kb notslower "<= dialog"
+    row "3 of it its own memory, kB (against dialog)" coursh_start.start.anon_kb dialog_start.start.anon_kb none "-"
     ;;
   esac
   case $figures in *" idle "*)
