@@ -161,13 +161,13 @@ std::optional<Repeat> splitRepeat(std::string_view token) {
 
 }  // namespace
 
-KeyScript parseKeySpec(std::string_view spec) {
+KeyScript parseKeyScript(std::string_view tokens) {
   KeyScript script;
   std::size_t start = 0;
-  while (start <= spec.size()) {
-    std::size_t end = spec.find_first_of(",\n", start);
-    if (end == std::string_view::npos) end = spec.size();
-    std::string_view token = trimmed(spec.substr(start, end - start));
+  while (start <= tokens.size()) {
+    std::size_t end = tokens.find_first_of(",\n", start);
+    if (end == std::string_view::npos) end = tokens.size();
+    std::string_view token = trimmed(tokens.substr(start, end - start));
     start = end + 1;
     if (token.empty()) continue;
 
