@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "services/ascii.h"
 #include "services/keys.h"
+#include "services/text_ops.h"
 
 namespace coursh {
 namespace {
@@ -69,14 +71,6 @@ constexpr std::array<KeyRow, 4> kAltRows = {{
     {"zxcvbnm", 44},
 }};
 
-std::string lowerCase(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
-
 std::string_view trimmed(std::string_view text) {
   std::size_t first = text.find_first_not_of(kBlanks);
   if (first == std::string_view::npos) return {};
@@ -100,7 +94,7 @@ std::optional<std::string> functionKey(std::string_view name) {
     }
     std::size_t key = 0;
     for (char digit : number.substr(1)) {
-      if (digit < '0' || digit > '9') return std::nullopt;
+      if (!isAsciiDigit(digit)) return std::nullopt;
       key = key * 10 + static_cast<std::size_t>(digit - '0');
     }
     if (key > kFunctionKeys.size()) return std::nullopt;
@@ -148,7 +142,7 @@ std::optional<Repeat> splitRepeat(std::string_view token) {
   std::size_t star = token.rfind('*');
   if (star == std::string_view::npos || star == 0 || star + 1 == token.size()) return Repeat{token};
   std::string_view digits = token.substr(star + 1);
-  if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+  if (!std::all_of(digits.begin(), digits.end(), isAsciiDigit)) {
     return Repeat{token};
   }
   long count = 0;

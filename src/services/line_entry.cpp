@@ -8,6 +8,7 @@
 #include <cassert>
 #include <vector>
 
+#include "services/ascii.h"
 #include "services/console.h"
 #include "services/keys.h"
 #include "services/program_end.h"
@@ -111,10 +112,7 @@ bool endsInsertMode(Command command) {
   }
 }
 
-bool isWordByte(char byte) {
-  return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
-         (byte >= 'a' && byte <= 'z');
-}
+bool isWordByte(char byte) { return isAsciiDigit(byte) || isAsciiLetter(byte); }
 
 struct Place {
   int row;

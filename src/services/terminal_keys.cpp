@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "services/ascii.h"
 #include "services/cp437.h"
 #include "services/keys.h"
 
@@ -111,9 +112,8 @@ constexpr AltRow kAltRows[] = {
     {"QWERTYUIOP", 16}, {"ASDFGHJKL", 30}, {"ZXCVBNM", 44}, {"1234567890-=", 120}};
 
 std::string altKey(char c) {
-  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   for (const AltRow& row : kAltRows) {
-    std::size_t at = row.keys.find(c);
+    std::size_t at = row.keys.find(upperLetter(c));
     if (at != std::string_view::npos) return extendedKey(row.firstScanCode + static_cast<int>(at));
   }
   return {};
@@ -156,7 +156,7 @@ Sequence scanSequence(std::string_view bytes) {
   std::size_t parameter = 0;
   for (; i < bytes.size() && i < kMaxKeySequence; ++i) {
     char c = bytes[i];
-    if (c >= '0' && c <= '9' && !sequence.linuxFunction) {
+    if (isAsciiDigit(c) && !sequence.linuxFunction) {
       // Only the first two parameters mean anything to a key; the rest are skipped.
       if (parameter < 2) {
         int& value = sequence.parameters[parameter];

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "services/ascii.h"
 #include "services/key_tokens.h"
 
 namespace coursh {
@@ -76,7 +77,7 @@ bool isKnownOption(std::string_view word) {
 std::optional<int> digitsAt(std::string_view text, std::size_t at, std::size_t count) {
   int value = 0;
   for (std::size_t i = at; i < at + count; ++i) {
-    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    if (!isAsciiDigit(text[i])) return std::nullopt;
     value = value * 10 + (text[i] - '0');
   }
   return value;

@@ -11,6 +11,7 @@
 #include "navigation/dispatcher.h"
 #include "navigation/log_records.h"
 #include "navigation/trail.h"
+#include "services/ascii.h"
 #include "services/keys.h"
 #include "startup/program_state.h"
 #include "viewers/jump_words.h"
@@ -84,7 +85,7 @@ void startText(Program& program, TextPage& page) {
   page.topLine = 0;
 }
 
-int digitValue(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
+int digitValue(char c) { return isAsciiDigit(c) ? c - '0' : 0; }
 
 // "/cN/" colours its own line N; the two tests are independent, so "/c1//" ends in colour 0 and
 // "/c12/" in colour 2.
