@@ -27,48 +27,29 @@ struct NamedKey {
 };
 
 constexpr std::array<NamedKey, 23> kNamedKeys = {{
-    {"comma", ',', false},       {"space", ' ', false},     {"enter", kKeyEnter, false},
-    {"esc", kKeyEsc, false},     {"tab", kKeyTab, false},   {"backspace", kKeyBackspace, false},
-    {"up", kScanUp, true},       {"down", kScanDown, true}, {"left", kScanLeft, true},
-    {"right", kScanRight, true}, {"home", kScanHome, true}, {"end", kScanEnd, true},
-    {"pgup", kScanPgUp, true},   {"pgdn", kScanPgDn, true}, {"ins", kScanIns, true},
-    {"del", kScanDel, true},     {"shift-tab", 15, true},   {"ctrl-left", 115, true},
-    {"ctrl-right", 116, true},   {"ctrl-end", 117, true},   {"ctrl-pgdn", 118, true},
-    {"ctrl-home", 119, true},    {"ctrl-pgup", 132, true},
-}};
-
-// F1 to F12: plain, then with Shift, Ctrl and Alt.
-struct FunctionKey {
-  int plain;
-  int shift;
-  int ctrl;
-  int alt;
-};
-constexpr std::array<FunctionKey, 12> kFunctionKeys = {{
-    {59, 84, 94, 104},
-    {60, 85, 95, 105},
-    {61, 86, 96, 106},
-    {62, 87, 97, 107},
-    {63, 88, 98, 108},
-    {64, 89, 99, 109},
-    {65, 90, 100, 110},
-    {66, 91, 101, 111},
-    {67, 92, 102, 112},
-    {68, 93, 103, 113},
-    {133, 135, 137, 139},
-    {134, 136, 138, 140},
-}};
-
-// Alt with a letter or a digit reports the scan code of the key, row by row of the keyboard.
-struct KeyRow {
-  std::string_view keys;
-  int firstScanCode;
-};
-constexpr std::array<KeyRow, 4> kAltRows = {{
-    {"1234567890", 120},
-    {"qwertyuiop", 16},
-    {"asdfghjkl", 30},
-    {"zxcvbnm", 44},
+    {"comma", ',', false},
+    {"space", ' ', false},
+    {"enter", kKeyEnter, false},
+    {"esc", kKeyEsc, false},
+    {"tab", kKeyTab, false},
+    {"backspace", kKeyBackspace, false},
+    {"up", kScanUp, true},
+    {"down", kScanDown, true},
+    {"left", kScanLeft, true},
+    {"right", kScanRight, true},
+    {"home", kScanHome, true},
+    {"end", kScanEnd, true},
+    {"pgup", kScanPgUp, true},
+    {"pgdn", kScanPgDn, true},
+    {"ins", kScanIns, true},
+    {"del", kScanDel, true},
+    {"shift-tab", kScanShiftTab, true},
+    {"ctrl-left", kScanCtrlLeft, true},
+    {"ctrl-right", kScanCtrlRight, true},
+    {"ctrl-end", kScanCtrlEnd, true},
+    {"ctrl-pgdn", kScanCtrlPgDn, true},
+    {"ctrl-home", kScanCtrlHome, true},
+    {"ctrl-pgup", kScanCtrlPgUp, true},
 }};
 
 std::string_view trimmed(std::string_view text) {
@@ -97,8 +78,8 @@ std::optional<std::string> functionKey(std::string_view name) {
       if (!isAsciiDigit(digit)) return std::nullopt;
       key = key * 10 + static_cast<std::size_t>(digit - '0');
     }
-    if (key > kFunctionKeys.size()) return std::nullopt;
-    const FunctionKey& codes = kFunctionKeys[key - 1];
+    if (key > kFunctionKeyForms.size()) return std::nullopt;
+    const KeyForms& codes = kFunctionKeyForms[key - 1];
     const std::array<int, 4> byModifier = {codes.plain, codes.shift, codes.ctrl, codes.alt};
     return extendedKey(byModifier[modifier]);
   }
@@ -122,13 +103,10 @@ std::optional<std::vector<std::string>> keysOfToken(std::string_view token) {
   if (name.size() == 6 && name.starts_with("ctrl-") && name[5] >= 'a' && name[5] <= 'z') {
     return Keys{keyOf(name[5] - 'a' + 1, false)};
   }
-  if (name.size() == 5 && name.starts_with("alt-")) {
-    for (const KeyRow& row : kAltRows) {
-      std::size_t at = row.keys.find(name[4]);
-      if (at != std::string_view::npos) {
-        return Keys{extendedKey(row.firstScanCode + static_cast<int>(at))};
-      }
-    }
+  // Alt with a letter or a digit; the keyboard's "-" and "=" have no token.
+  if (name.size() == 5 && name.starts_with("alt-") &&
+      (isAsciiLetter(name[4]) || isAsciiDigit(name[4]))) {
+    return Keys{extendedKey(altScanCode(name[4]))};
   }
   return std::nullopt;
 }
