@@ -51,7 +51,6 @@ void runMenu(Program& program) {
 void quitAtOnce(Program& program) {
   program.state.quitting = true;
   recordTrail(program);
-  program.files.closeAll();
   endProgram(program);
 }
 
