@@ -4,6 +4,7 @@
 // it was first named.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -72,6 +73,15 @@ std::vector<std::string> readAllLines(TextFiles& files, const std::string& name)
 // Lines that hold a LF: the file was written with LF line ends, which the program does not take.
 void warnOfBareLineFeeds(CheckReport& report, const std::string& shownName,
                          const std::vector<std::string>& lines);
+
+// Whether `word` is one of `words`.
+template <std::size_t N>
+bool isOneOf(std::string_view word, const std::array<std::string_view, N>& words) {
+  for (std::string_view known : words) {
+    if (word == known) return true;
+  }
+  return false;
+}
 
 // The role of a file in messages: "menu file", "jump file", ...
 std::string_view roleName(FileRole role);
