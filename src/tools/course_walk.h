@@ -101,10 +101,4 @@ void checkTextFile(CourseWalk& walk, const std::string& name, const SourcePlace&
 QuestionFacts checkQuestionFile(CourseWalk& walk, const std::string& name, const SourcePlace& from);
 void checkMusicFile(CourseWalk& walk, const std::string& name, const SourcePlace& from);
 
-// Limits of the text reader and the music player, whose loaders keep no count of their own, and
-// the width of the screen that labels must fit.
-inline constexpr int kTextLineLimit = 217;
-inline constexpr int kMusicLineLimit = 255;
-inline constexpr std::size_t kScreenWidth = 80;
-
 }  // namespace coursh

@@ -19,7 +19,6 @@
 namespace coursh {
 namespace {
 
-constexpr int kMaxTextLines = 217;
 constexpr int kPageRows = 22;
 constexpr int kPromptRow = 25;
 // F8 copies the line above the screen and the twelve below it.
