@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kFirstTitleRow = 1;
 constexpr int kNotesRow = 20;
-constexpr int kNotesRuleLength = 80;
 // What the screen does after a key.
 enum class Next { ReadAgain, Redraw, WaitAgain, Return };
 
@@ -111,9 +110,9 @@ Next boundKey(Program& program) {
 
 Next takeNote(Program& program) {
   writeMenuNoteHeader(program);
-  writeNotesRule(program, '-', kNotesRuleLength);
+  writeNotesRule(program, '-');
   handleFunctionKey(program);
-  writeNotesRule(program, '<', kNotesRuleLength);
+  writeNotesRule(program, '<');
   return Next::Redraw;
 }
 

@@ -18,7 +18,6 @@ namespace coursh {
 namespace {
 
 constexpr int kMoreRow = 25;
-constexpr int kNotesRuleLength = 80;
 
 constexpr std::string_view kSelectionPrompt = "ENTER YOUR SELECTION";
 constexpr std::string_view kMorePrompt = "      --> FOR MORE INFORMATION OR 'ESC'";
@@ -45,7 +44,7 @@ bool isNotesKey(const ProgramState& state) {
 
 void takeNote(Program& program) {
   writeQuestionNoteHeader(program);
-  writeNotesRule(program, '-', kNotesRuleLength);
+  writeNotesRule(program, '-');
   handleFunctionKey(program);
 }
 

@@ -23,7 +23,6 @@ constexpr int kPageRows = 22;
 constexpr int kPromptRow = 25;
 // F8 copies the line above the screen and the twelve below it.
 constexpr int kNotesCopyLines = 13;
-constexpr int kNotesRuleLength = 80;
 
 constexpr std::string_view kPageBreak = "/page";
 constexpr std::string_view kColourPrefix = "/c";
@@ -155,14 +154,14 @@ void turnPage(TextPage& page, int code) {
 // F8: the header, the lines from topLine on between two rules, the comments, the closing rule.
 void copyToNotes(Program& program, const TextPage& page) {
   writeTextNoteHeader(program);
-  writeNotesRule(program, '-', kNotesRuleLength);
+  writeNotesRule(program, '-');
   const int last = std::min(page.topLine + kNotesCopyLines - 1, page.lineCount);
   for (int n = page.topLine; n <= last; ++n) {
     writeNotesLine(program, page.lines[static_cast<std::size_t>(n)]);
   }
-  writeNotesRule(program, '-', kNotesRuleLength);
+  writeNotesRule(program, '-');
   handleFunctionKey(program);
-  writeNotesRule(program, '<', kNotesRuleLength);
+  writeNotesRule(program, '<');
 }
 
 // A text Action changes the reader over to that text.
