@@ -89,6 +89,11 @@ void dispatchAction(Program& program) {
   }
 }
 
+bool isNotesKey(const ProgramState& state) {
+  return isExtendedKey(state.lastKey) && keyCodeOf(state.lastKey) == kScanF8 &&
+         state.notesLogOn == 1;
+}
+
 void handleFunctionKey(Program& program) {
   ProgramState& state = program.state;
   state.keyCode = keyCodeOf(state.lastKey);

@@ -82,9 +82,7 @@ Next stepBackFromMenu(Program& program) {
 // A character other than Esc and "?": A to P and a to p name entries 1 to 16, any other code is
 // the entry number itself (so Ctrl-A, Tab or Enter choose entries too).
 Next chooseEntry(Program& program, const Menu& menu, int code) {
-  int e = code;
-  if (code >= 'A' && code <= 'P') e = code - '@';
-  if (code >= 'a' && code <= 'p') e = code - '`';
+  const int e = entryOfKey(code, kMaxMenuEntries);
   if (e < 1 || e > menu.entryCount) {
     program.console.beep();
     return Next::WaitAgain;

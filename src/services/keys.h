@@ -74,6 +74,14 @@ inline int keyCodeOf(std::string_view key) {
   return static_cast<unsigned char>(key.back());
 }
 
+// The entry that a character key names on a screen of `entries` lettered entries: A or a is 1,
+// B or b is 2, and so on; any other code is the entry number itself.
+inline int entryOfKey(int code, int entries) {
+  if (code >= 'A' && code < 'A' + entries) return code - 'A' + 1;
+  if (code >= 'a' && code < 'a' + entries) return code - 'a' + 1;
+  return code;
+}
+
 // True for a scan code that the console passes on; every other extended key is dropped.
 bool isAcceptedScanCode(int scanCode);
 

@@ -66,23 +66,21 @@ int chooseEntry(Program& program, const JumpBox& box) {
   Console& console = program.console;
   for (;;) {
     state.lastKey = console.waitKey();
-    if (isExtendedKey(state.lastKey)) {
-      if (keyCodeOf(state.lastKey) == kScanF8 && state.notesLogOn == 1) {
-        writeJumpNoteHeader(program);
-        handleFunctionKey(program);
-      } else {
-        console.beep();
-      }
+    if (isNotesKey(state)) {
+      writeJumpNoteHeader(program);
+      handleFunctionKey(program);
       continue;
     }
-    int c = keyCodeOf(state.lastKey);
-    state.keyCode = c;
-    if (c == kKeyEsc) return 0;
-    if (c >= 'A' && c <= 'A' + kMaxJumpEntries - 1) {
-      c -= '@';
-    } else if (c >= 'a' && c <= 'a' + kMaxJumpEntries - 1) {
-      c -= '`';
+    if (isExtendedKey(state.lastKey)) {
+      console.beep();
+      continue;
     }
+    const int code = keyCodeOf(state.lastKey);
+    if (code == kKeyEsc) {
+      state.keyCode = code;
+      return 0;
+    }
+    const int c = entryOfKey(code, kMaxJumpEntries);
     state.keyCode = c;
     if (c >= 1 && c <= box.entryCount) return c;
     console.beep();

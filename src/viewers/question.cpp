@@ -37,11 +37,6 @@ void drawBlock(Program& program, const QuestionBlock& block) {
   console.writeLine("");
 }
 
-bool isNotesKey(const ProgramState& state) {
-  return isExtendedKey(state.lastKey) && keyCodeOf(state.lastKey) == kScanF8 &&
-         state.notesLogOn == 1;
-}
-
 void takeNote(Program& program) {
   writeQuestionNoteHeader(program);
   writeNotesRule(program, '-');
@@ -62,12 +57,8 @@ bool askQuestion(Program& program, Question& question) {
       takeNote(program);
       continue;
     }
-    int c = isExtendedKey(state.lastKey) ? 0 : static_cast<unsigned char>(state.lastKey[0]);
-    if (c >= 'A' && c <= 'A' + kMaxAnswers - 1) {
-      c -= '@';
-    } else if (c >= 'a' && c <= 'a' + kMaxAnswers - 1) {
-      c -= '`';
-    }
+    const int c =
+        isExtendedKey(state.lastKey) ? 0 : entryOfKey(keyCodeOf(state.lastKey), kMaxAnswers);
     if (c >= 1 && c <= question.blockCount) {
       question.selectedAnswer = c;
       return true;
