@@ -112,7 +112,7 @@ FuzzProgram::FuzzProgram(std::vector<std::string> keys, Sound sound)
 KeyedInput takeKeyScript(std::string_view bytes, std::span<const std::string_view> scripts) {
   if (bytes.empty() || scripts.empty()) return {{}, bytes};
   std::string_view script = scripts[static_cast<unsigned char>(bytes[0]) % scripts.size()];
-  KeyScript parsed = parseKeySpec(script);
+  KeyScript parsed = parseKeyScript(script);
   check(parsed.error.empty(), "the target's key scripts are understood");
   return {parsed.keys, bytes.substr(1)};
 }

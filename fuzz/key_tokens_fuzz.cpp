@@ -33,7 +33,7 @@ std::vector<std::string> argumentsOf(std::string_view bytes) {
 }  // namespace
 
 void fuzzKeyTokens(std::string_view bytes) {
-  KeyScript script = parseKeySpec(bytes);
+  KeyScript script = parseKeyScript(bytes);
   if (script.error.empty()) checkKeys(script.keys);
 
   CommandLine options = parseCommandLine(argumentsOf(bytes));

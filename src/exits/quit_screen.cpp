@@ -9,7 +9,6 @@
 #include "navigation/dispatcher.h"
 #include "navigation/log_records.h"
 #include "navigation/trail.h"
-#include "services/keys.h"
 #include "startup/program_state.h"
 #include "startup/start_up.h"
 
@@ -72,8 +71,7 @@ void runQuitScreen(Program& program) {
   for (;;) {
     showQuitScreen(program);
     state.lastKey = program.console.waitKey();
-    if (isExtendedKey(state.lastKey) && keyCodeOf(state.lastKey) == kScanF8 &&
-        state.notesLogOn == 1) {
+    if (isNotesKey(state)) {
       writeNotesLine(program, "QUIT SCREEN");
       handleFunctionKey(program);
       continue;

@@ -7,7 +7,6 @@
 
 #include "navigation/dispatcher.h"
 #include "navigation/log_records.h"
-#include "services/keys.h"
 #include "startup/program_state.h"
 
 namespace coursh {
@@ -37,8 +36,7 @@ void runShellScreen(Program& program) {
   for (;;) {
     showShellScreen(program);
     state.lastKey = program.console.waitKey();
-    if (isExtendedKey(state.lastKey) && keyCodeOf(state.lastKey) == kScanF8 &&
-        state.notesLogOn == 1) {
+    if (isNotesKey(state)) {
       writeNotesLine(program, "SHELLOUT SCREEN");
       handleFunctionKey(program);
       continue;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "services/screen.h"
 #include "startup/program_state.h"
 
 namespace coursh {
@@ -14,7 +15,7 @@ namespace {
 
 constexpr int kFirstBlockRow = 5;
 constexpr int kSecondBlockRow = 21;
-constexpr std::size_t kScreenWidth = 80;
+constexpr auto kScreenWidth = static_cast<std::size_t>(kScreenColumns);
 constexpr std::size_t kLeftColumnWidth = 24;
 constexpr std::size_t kContactWidth = 64;
 

@@ -51,7 +51,6 @@ void runMenu(Program& program) {
 void quitAtOnce(Program& program) {
   program.state.quitting = true;
   recordTrail(program);
-  program.files.closeAll();
   endProgram(program);
 }
 
@@ -88,6 +87,11 @@ void dispatchAction(Program& program) {
       return;
     }
   }
+}
+
+bool isNotesKey(const ProgramState& state) {
+  return isExtendedKey(state.lastKey) && keyCodeOf(state.lastKey) == kScanF8 &&
+         state.notesLogOn == 1;
 }
 
 void handleFunctionKey(Program& program) {

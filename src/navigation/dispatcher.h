@@ -5,8 +5,11 @@
 namespace coursh {
 
 struct Program;
+struct ProgramState;
 
 void dispatchAction(Program& program);
 void handleFunctionKey(Program& program);
+// Whether lastKey is F8 with the notes log on: the key that opens the comments window.
+bool isNotesKey(const ProgramState& state);
 
 }  // namespace coursh

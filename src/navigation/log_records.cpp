@@ -12,7 +12,6 @@ namespace coursh {
 namespace {
 
 constexpr int kDumpRuleLength = 56;
-constexpr int kNotesRuleLength = 80;
 constexpr std::string_view kStarting = "starting ";
 constexpr std::string_view kBeginDump = "/begin dump/";
 constexpr std::string_view kEndDump = "/end dump/";
@@ -134,12 +133,12 @@ void writeFinalDump(Program& program, int count) {
 
 void writeNotesBanner(Program& program) {
   if (!notesOn(program)) return;
-  writeNotesRule(program, '>', kNotesRuleLength);
+  writeNotesRule(program, '>');
   writeLogLine(program, kNotesLogChannel,
                {{"NEW START OF APPLICATION - SUBJECT FILE IS ", Separator::None},
                 {program.state.subjectFile, Separator::LineEnd}});
   writeStartingLine(program, kNotesLogChannel);
-  writeNotesRule(program, '>', kNotesRuleLength);
+  writeNotesRule(program, '>');
 }
 
 void writeMenuNoteHeader(Program& program) {

@@ -26,8 +26,9 @@ void writeMenuNoteHeader(Program& program);
 void writeTextNoteHeader(Program& program);
 void writeJumpNoteHeader(Program& program);
 void writeQuestionNoteHeader(Program& program);
-// A line of n copies of `ruleChar` ("-", "<" or ">").
-void writeNotesRule(Program& program, char ruleChar, int n = 80);
+// A line of n copies of `ruleChar` ("-", "<" or ">"); the rules of the notes span the screen.
+inline constexpr int kNotesRuleLength = 80;
+void writeNotesRule(Program& program, char ruleChar, int n = kNotesRuleLength);
 // One line of text as a record of its own (comment lines, the copied text lines, "QUIT SCREEN").
 void writeNotesLine(Program& program, std::string_view text);
 

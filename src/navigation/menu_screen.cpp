@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kFirstTitleRow = 1;
 constexpr int kNotesRow = 20;
-constexpr int kNotesRuleLength = 80;
 // What the screen does after a key.
 enum class Next { ReadAgain, Redraw, WaitAgain, Return };
 
@@ -83,9 +82,7 @@ Next stepBackFromMenu(Program& program) {
 // A character other than Esc and "?": A to P and a to p name entries 1 to 16, any other code is
 // the entry number itself (so Ctrl-A, Tab or Enter choose entries too).
 Next chooseEntry(Program& program, const Menu& menu, int code) {
-  int e = code;
-  if (code >= 'A' && code <= 'P') e = code - '@';
-  if (code >= 'a' && code <= 'p') e = code - '`';
+  const int e = entryOfKey(code, kMaxMenuEntries);
   if (e < 1 || e > menu.entryCount) {
     program.console.beep();
     return Next::WaitAgain;
@@ -111,9 +108,9 @@ Next boundKey(Program& program) {
 
 Next takeNote(Program& program) {
   writeMenuNoteHeader(program);
-  writeNotesRule(program, '-', kNotesRuleLength);
+  writeNotesRule(program, '-');
   handleFunctionKey(program);
-  writeNotesRule(program, '<', kNotesRuleLength);
+  writeNotesRule(program, '<');
   return Next::Redraw;
 }
 

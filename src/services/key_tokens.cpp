@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "services/ascii.h"
 #include "services/keys.h"
+#include "services/text_ops.h"
 
 namespace coursh {
 namespace {
@@ -25,57 +27,30 @@ struct NamedKey {
 };
 
 constexpr std::array<NamedKey, 23> kNamedKeys = {{
-    {"comma", ',', false},       {"space", ' ', false},     {"enter", kKeyEnter, false},
-    {"esc", kKeyEsc, false},     {"tab", kKeyTab, false},   {"backspace", kKeyBackspace, false},
-    {"up", kScanUp, true},       {"down", kScanDown, true}, {"left", kScanLeft, true},
-    {"right", kScanRight, true}, {"home", kScanHome, true}, {"end", kScanEnd, true},
-    {"pgup", kScanPgUp, true},   {"pgdn", kScanPgDn, true}, {"ins", kScanIns, true},
-    {"del", kScanDel, true},     {"shift-tab", 15, true},   {"ctrl-left", 115, true},
-    {"ctrl-right", 116, true},   {"ctrl-end", 117, true},   {"ctrl-pgdn", 118, true},
-    {"ctrl-home", 119, true},    {"ctrl-pgup", 132, true},
+    {"comma", ',', false},
+    {"space", ' ', false},
+    {"enter", kKeyEnter, false},
+    {"esc", kKeyEsc, false},
+    {"tab", kKeyTab, false},
+    {"backspace", kKeyBackspace, false},
+    {"up", kScanUp, true},
+    {"down", kScanDown, true},
+    {"left", kScanLeft, true},
+    {"right", kScanRight, true},
+    {"home", kScanHome, true},
+    {"end", kScanEnd, true},
+    {"pgup", kScanPgUp, true},
+    {"pgdn", kScanPgDn, true},
+    {"ins", kScanIns, true},
+    {"del", kScanDel, true},
+    {"shift-tab", kScanShiftTab, true},
+    {"ctrl-left", kScanCtrlLeft, true},
+    {"ctrl-right", kScanCtrlRight, true},
+    {"ctrl-end", kScanCtrlEnd, true},
+    {"ctrl-pgdn", kScanCtrlPgDn, true},
+    {"ctrl-home", kScanCtrlHome, true},
+    {"ctrl-pgup", kScanCtrlPgUp, true},
 }};
-
-// F1 to F12: plain, then with Shift, Ctrl and Alt.
-struct FunctionKey {
-  int plain;
-  int shift;
-  int ctrl;
-  int alt;
-};
-constexpr std::array<FunctionKey, 12> kFunctionKeys = {{
-    {59, 84, 94, 104},
-    {60, 85, 95, 105},
-    {61, 86, 96, 106},
-    {62, 87, 97, 107},
-    {63, 88, 98, 108},
-    {64, 89, 99, 109},
-    {65, 90, 100, 110},
-    {66, 91, 101, 111},
-    {67, 92, 102, 112},
-    {68, 93, 103, 113},
-    {133, 135, 137, 139},
-    {134, 136, 138, 140},
-}};
-
-// Alt with a letter or a digit reports the scan code of the key, row by row of the keyboard.
-struct KeyRow {
-  std::string_view keys;
-  int firstScanCode;
-};
-constexpr std::array<KeyRow, 4> kAltRows = {{
-    {"1234567890", 120},
-    {"qwertyuiop", 16},
-    {"asdfghjkl", 30},
-    {"zxcvbnm", 44},
-}};
-
-std::string lowerCase(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
 
 std::string_view trimmed(std::string_view text) {
   std::size_t first = text.find_first_not_of(kBlanks);
@@ -100,11 +75,11 @@ std::optional<std::string> functionKey(std::string_view name) {
     }
     std::size_t key = 0;
     for (char digit : number.substr(1)) {
-      if (digit < '0' || digit > '9') return std::nullopt;
+      if (!isAsciiDigit(digit)) return std::nullopt;
       key = key * 10 + static_cast<std::size_t>(digit - '0');
     }
-    if (key > kFunctionKeys.size()) return std::nullopt;
-    const FunctionKey& codes = kFunctionKeys[key - 1];
+    if (key > kFunctionKeyForms.size()) return std::nullopt;
+    const KeyForms& codes = kFunctionKeyForms[key - 1];
     const std::array<int, 4> byModifier = {codes.plain, codes.shift, codes.ctrl, codes.alt};
     return extendedKey(byModifier[modifier]);
   }
@@ -128,13 +103,10 @@ std::optional<std::vector<std::string>> keysOfToken(std::string_view token) {
   if (name.size() == 6 && name.starts_with("ctrl-") && name[5] >= 'a' && name[5] <= 'z') {
     return Keys{keyOf(name[5] - 'a' + 1, false)};
   }
-  if (name.size() == 5 && name.starts_with("alt-")) {
-    for (const KeyRow& row : kAltRows) {
-      std::size_t at = row.keys.find(name[4]);
-      if (at != std::string_view::npos) {
-        return Keys{extendedKey(row.firstScanCode + static_cast<int>(at))};
-      }
-    }
+  // Alt with a letter or a digit; the keyboard's "-" and "=" have no token.
+  if (name.size() == 5 && name.starts_with("alt-") &&
+      (isAsciiLetter(name[4]) || isAsciiDigit(name[4]))) {
+    return Keys{extendedKey(altScanCode(name[4]))};
   }
   return std::nullopt;
 }
@@ -148,7 +120,7 @@ std::optional<Repeat> splitRepeat(std::string_view token) {
   std::size_t star = token.rfind('*');
   if (star == std::string_view::npos || star == 0 || star + 1 == token.size()) return Repeat{token};
   std::string_view digits = token.substr(star + 1);
-  if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+  if (!std::all_of(digits.begin(), digits.end(), isAsciiDigit)) {
     return Repeat{token};
   }
   long count = 0;
@@ -161,13 +133,13 @@ std::optional<Repeat> splitRepeat(std::string_view token) {
 
 }  // namespace
 
-KeyScript parseKeySpec(std::string_view spec) {
+KeyScript parseKeyScript(std::string_view tokens) {
   KeyScript script;
   std::size_t start = 0;
-  while (start <= spec.size()) {
-    std::size_t end = spec.find_first_of(",\n", start);
-    if (end == std::string_view::npos) end = spec.size();
-    std::string_view token = trimmed(spec.substr(start, end - start));
+  while (start <= tokens.size()) {
+    std::size_t end = tokens.find_first_of(",\n", start);
+    if (end == std::string_view::npos) end = tokens.size();
+    std::string_view token = trimmed(tokens.substr(start, end - start));
     start = end + 1;
     if (token.empty()) continue;
 

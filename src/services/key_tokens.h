@@ -15,6 +15,6 @@ struct KeyScript {
 };
 
 // Tokens separated by commas or new lines.
-KeyScript parseKeySpec(std::string_view spec);
+KeyScript parseKeyScript(std::string_view tokens);
 
 }  // namespace coursh

@@ -1,8 +1,12 @@
-// The extended keys that the key poll passes on. Every scan code outside these ranges (Ctrl-Up,
-// Ctrl-Break, the keys of later keyboards) is taken from the queue and dropped.
+// The extended keys that the key poll passes on, and the scan codes of Alt with a character key.
+// Every scan code outside the accepted ranges (Ctrl-Up, Ctrl-Break, the keys of later keyboards)
+// is taken from the queue and dropped.
 #include "services/keys.h"
 
 #include <array>
+#include <string_view>
+
+#include "services/ascii.h"
 
 namespace coursh {
 namespace {
@@ -28,6 +32,18 @@ constexpr std::array<ScanRange, 13> kAcceptedScanCodes = {{
     {133, 140},  // F11, F12 and their Shift, Ctrl and Alt forms
 }};
 
+// Alt with a character key reports the scan code of the key, row by row of the keyboard.
+struct KeyRow {
+  std::string_view keys;
+  int firstScanCode;
+};
+constexpr std::array<KeyRow, 4> kAltRows = {{
+    {"QWERTYUIOP", 16},
+    {"ASDFGHJKL", 30},
+    {"ZXCVBNM", 44},
+    {"1234567890-=", 120},
+}};
+
 }  // namespace
 
 bool isAcceptedScanCode(int scanCode) {
@@ -35,6 +51,14 @@ bool isAcceptedScanCode(int scanCode) {
     if (scanCode >= range.first && scanCode <= range.last) return true;
   }
   return false;
+}
+
+int altScanCode(char c) {
+  for (const KeyRow& row : kAltRows) {
+    std::size_t at = row.keys.find(upperLetter(c));
+    if (at != std::string_view::npos) return row.firstScanCode + static_cast<int>(at);
+  }
+  return 0;
 }
 
 }  // namespace coursh

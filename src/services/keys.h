@@ -2,6 +2,7 @@
 // code of an extended key. Only the scan codes listed in kAcceptedScanCodes reach a screen.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,8 @@ inline constexpr int kKeyEsc = 27;
 inline constexpr int kKeyBackspace = 8;
 inline constexpr int kKeyTab = 9;
 
+inline constexpr int kScanCtrl2 = 3;  // Ctrl-2 or Ctrl-@, the NUL character
+inline constexpr int kScanShiftTab = 15;
 inline constexpr int kScanF1 = 59;
 inline constexpr int kScanF2 = 60;
 inline constexpr int kScanF3 = 61;
@@ -29,6 +32,36 @@ inline constexpr int kScanDown = 80;
 inline constexpr int kScanPgDn = 81;
 inline constexpr int kScanIns = 82;
 inline constexpr int kScanDel = 83;
+inline constexpr int kScanCtrlLeft = 115;
+inline constexpr int kScanCtrlRight = 116;
+inline constexpr int kScanCtrlEnd = 117;
+inline constexpr int kScanCtrlPgDn = 118;
+inline constexpr int kScanCtrlHome = 119;
+inline constexpr int kScanCtrlPgUp = 132;
+
+// The scan codes of a key plain, with Shift, with Ctrl and with Alt.
+struct KeyForms {
+  int plain;
+  int shift;
+  int ctrl;
+  int alt;
+};
+
+// F1 to F12.
+inline constexpr std::array<KeyForms, 12> kFunctionKeyForms = {{
+    {59, 84, 94, 104},
+    {60, 85, 95, 105},
+    {61, 86, 96, 106},
+    {62, 87, 97, 107},
+    {63, 88, 98, 108},
+    {64, 89, 99, 109},
+    {65, 90, 100, 110},
+    {66, 91, 101, 111},
+    {67, 92, 102, 112},
+    {68, 93, 103, 113},
+    {133, 135, 137, 139},
+    {134, 136, 138, 140},
+}};
 
 // The two-byte key of an extended scan code.
 inline std::string extendedKey(int scanCode) {
@@ -41,7 +74,18 @@ inline int keyCodeOf(std::string_view key) {
   return static_cast<unsigned char>(key.back());
 }
 
+// The entry that a character key names on a screen of `entries` lettered entries: A or a is 1,
+// B or b is 2, and so on; any other code is the entry number itself.
+inline int entryOfKey(int code, int entries) {
+  if (code >= 'A' && code < 'A' + entries) return code - 'A' + 1;
+  if (code >= 'a' && code < 'a' + entries) return code - 'a' + 1;
+  return code;
+}
+
 // True for a scan code that the console passes on; every other extended key is dropped.
 bool isAcceptedScanCode(int scanCode);
+
+// The scan code of Alt with a letter (either case), a digit, "-" or "="; 0 for any other byte.
+int altScanCode(char c);
 
 }  // namespace coursh

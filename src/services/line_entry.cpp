@@ -8,6 +8,7 @@
 #include <cassert>
 #include <vector>
 
+#include "services/ascii.h"
 #include "services/console.h"
 #include "services/keys.h"
 #include "services/program_end.h"
@@ -63,17 +64,17 @@ struct ExtendedKeys {
 constexpr std::array<ExtendedKeys, 16> kExtendedKeys = {{
     {kScanLeft, kScanLeft, C::kLeft},
     {kScanRight, kScanRight, C::kRight},
-    {115, 115, C::kWordLeft},   // Ctrl-Left
-    {116, 116, C::kWordRight},  // Ctrl-Right
+    {kScanCtrlLeft, kScanCtrlLeft, C::kWordLeft},
+    {kScanCtrlRight, kScanCtrlRight, C::kWordRight},
     {kScanHome, kScanHome, C::kHome},
     {kScanEnd, kScanEnd, C::kEnd},
-    {117, 117, C::kDeleteToEnd},  // Ctrl-End
+    {kScanCtrlEnd, kScanCtrlEnd, C::kDeleteToEnd},
     {kScanIns, kScanIns, C::kToggleInsert},
     {kScanDel, kScanDel, C::kDelete},
     {kScanUp, kScanUp, C::kBell},
     {kScanDown, kScanDown, C::kBell},
-    {118, 119, C::kBell},  // Ctrl-PgDn, Ctrl-Home
-    {16, 25, C::kBell},    // Alt with a letter
+    {kScanCtrlPgDn, kScanCtrlHome, C::kBell},
+    {16, 25, C::kBell},  // Alt with a letter
     {30, 38, C::kBell},
     {44, 50, C::kBell},
     {135, 140, C::kBell},  // F11 and F12 with Shift, Ctrl or Alt
@@ -111,10 +112,7 @@ bool endsInsertMode(Command command) {
   }
 }
 
-bool isWordByte(char byte) {
-  return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
-         (byte >= 'a' && byte <= 'z');
-}
+bool isWordByte(char byte) { return isAsciiDigit(byte) || isAsciiLetter(byte); }
 
 struct Place {
   int row;

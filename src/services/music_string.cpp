@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <optional>
 
+#include "services/ascii.h"
+
 namespace coursh {
 namespace {
 
@@ -51,9 +53,6 @@ struct StyleShare {
 // In the order of MusicStyle: legato, normal, staccato.
 constexpr std::array<StyleShare, 3> kStyleShares = {{{1, 1}, {7, 8}, {3, 4}}};
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 class MusicStringReader {
  public:
   MusicStringReader(std::string_view text, MusicState& state, const QueueTone& queue)
@@ -77,7 +76,7 @@ class MusicStringReader {
     while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t')) ++at_;
     return at_ < text_.size();
   }
-  char next() { return upper(text_[at_]); }
+  char next() { return upperLetter(text_[at_]); }
   bool take(char c) {
     if (!more() || next() != c) return false;
     ++at_;
@@ -108,7 +107,7 @@ class MusicStringReader {
   std::optional<int> readDigits() {
     int value = 0;
     int digits = 0;
-    while (more() && isDigit(text_[at_])) {
+    while (more() && isAsciiDigit(text_[at_])) {
       bool lastByte = at_ + 1 == text_.size();
       if (digits == kNumberDigits && !lastByte) return std::nullopt;
       value = value * 10 + (text_[at_] - '0');
@@ -122,7 +121,7 @@ class MusicStringReader {
   // number -> ['+'] digits, within [low, high]; a minus sign puts any number out of range.
   std::optional<int> readNumber(int low, int high) {
     take('+');
-    if (!more() || !isDigit(text_[at_])) return std::nullopt;
+    if (!more() || !isAsciiDigit(text_[at_])) return std::nullopt;
     std::optional<int> value = readDigits();
     if (!value || *value < low || *value > high) return std::nullopt;
     return value;

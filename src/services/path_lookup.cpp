@@ -10,17 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "services/ascii.h"
+
 namespace coursh {
 namespace {
 
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-char foldLetter(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (foldLetter(a[i]) != foldLetter(b[i])) return false;
+    if (lowerLetter(a[i]) != lowerLetter(b[i])) return false;
   }
   return true;
 }
@@ -70,7 +70,7 @@ std::vector<std::string_view> pathParts(std::string_view path) {
 }  // namespace
 
 std::string nativePath(std::string_view name) {
-  if (name.size() >= 2 && isLetter(name[0]) && name[1] == ':') name.remove_prefix(2);
+  if (name.size() >= 2 && isAsciiLetter(name[0]) && name[1] == ':') name.remove_prefix(2);
   std::string path(name);
   for (char& c : path) {
     if (isSeparator(c)) c = '/';

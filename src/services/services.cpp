@@ -41,6 +41,8 @@ std::string fatalErrorText(std::string_view message) {
   return std::string(shown) + " in module COURSH   at address " + place.data();
 }
 
+}  // namespace
+
 void closeEverything(Services& services) noexcept {
   services.music.stop();
   services.files.flushAll();
@@ -50,8 +52,6 @@ void closeEverything(Services& services) noexcept {
     // The buffers were written out as far as the disk took them.
   }
 }
-
-}  // namespace
 
 void runCommand(Services& services, std::string_view commandLine) {
   if (commandLine.size() > kMaxCommandLength) raiseError(kIllegalFunctionCall);

@@ -28,6 +28,10 @@ void runCommand(Services& services, std::string_view commandLine);
 // endProgram: closes every channel and throws ProgramEnd; the entry point restores the terminal.
 [[noreturn]] void endProgram(Services& services);
 
+// closeEverything: the music stopped and every channel written out and closed, whatever fails
+// on the way; for the ways out, where a failure can no longer be shown.
+void closeEverything(Services& services) noexcept;
+
 // stopWithError: the fatal error display at the cursor, every channel written out, the wait for
 // a key where a person sits at the console, then the end (status 1 in a headless run).
 [[noreturn]] void stopWithError(Services& services, const FatalError& error);

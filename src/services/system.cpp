@@ -12,8 +12,10 @@
 #include <cstdio>
 #include <string>
 
+#include "services/ascii.h"
 #include "services/path_lookup.h"
 #include "services/program_end.h"
+#include "services/text_ops.h"
 #include "services/trace.h"
 
 namespace coursh {
@@ -27,9 +29,6 @@ constexpr std::size_t kEnvironmentRoom = 1 << 20;
 constexpr int kSecondsPerMinute = 60;
 constexpr int kMinutesPerHour = 60;
 constexpr int kHalfSecondInHundredths = 50;
-
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-char upperLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 std::string_view entryName(std::string_view entry) { return entry.substr(0, entry.find('=')); }
 
@@ -88,10 +87,7 @@ std::string System::commandLineTail() const {
   std::size_t first = line.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
   line.remove_prefix(first);
-  line = line.substr(0, line.find_first_of(std::string_view("\r\0", 2)));
-  std::string tail(line);
-  for (char& c : tail) c = upperLetter(c);
-  return tail;
+  return upperCase(line.substr(0, line.find_first_of(std::string_view("\r\0", 2))));
 }
 
 std::string System::currentDirectory() const {
@@ -154,7 +150,7 @@ std::string System::interactiveInterpreter() const {
 
 System::LocationChange System::changeLocationByCommand(std::string_view commandLine) {
   LocationChange change;
-  if (commandLine.size() == 2 && isLetter(commandLine[0]) && commandLine[1] == ':') {
+  if (commandLine.size() == 2 && isAsciiLetter(commandLine[0]) && commandLine[1] == ':') {
     drive_ = upperLetter(commandLine[0]) - 'A';
     trace_.event("drive " + std::string(1, upperLetter(commandLine[0])) + ":");
     change.handled = true;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "services/ascii.h"
 #include "services/cp437.h"
 #include "services/keys.h"
 
@@ -20,22 +21,26 @@ enum class NamedKey : std::uint8_t {
   kHome, kUp, kPgUp, kLeft, kRight, kEnd, kDown, kPgDn, kIns, kDel, kBackTab,
 };
 
-// Scan codes of each named key: plain, with Shift, with Ctrl, with Alt. The cursor keys keep
-// their plain code under Shift, as the console's keyboard gives it; codes that the console does
-// not accept (Ctrl-Up, Alt-Left ...) are still produced here and dropped by the console.
-struct KeyForms {
-  int plain, shift, ctrl, alt;
-};
-constexpr std::array<KeyForms, 23> kForms = {{
-    {59, 84, 94, 104},    {60, 85, 95, 105},    {61, 86, 96, 106},   {62, 87, 97, 107},
-    {63, 88, 98, 108},    {64, 89, 99, 109},    {65, 90, 100, 110},  {66, 91, 101, 111},
-    {67, 92, 102, 112},   {68, 93, 103, 113},   {133, 135, 137, 139}, {134, 136, 138, 140},
+// Scan codes of the named keys after F12: plain, with Shift, with Ctrl, with Alt. The cursor keys
+// keep their plain code under Shift, as the console's keyboard gives it; codes that the console
+// does not accept (Ctrl-Up, Alt-Left ...) are still produced here and dropped by the console.
+constexpr std::array<KeyForms, 11> kCursorKeyForms = {{
     {71, 71, 119, 151},   {72, 72, 141, 152},   {73, 73, 132, 153},  {75, 75, 115, 155},
     {77, 77, 116, 157},   {79, 79, 117, 159},   {80, 80, 145, 160},  {81, 81, 118, 161},
     {82, 82, 146, 162},   {83, 83, 147, 163},   {15, 15, 148, 165},
 }};
 
 // clang-format on
+
+static_assert(kFunctionKeyForms.size() + kCursorKeyForms.size() ==
+              static_cast<std::size_t>(NamedKey::kBackTab) + 1);
+
+// F1 to F12 come first among the named keys, in the order of the console's own table.
+const KeyForms& formsOf(NamedKey name) {
+  auto index = static_cast<std::size_t>(name);
+  if (index < kFunctionKeyForms.size()) return kFunctionKeyForms[index];
+  return kCursorKeyForms[index - kFunctionKeyForms.size()];
+}
 
 // The modifier bits of the xterm parameter (parameter minus 1).
 constexpr int kShiftBit = 1;
@@ -45,7 +50,7 @@ constexpr int kMetaBit = 8;
 
 // Alt wins over Ctrl and Ctrl over Shift, as on the console's keyboard.
 std::string namedKey(NamedKey name, int modifiers) {
-  const KeyForms& forms = kForms[static_cast<std::size_t>(name)];
+  const KeyForms& forms = formsOf(name);
   if ((modifiers & (kAltBit | kMetaBit)) != 0) return extendedKey(forms.alt);
   if ((modifiers & kCtrlBit) != 0) return extendedKey(forms.ctrl);
   if ((modifiers & kShiftBit) != 0) return extendedKey(forms.shift);
@@ -102,21 +107,10 @@ constexpr std::string_view kKeypadChars = "\r*+,-./0123456789=";
 constexpr std::string_view kLinuxFunctionFinals = "ABCDE";
 // clang-format on
 
-// Alt with a character key: the console's scan code of that key.
-struct AltRow {
-  std::string_view keys;
-  int firstScanCode;
-};
-constexpr AltRow kAltRows[] = {
-    {"QWERTYUIOP", 16}, {"ASDFGHJKL", 30}, {"ZXCVBNM", 44}, {"1234567890-=", 120}};
-
+// Alt with a character key: the console's scan code of that key, or nothing.
 std::string altKey(char c) {
-  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  for (const AltRow& row : kAltRows) {
-    std::size_t at = row.keys.find(c);
-    if (at != std::string_view::npos) return extendedKey(row.firstScanCode + static_cast<int>(at));
-  }
-  return {};
+  const int scanCode = altScanCode(c);
+  return scanCode == 0 ? std::string() : extendedKey(scanCode);
 }
 
 // A byte on its own: Ctrl with a letter arrives as 1..26 and stays so; the keys that terminals
@@ -124,7 +118,7 @@ std::string altKey(char c) {
 std::string byteKey(unsigned char byte) {
   switch (byte) {
     case 0:
-      return extendedKey(3);  // Ctrl-@, Ctrl-2 on the console
+      return extendedKey(kScanCtrl2);
     case '\n':
       return std::string(1, static_cast<char>(kKeyEnter));
     case 127:
@@ -156,7 +150,7 @@ Sequence scanSequence(std::string_view bytes) {
   std::size_t parameter = 0;
   for (; i < bytes.size() && i < kMaxKeySequence; ++i) {
     char c = bytes[i];
-    if (c >= '0' && c <= '9' && !sequence.linuxFunction) {
+    if (isAsciiDigit(c) && !sequence.linuxFunction) {
       // Only the first two parameters mean anything to a key; the rest are skipped.
       if (parameter < 2) {
         int& value = sequence.parameters[parameter];

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "services/ascii.h"
 #include "services/program_end.h"
 
 namespace coursh {
@@ -20,8 +21,6 @@ constexpr long long kLargestPointPosition = 5;
 constexpr long long kRadixCap = 1'000'000;
 
 bool isIgnoredInNumber(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-char upperLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 int checkedNumber(long long value) {
   if (value < kSmallestNumber || value > kLargestNumber) raiseError(kOverflow);
@@ -31,7 +30,7 @@ int checkedNumber(long long value) {
 // The value of a digit in the radix, or -1.
 int digitValue(char c, int radix) {
   int value = -1;
-  if (isDigit(c)) value = c - '0';
+  if (isAsciiDigit(c)) value = c - '0';
   char upper = upperLetter(c);
   if (upper >= 'A' && upper <= 'F') value = upper - 'A' + 10;
   return value < radix ? value : -1;
@@ -46,7 +45,7 @@ int radixNumber(std::string_view text) {
     ++at;
   } else if (at < text.size() && upperLetter(text[at]) == 'O') {
     ++at;
-  } else if (at >= text.size() || !isDigit(text[at])) {
+  } else if (at >= text.size() || !isAsciiDigit(text[at])) {
     return 0;
   }
   long long value = 0;
@@ -63,12 +62,12 @@ int decimalNumber(std::string_view text) {
   if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
   std::string digits;
   long long pointPosition = 0;
-  for (; at < text.size() && isDigit(text[at]); ++at) {
+  for (; at < text.size() && isAsciiDigit(text[at]); ++at) {
     digits += text[at];
     ++pointPosition;
   }
   if (at < text.size() && text[at] == '.') {
-    for (++at; at < text.size() && isDigit(text[at]); ++at) digits += text[at];
+    for (++at; at < text.size() && isAsciiDigit(text[at]); ++at) digits += text[at];
   }
   if (at < text.size() && (upperLetter(text[at]) == 'E' || upperLetter(text[at]) == 'D')) {
     ++at;
@@ -77,7 +76,7 @@ int decimalNumber(std::string_view text) {
       negativeExponent = text[at++] == '-';
     }
     long long exponent = 0;
-    for (; at < text.size() && isDigit(text[at]); ++at) {
+    for (; at < text.size() && isAsciiDigit(text[at]); ++at) {
       if (exponent < kExponentCap) exponent = exponent * 10 + (text[at] - '0');
     }
     pointPosition += negativeExponent ? -exponent : exponent;
@@ -122,9 +121,7 @@ int numberFromText(std::string_view text) {
 
 std::string lowerCase(std::string_view text) {
   std::string result(text);
-  for (char& c : result) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
+  for (char& c : result) c = lowerLetter(c);
   return result;
 }
 

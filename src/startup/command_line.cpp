@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "services/ascii.h"
 #include "services/key_tokens.h"
 
 namespace coursh {
@@ -31,13 +32,13 @@ enum class Option {
 
 enum class Value { kNone, kRequired, kOptional };
 
-struct OptionSpec {
+struct KnownOption {
   std::string_view name;
   Option option;
   Value value;
 };
 
-constexpr std::array<OptionSpec, 12> kOptions = {{
+constexpr std::array<KnownOption, 12> kOptions = {{
     {"--keys", Option::kKeys, Value::kRequired},
     {"--keys-file", Option::kKeysFile, Value::kRequired},
     {"--screen", Option::kScreen, Value::kRequired},
@@ -60,9 +61,9 @@ constexpr std::array<std::string_view, 3> kFormats = {"text", "csv", "json"};
 constexpr int kFirstYear = 1980;
 constexpr int kLastYear = 2099;
 
-const OptionSpec* findOption(std::string_view name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.name == name) return &spec;
+const KnownOption* findOption(std::string_view name) {
+  for (const KnownOption& known : kOptions) {
+    if (known.name == name) return &known;
   }
   return nullptr;
 }
@@ -76,7 +77,7 @@ bool isKnownOption(std::string_view word) {
 std::optional<int> digitsAt(std::string_view text, std::size_t at, std::size_t count) {
   int value = 0;
   for (std::size_t i = at; i < at + count; ++i) {
-    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    if (!isAsciiDigit(text[i])) return std::nullopt;
     value = value * 10 + (text[i] - '0');
   }
   return value;
@@ -131,8 +132,8 @@ std::optional<std::string> readWholeFile(const std::string& path) {
   return bytes.str();
 }
 
-void addKeys(CommandLine& line, std::string_view spec) {
-  KeyScript script = parseKeySpec(spec);
+void addKeys(CommandLine& line, std::string_view tokens) {
+  KeyScript script = parseKeyScript(tokens);
   if (!script.error.empty()) {
     line.error = script.error;
     return;
@@ -142,12 +143,12 @@ void addKeys(CommandLine& line, std::string_view spec) {
 }
 
 // Takes one option with its value into `line`; sets `line.error` when the value will not do.
-void applyOption(CommandLine& line, const OptionSpec& spec, const std::string& value) {
+void applyOption(CommandLine& line, const KnownOption& known, const std::string& value) {
   auto wants = [&](std::string_view what) {
-    line.error = "option '" + std::string(spec.name) + "' wants " + std::string(what) + ", not '" +
+    line.error = "option '" + std::string(known.name) + "' wants " + std::string(what) + ", not '" +
                  value + "'";
   };
-  switch (spec.option) {
+  switch (known.option) {
     case Option::kKeys:
       return addKeys(line, value);
     case Option::kKeysFile: {
@@ -215,36 +216,36 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     }
     std::size_t equals = word.find('=');
     std::string name = word.substr(0, equals);
-    const OptionSpec* spec = findOption(name);
-    if (spec == nullptr) {
+    const KnownOption* known = findOption(name);
+    if (known == nullptr) {
       line.error = "unknown option '" + name + "'";
       break;
     }
     std::string value;
     if (equals != std::string::npos) {
-      if (spec->value == Value::kNone) {
+      if (known->value == Value::kNone) {
         line.error = "option '" + name + "' takes no value";
         break;
       }
       value = word.substr(equals + 1);
-    } else if (spec->value == Value::kRequired) {
+    } else if (known->value == Value::kRequired) {
       // "--trace --keys x" has lost the trace file; "--trace=--keys" names one.
       if (i + 1 == arguments.size() || isKnownOption(arguments[i + 1])) {
         line.error = "option '" + name + "' needs a value";
         break;
       }
       value = arguments[++i];
-    } else if (spec->value == Value::kOptional && i + 1 < arguments.size() &&
+    } else if (known->value == Value::kOptional && i + 1 < arguments.size() &&
                !isOptionLike(arguments[i + 1])) {
       value = arguments[++i];
     }
-    bool namesAFile = spec->option == Option::kKeysFile || spec->option == Option::kScreen ||
-                      spec->option == Option::kAttrs || spec->option == Option::kTrace;
+    bool namesAFile = known->option == Option::kKeysFile || known->option == Option::kScreen ||
+                      known->option == Option::kAttrs || known->option == Option::kTrace;
     if (namesAFile && value.empty()) {
       line.error = "option '" + name + "' needs a file name";
       break;
     }
-    applyOption(line, *spec, value);
+    applyOption(line, *known, value);
   }
   return line;
 }

@@ -3,9 +3,6 @@
 // files rely on those exact cuts, including where a doubled separator moves them.
 #include "startup/line_splitter.h"
 
-#include <array>
-#include <string_view>
-
 #include "services/text_ops.h"
 #include "startup/program_state.h"
 
@@ -19,13 +16,10 @@ constexpr int kSecondShellpTailPosition = 14;
 // An eleven-letter note key and one separator come before the note text.
 constexpr int kNoteTailPosition = 13;
 
-constexpr std::array<std::string_view, 4> kNoteKeys = {"menu.notes1", "menu.notes2", "menu.notes3",
-                                                       "menu.notes4"};
-
 bool isSeparator(char c) { return c == ' ' || c == ','; }
 
 bool isNoteKey(std::string_view field) {
-  for (std::string_view key : kNoteKeys) {
+  for (std::string_view key : kMenuNoteKeys) {
     if (field == key) return true;
   }
   return false;

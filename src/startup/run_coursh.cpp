@@ -130,18 +130,14 @@ int runCoursh(int argc, char** argv) {
     end = programEnd;
   }
   trace.event("end");
-  music->stop();
-  files.flushAll();
-  try {
-    files.closeAll();
-  } catch (const FatalError&) {
-    // Nothing more can be saved; the records written so far are on disk.
-  }
+  closeEverything(program);
   backend->restore(end.lastWords);
 
   if (!options.headless) return 0;
   bool written = true;
-  if (!options.screenFile.empty()) written &= writeOutput(options.screenFile, screenText(console.screen()));
+  if (!options.screenFile.empty()) {
+    written &= writeOutput(options.screenFile, screenText(console.screen()));
+  }
   if (!options.attrsFile.empty()) {
     written &= writeOutput(options.attrsFile, screenAttributes(console.screen()));
   }

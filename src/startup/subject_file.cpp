@@ -3,7 +3,6 @@
 // comment. Keys are compared in a fixed order, and at most one matches a line.
 #include "startup/subject_file.h"
 
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -14,42 +13,8 @@
 namespace coursh {
 namespace {
 
-// F1 to F4; "f4file" binds F4 with the same rules as the other three.
-constexpr std::array<std::string_view, 4> kBindingKeys = {"f1file", "f2file", "f3file", "f4file"};
-constexpr std::array<std::string_view, 4> kNoteKeys = {"menu.notes1", "menu.notes2", "menu.notes3",
-                                                       "menu.notes4"};
-
-struct ColorKey {
-  std::string_view key;
-  int ColorScheme::*field;
-  int monochrome;
-};
-
-constexpr std::array<ColorKey, 16> kColorKeys = {{
-    {"color.menu.f", &ColorScheme::menuForeground, 7},
-    {"color.menu.b", &ColorScheme::menuBackground, 0},
-    {"color.menu.n", &ColorScheme::menuNotesForeground, 15},
-    {"color.menu.j", &ColorScheme::menuJumpForeground, 15},
-    {"color.text.f", &ColorScheme::textForeground, 7},
-    {"color.text.b", &ColorScheme::textBackground, 0},
-    {"color.text.j", &ColorScheme::textPromptForeground, 15},
-    {"color.jump.f", &ColorScheme::jumpForeground, 7},
-    {"color.jump.b", &ColorScheme::jumpBackground, 0},
-    {"color.jump.m", &ColorScheme::jumpMessageForeground, 15},
-    {"color.qamc.f", &ColorScheme::questionForeground, 7},
-    {"color.qamc.b", &ColorScheme::questionBackground, 0},
-    {"color.quit.f", &ColorScheme::quitForeground, 15},
-    {"color.quit.b", &ColorScheme::quitBackground, 0},
-    {"color.shel.f", &ColorScheme::shellForeground, 15},
-    {"color.shel.b", &ColorScheme::shellBackground, 0},
-}};
-
 // The start Action keeps its extra only when the fourth field names a jump-word file.
 constexpr std::string_view kJumpFileEnding = "jmp";
-
-bool endsWith(std::string_view text, std::string_view ending) {
-  return text.size() >= ending.size() && text.substr(text.size() - ending.size()) == ending;
-}
 
 void applyBinding(ProgramState& state, std::size_t key) {
   if (state.fields[2].empty()) return;
@@ -65,7 +30,7 @@ void applyStart(Program& program) {
   if (state.fields[2].empty() || state.fields[3].empty()) endProgram(program);
   state.currentAction.kind = state.fields[2];
   state.currentAction.file = state.fields[3];
-  if (state.fieldCount > 3 && endsWith(state.fields[4], kJumpFileEnding)) {
+  if (state.fieldCount > 3 && state.fields[4].ends_with(kJumpFileEnding)) {
     state.currentAction.extra = state.fields[4];
   }
 }
@@ -103,8 +68,8 @@ void applySettingLine(Program& program) {
   for (std::size_t i = 0; i < kBindingKeys.size(); ++i) {
     if (key == kBindingKeys[i]) return applyBinding(state, i);
   }
-  for (std::size_t i = 0; i < kNoteKeys.size(); ++i) {
-    if (key == kNoteKeys[i]) {
+  for (std::size_t i = 0; i < kMenuNoteKeys.size(); ++i) {
+    if (key == kMenuNoteKeys[i]) {
       state.menuNotes[i] = state.fields[2];
       return;
     }

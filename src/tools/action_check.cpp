@@ -17,14 +17,6 @@ constexpr std::array<std::string_view, 5> kFileKinds = {"menu", "sequence", "tex
                                                         "music"};
 constexpr std::array<std::string_view, 4> kOtherKinds = {"batch", "shellp", "shell", "quit"};
 
-template <std::size_t N>
-bool isOneOf(std::string_view word, const std::array<std::string_view, N>& words) {
-  for (std::string_view known : words) {
-    if (word == known) return true;
-  }
-  return false;
-}
-
 void checkCommandLength(CourseWalk& walk, const std::string& command, const SourcePlace& from) {
   if (command.size() <= kMaxCommandLength) return;
   walk.report.error(from, "the command is " + std::to_string(command.size()) +

@@ -9,6 +9,8 @@
 #include <optional>
 #include <utility>
 
+#include "services/ascii.h"
+
 namespace coursh {
 namespace {
 
@@ -41,13 +43,11 @@ bool isTrailKind(std::string_view word) {
   return false;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 // `pattern` holds '9' where a digit stands; every other byte must match itself.
 bool matchesPattern(std::string_view text, std::string_view pattern) {
   if (text.size() != pattern.size()) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (pattern[i] == '9' ? !isDigit(text[i]) : text[i] != pattern[i]) return false;
+    if (pattern[i] == '9' ? !isAsciiDigit(text[i]) : text[i] != pattern[i]) return false;
   }
   return true;
 }

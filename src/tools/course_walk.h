@@ -4,6 +4,7 @@
 // it was first named.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -73,6 +74,15 @@ std::vector<std::string> readAllLines(TextFiles& files, const std::string& name)
 void warnOfBareLineFeeds(CheckReport& report, const std::string& shownName,
                          const std::vector<std::string>& lines);
 
+// Whether `word` is one of `words`.
+template <std::size_t N>
+bool isOneOf(std::string_view word, const std::array<std::string_view, N>& words) {
+  for (std::string_view known : words) {
+    if (word == known) return true;
+  }
+  return false;
+}
+
 // The role of a file in messages: "menu file", "jump file", ...
 std::string_view roleName(FileRole role);
 
@@ -90,11 +100,5 @@ void checkJumpFile(CourseWalk& walk, const PendingFile& file);
 void checkTextFile(CourseWalk& walk, const std::string& name, const SourcePlace& from);
 QuestionFacts checkQuestionFile(CourseWalk& walk, const std::string& name, const SourcePlace& from);
 void checkMusicFile(CourseWalk& walk, const std::string& name, const SourcePlace& from);
-
-// Limits of the text reader and the music player, whose loaders keep no count of their own, and
-// the width of the screen that labels must fit.
-inline constexpr int kTextLineLimit = 217;
-inline constexpr int kMusicLineLimit = 255;
-inline constexpr std::size_t kScreenWidth = 80;
 
 }  // namespace coursh

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "services/program_end.h"
+#include "services/screen.h"
 #include "tools/course_walk.h"
 #include "viewers/jump_file.h"
 
@@ -11,7 +12,7 @@ namespace coursh {
 namespace {
 
 // "A - " stands before each label.
-constexpr std::size_t kJumpLabelWidth = kScreenWidth - 4;
+constexpr std::size_t kJumpLabelWidth = kScreenColumns - 4;
 
 }  // namespace
 

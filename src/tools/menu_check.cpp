@@ -5,13 +5,14 @@
 
 #include "navigation/menu_file.h"
 #include "services/program_end.h"
+#include "services/screen.h"
 #include "tools/course_walk.h"
 
 namespace coursh {
 namespace {
 
 // " A - " stands before each label.
-constexpr std::size_t kMenuLabelWidth = kScreenWidth - 5;
+constexpr std::size_t kMenuLabelWidth = kScreenColumns - 5;
 
 }  // namespace
 

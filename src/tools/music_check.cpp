@@ -5,12 +5,14 @@
 
 #include "services/music_string.h"
 #include "tools/course_walk.h"
+#include "viewers/music_player.h"
 
 namespace coursh {
 namespace {
 
 // How much of a refused string the message shows, from the command that breaks the rules.
 constexpr std::size_t kShownBytes = 12;
+constexpr auto kPlayedLines = static_cast<std::size_t>(kMaxMusicLines);
 
 }  // namespace
 
@@ -21,7 +23,7 @@ void checkMusicFile(CourseWalk& walk, const std::string& name, const SourcePlace
   // Refusals do not depend on the settings, but the strings are read in order all the same.
   MusicState state;
   const QueueTone ignoreTone = [](const ToneEntry&) {};
-  const std::size_t played = lines->size() < kMusicLineLimit ? lines->size() : kMusicLineLimit;
+  const std::size_t played = lines->size() < kPlayedLines ? lines->size() : kPlayedLines;
   for (std::size_t i = 0; i < played; ++i) {
     const std::string& line = (*lines)[i];
     std::size_t refusedAt = 0;
@@ -31,8 +33,8 @@ void checkMusicFile(CourseWalk& walk, const std::string& name, const SourcePlace
                           ": the music string is refused from here: " +
                           quotedName(line.substr(refusedAt, kShownBytes)));
   }
-  if (lines->size() > kMusicLineLimit) {
-    walk.report.warning(walk.placeIn(name, kMusicLineLimit + 1),
+  if (lines->size() > kPlayedLines) {
+    walk.report.warning(walk.placeIn(name, kMaxMusicLines + 1),
                         "music lines after the 255th are not played");
   }
 }

@@ -10,8 +10,6 @@
 namespace coursh {
 namespace {
 
-constexpr std::string_view kMoreLine = "/more";
-
 // Whether an answer still offers more information after the choice, in or out of a sequence.
 bool offersMore(ProgramState& state, Question question, bool inSequence) {
   const std::string running = state.sequenceRunning;

@@ -18,56 +18,25 @@
 namespace coursh {
 namespace {
 
-constexpr int kBindings = 4;
-constexpr std::array<std::string_view, kBindings> kBindingKeys = {"f1file", "f2file", "f3file",
-                                                                  "f4file"};
-constexpr std::array<std::string_view, 4> kNoteKeys = {"menu.notes1", "menu.notes2", "menu.notes3",
-                                                       "menu.notes4"};
+constexpr std::size_t kBindings = kBindingKeys.size();
 constexpr std::array<std::string_view, 6> kOtherKeys = {"start",   "user.dat",   "directory",
                                                         "dospath", "user.notes", "monochrome"};
 
-// How the screens hand a colour to the console; "color.menu.j" is read and never used.
+// How the screens hand a colour to the console: the ".b" keys as backgrounds, the others as
+// foregrounds; "color.menu.j" is read and never used.
 enum class ColorUse { Foreground, Background, Unused };
 
-struct ColorKey {
-  std::string_view key;
-  int ColorScheme::*field;
-  ColorUse use;
-};
-
-constexpr std::array<ColorKey, 16> kColorKeys = {{
-    {"color.menu.f", &ColorScheme::menuForeground, ColorUse::Foreground},
-    {"color.menu.b", &ColorScheme::menuBackground, ColorUse::Background},
-    {"color.menu.n", &ColorScheme::menuNotesForeground, ColorUse::Foreground},
-    {"color.menu.j", &ColorScheme::menuJumpForeground, ColorUse::Unused},
-    {"color.text.f", &ColorScheme::textForeground, ColorUse::Foreground},
-    {"color.text.b", &ColorScheme::textBackground, ColorUse::Background},
-    {"color.text.j", &ColorScheme::textPromptForeground, ColorUse::Foreground},
-    {"color.jump.f", &ColorScheme::jumpForeground, ColorUse::Foreground},
-    {"color.jump.b", &ColorScheme::jumpBackground, ColorUse::Background},
-    {"color.jump.m", &ColorScheme::jumpMessageForeground, ColorUse::Foreground},
-    {"color.qamc.f", &ColorScheme::questionForeground, ColorUse::Foreground},
-    {"color.qamc.b", &ColorScheme::questionBackground, ColorUse::Background},
-    {"color.quit.f", &ColorScheme::quitForeground, ColorUse::Foreground},
-    {"color.quit.b", &ColorScheme::quitBackground, ColorUse::Background},
-    {"color.shel.f", &ColorScheme::shellForeground, ColorUse::Foreground},
-    {"color.shel.b", &ColorScheme::shellBackground, ColorUse::Background},
-}};
+ColorUse useOf(const ColorKey& color) {
+  if (color.field == &ColorScheme::menuJumpForeground) return ColorUse::Unused;
+  return color.key.ends_with(".b") ? ColorUse::Background : ColorUse::Foreground;
+}
 
 // An unknown key this close to a colour or note key is taken for a misspelling of it.
 constexpr std::size_t kMisspellingDistance = 2;
 constexpr std::array<std::string_view, 3> kLookalikePrefixes = {"color", "colour", "menu.note"};
 
-template <std::size_t N>
-bool isOneOf(std::string_view word, const std::array<std::string_view, N>& words) {
-  for (std::string_view known : words) {
-    if (word == known) return true;
-  }
-  return false;
-}
-
 bool isSettingKey(std::string_view word) {
-  if (isOneOf(word, kBindingKeys) || isOneOf(word, kNoteKeys) || isOneOf(word, kOtherKeys))
+  if (isOneOf(word, kBindingKeys) || isOneOf(word, kMenuNoteKeys) || isOneOf(word, kOtherKeys))
     return true;
   for (const ColorKey& color : kColorKeys) {
     if (word == color.key) return true;
@@ -109,7 +78,7 @@ std::optional<std::string_view> meantKey(std::string_view word) {
     }
   };
   for (const ColorKey& color : kColorKeys) consider(color.key);
-  for (std::string_view key : kNoteKeys) consider(key);
+  for (std::string_view key : kMenuNoteKeys) consider(key);
   consider("monochrome");
   if (best) return best;
   for (std::string_view prefix : kLookalikePrefixes) {
@@ -197,7 +166,7 @@ void checkColors(CourseWalk& walk, const std::string& shown, const SettingLines&
   for (std::size_t i = 0; i < kColorKeys.size(); ++i) {
     const ColorKey& color = kColorKeys[i];
     const int value = colors.*color.field;
-    if (lines.colors[i] == 0 || consoleTakes(color.use, value)) continue;
+    if (lines.colors[i] == 0 || consoleTakes(useOf(color), value)) continue;
     walk.report.error({shown, lines.colors[i]}, "colour " + std::to_string(value) + " of " +
                                                     quotedName(color.key) +
                                                     " would be refused by the console");

@@ -8,7 +8,9 @@
 
 #include "navigation/log_records.h"
 #include "services/line_entry.h"
+#include "services/screen.h"
 #include "startup/program_state.h"
+#include "viewers/titled_rule.h"
 
 namespace coursh {
 namespace {
@@ -17,8 +19,6 @@ constexpr int kTitleRow = 13;
 constexpr int kFirstLineRow = 14;
 // The last typed line sits on row 24, where its two line ends scroll the window up two rows.
 constexpr int kLastLineRow = 24;
-constexpr int kRuleHalf = 35;
-constexpr std::size_t kRowWidth = 80;
 constexpr std::string_view kTitle = " COMMENTS ";
 
 }  // namespace
@@ -28,9 +28,8 @@ void openCommentsWindow(Program& program) {
   Console& console = program.console;
   console.moveCursor(kTitleRow, 1);
   console.setColors(state.colors.commentsForeground, state.colors.commentsBackground);
-  console.writeText(std::string(kRuleHalf, '<') + std::string(kTitle) +
-                    std::string(kRuleHalf, '>'));
-  const std::string blanks(kRowWidth, ' ');
+  console.writeText(titledRule(kTitle));
+  const std::string blanks(kScreenColumns, ' ');
   for (int row = kFirstLineRow; row <= kLastLineRow; ++row) {
     console.moveCursor(row, 1);
     console.writeText(blanks);

@@ -9,8 +9,10 @@
 #include "navigation/dispatcher.h"
 #include "navigation/log_records.h"
 #include "services/keys.h"
+#include "services/screen.h"
 #include "startup/program_state.h"
 #include "viewers/jump_file.h"
+#include "viewers/titled_rule.h"
 
 namespace coursh {
 namespace {
@@ -19,8 +21,6 @@ namespace {
 constexpr int kBoxBaseRow = 22;
 constexpr int kBlankedRows = 3;
 constexpr int kMessageRow = 25;
-constexpr int kRuleHalf = 34;
-constexpr std::size_t kRowWidth = 80;
 constexpr std::string_view kBoxTitle = " JUMP WORDS ";
 constexpr std::string_view kBoxMessage = "SELECT LETTER BESIDE JUMP WORD OR 'ESC' TO RETURN";
 
@@ -36,16 +36,15 @@ void drawBox(Program& program, const JumpBox& box) {
   Console& console = program.console;
   const int n = box.entryCount;
   const int top = kBoxBaseRow - n;
-  const std::string blanks(kRowWidth, ' ');
-  const std::string nulls(kRowWidth, '\0');
+  const std::string blanks(kScreenColumns, ' ');
+  const std::string nulls(kScreenColumns, '\0');
   console.setColors(colors.jumpForeground, colors.jumpBackground);
   console.moveCursor(top, 1);
   for (int i = 0; i < kBlankedRows; ++i) console.writeLine(blanks);
   console.moveCursor(kMessageRow, 1);
   console.writeText(blanks);
   console.moveCursor(top, 1);
-  const std::string rule(kRuleHalf, '<');
-  console.writeLine(rule + std::string(kBoxTitle) + std::string(kRuleHalf, '>'));
+  console.writeLine(titledRule(kBoxTitle));
   console.moveCursor(top + 2, 1);
   for (int j = 1; j <= n; ++j) console.writeLine(nulls);
   console.moveCursor(top + 2, 1);
@@ -67,23 +66,21 @@ int chooseEntry(Program& program, const JumpBox& box) {
   Console& console = program.console;
   for (;;) {
     state.lastKey = console.waitKey();
-    if (isExtendedKey(state.lastKey)) {
-      if (keyCodeOf(state.lastKey) == kScanF8 && state.notesLogOn == 1) {
-        writeJumpNoteHeader(program);
-        handleFunctionKey(program);
-      } else {
-        console.beep();
-      }
+    if (isNotesKey(state)) {
+      writeJumpNoteHeader(program);
+      handleFunctionKey(program);
       continue;
     }
-    int c = keyCodeOf(state.lastKey);
-    state.keyCode = c;
-    if (c == kKeyEsc) return 0;
-    if (c >= 'A' && c <= 'A' + kMaxJumpEntries - 1) {
-      c -= '@';
-    } else if (c >= 'a' && c <= 'a' + kMaxJumpEntries - 1) {
-      c -= '`';
+    if (isExtendedKey(state.lastKey)) {
+      console.beep();
+      continue;
     }
+    const int code = keyCodeOf(state.lastKey);
+    if (code == kKeyEsc) {
+      state.keyCode = code;
+      return 0;
+    }
+    const int c = entryOfKey(code, kMaxJumpEntries);
     state.keyCode = c;
     if (c >= 1 && c <= box.entryCount) return c;
     console.beep();

@@ -9,12 +9,6 @@
 #include "startup/program_state.h"
 
 namespace coursh {
-namespace {
-
-constexpr int kMaxMusicLines = 255;
-
-}  // namespace
-
 void playMusicFile(Program& program) {
   ProgramState& state = program.state;
   state.trailAction = Action{"music", state.musicFile, ""};

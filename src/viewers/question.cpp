@@ -18,7 +18,6 @@ namespace coursh {
 namespace {
 
 constexpr int kMoreRow = 25;
-constexpr int kNotesRuleLength = 80;
 
 constexpr std::string_view kSelectionPrompt = "ENTER YOUR SELECTION";
 constexpr std::string_view kMorePrompt = "      --> FOR MORE INFORMATION OR 'ESC'";
@@ -38,14 +37,9 @@ void drawBlock(Program& program, const QuestionBlock& block) {
   console.writeLine("");
 }
 
-bool isNotesKey(const ProgramState& state) {
-  return isExtendedKey(state.lastKey) && keyCodeOf(state.lastKey) == kScanF8 &&
-         state.notesLogOn == 1;
-}
-
 void takeNote(Program& program) {
   writeQuestionNoteHeader(program);
-  writeNotesRule(program, '-', kNotesRuleLength);
+  writeNotesRule(program, '-');
   handleFunctionKey(program);
 }
 
@@ -63,12 +57,8 @@ bool askQuestion(Program& program, Question& question) {
       takeNote(program);
       continue;
     }
-    int c = isExtendedKey(state.lastKey) ? 0 : static_cast<unsigned char>(state.lastKey[0]);
-    if (c >= 'A' && c <= 'A' + kMaxAnswers - 1) {
-      c -= '@';
-    } else if (c >= 'a' && c <= 'a' + kMaxAnswers - 1) {
-      c -= '`';
-    }
+    const int c =
+        isExtendedKey(state.lastKey) ? 0 : entryOfKey(keyCodeOf(state.lastKey), kMaxAnswers);
     if (c >= 1 && c <= question.blockCount) {
       question.selectedAnswer = c;
       return true;

@@ -6,7 +6,6 @@ namespace coursh {
 namespace {
 
 constexpr std::string_view kAnswerEnd = "/answer";
-constexpr std::string_view kMoreLine = "/more";
 
 // Only texts, batch files and music, and sequences outside a sequence, count as more information.
 bool keepsMoreAction(const ProgramState& state, std::string_view kind) {

@@ -15,6 +15,8 @@ inline constexpr int kMaxAnswers = 15;
 // Blocks 0 to 15 are read; block 16 stays empty and is what a choice of 16 shows.
 inline constexpr int kBlocksRead = kMaxAnswers + 1;
 inline constexpr int kBlockLines = 22;
+// The line after which an answer's more-information Action stands.
+inline constexpr std::string_view kMoreLine = "/more";
 
 struct QuestionBlock {
   // Lines 1 to 22; index 0 is unused.

@@ -11,6 +11,7 @@
 #include "navigation/dispatcher.h"
 #include "navigation/log_records.h"
 #include "navigation/trail.h"
+#include "services/ascii.h"
 #include "services/keys.h"
 #include "startup/program_state.h"
 #include "viewers/jump_words.h"
@@ -18,12 +19,10 @@
 namespace coursh {
 namespace {
 
-constexpr int kMaxTextLines = 217;
 constexpr int kPageRows = 22;
 constexpr int kPromptRow = 25;
 // F8 copies the line above the screen and the twelve below it.
 constexpr int kNotesCopyLines = 13;
-constexpr int kNotesRuleLength = 80;
 
 constexpr std::string_view kPageBreak = "/page";
 constexpr std::string_view kColourPrefix = "/c";
@@ -84,7 +83,7 @@ void startText(Program& program, TextPage& page) {
   page.topLine = 0;
 }
 
-int digitValue(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
+int digitValue(char c) { return isAsciiDigit(c) ? c - '0' : 0; }
 
 // "/cN/" colours its own line N; the two tests are independent, so "/c1//" ends in colour 0 and
 // "/c12/" in colour 2.
@@ -155,14 +154,14 @@ void turnPage(TextPage& page, int code) {
 // F8: the header, the lines from topLine on between two rules, the comments, the closing rule.
 void copyToNotes(Program& program, const TextPage& page) {
   writeTextNoteHeader(program);
-  writeNotesRule(program, '-', kNotesRuleLength);
+  writeNotesRule(program, '-');
   const int last = std::min(page.topLine + kNotesCopyLines - 1, page.lineCount);
   for (int n = page.topLine; n <= last; ++n) {
     writeNotesLine(program, page.lines[static_cast<std::size_t>(n)]);
   }
-  writeNotesRule(program, '-', kNotesRuleLength);
+  writeNotesRule(program, '-');
   handleFunctionKey(program);
-  writeNotesRule(program, '<', kNotesRuleLength);
+  writeNotesRule(program, '<');
 }
 
 // A text Action changes the reader over to that text.

@@ -5,6 +5,9 @@ namespace coursh {
 
 struct Program;
 
+// The lines of a text file that the reader shows; the rest are never read.
+inline constexpr int kMaxTextLines = 217;
+
 void runTextReader(Program& program);
 
 }  // namespace coursh

@@ -16,7 +16,7 @@ namespace coursh::testing {
 namespace {
 
 struct Quit {
-  explicit Quit(const std::string& keySpec) : test(keys(keySpec)) { openLogs(test); }
+  explicit Quit(const std::string& keyScript) : test(keys(keyScript)) { openLogs(test); }
   // True when the program ended.
   bool run(int* status = nullptr) { return test.runUntilEnd(runQuitScreen, status); }
 

@@ -18,7 +18,7 @@ constexpr std::string_view kVisitLines =
     "SHELLOUT RETURN AT 02-01-1994             13:45:00\r\n";
 
 struct Shell {
-  explicit Shell(const std::string& keySpec) : test(keys(keySpec)) { openLogs(test); }
+  explicit Shell(const std::string& keyScript) : test(keys(keyScript)) { openLogs(test); }
   bool run() { return !test.runUntilEnd(runShellScreen); }
 
   TestProgram test;

@@ -80,7 +80,7 @@ TEST(KeyTokensTest, EachTokenGivesItsKey) {
       {"Shift-Tab", ext(15)},
   };
   for (const Case& c : kCases) {
-    KeyScript script = parseKeySpec(c.token);
+    KeyScript script = parseKeyScript(c.token);
     EXPECT_EQ(script.error, "") << c.token;
     EXPECT_EQ(script.keys, std::vector<std::string>{c.key}) << c.token;
   }
@@ -88,7 +88,7 @@ TEST(KeyTokensTest, EachTokenGivesItsKey) {
 
 TEST(KeyTokensTest, ScriptsOfSeveralTokens) {
   struct Case {
-    const char* spec;
+    const char* tokens;
     std::vector<std::string> keys;
   };
   const Case kCases[] = {
@@ -104,15 +104,15 @@ TEST(KeyTokensTest, ScriptsOfSeveralTokens) {
       {"TEXT:Ab", {"A", "b"}},
   };
   for (const Case& c : kCases) {
-    KeyScript script = parseKeySpec(c.spec);
-    EXPECT_EQ(script.error, "") << c.spec;
-    EXPECT_EQ(script.keys, c.keys) << c.spec;
+    KeyScript script = parseKeyScript(c.tokens);
+    EXPECT_EQ(script.error, "") << c.tokens;
+    EXPECT_EQ(script.keys, c.keys) << c.tokens;
   }
 }
 
 TEST(KeyTokensTest, AnUnknownTokenIsNamed) {
   struct Case {
-    const char* spec;
+    const char* tokens;
     const char* error;
   };
   const Case kCases[] = {
@@ -127,7 +127,7 @@ TEST(KeyTokensTest, AnUnknownTokenIsNamed) {
       {"é", "unknown key token 'é'"},
       {"a*1000001", "key token 'a*1000001' repeats more than 100000 times"},
   };
-  for (const Case& c : kCases) EXPECT_EQ(parseKeySpec(c.spec).error, c.error) << c.spec;
+  for (const Case& c : kCases) EXPECT_EQ(parseKeyScript(c.tokens).error, c.error) << c.tokens;
 }
 
 }  // namespace

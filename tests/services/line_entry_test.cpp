@@ -19,8 +19,8 @@ class LineEntryTest : public ::testing::Test {
  protected:
   LineEntryTest() : console(backend) {}
 
-  std::string enter(std::string_view spec) {
-    KeyScript script = parseKeySpec(spec);
+  std::string enter(std::string_view tokens) {
+    KeyScript script = parseKeyScript(tokens);
     EXPECT_EQ(script.error, "");
     backend.addKeys(script.keys);
     return readTypedLine(console, "");
@@ -149,7 +149,7 @@ TEST_F(LineEntryTest, EachEntryStartsEmptyInOverwriteMode) {
 }
 
 TEST_F(LineEntryTest, APromptIsWrittenFirst) {
-  backend.addKeys(parseKeySpec("a,Enter").keys);
+  backend.addKeys(parseKeyScript("a,Enter").keys);
   EXPECT_EQ(readTypedLine(console, "Name: "), "a");
   EXPECT_EQ(row(1), "Name: a");
 }
@@ -170,7 +170,7 @@ TEST_F(LineEntryTest, RunningOutOfKeysEndsTheProgram) {
 
 TEST_F(LineEntryTest, ALineThatFillsRow80EndsPendingAndGoesDownOnce) {
   console.moveCursor(5, 1);
-  backend.addKeys(parseKeySpec("x*80,Left,Right").keys);
+  backend.addKeys(parseKeyScript("x*80,Left,Right").keys);
   backend.addKeys({"\r"});
   EXPECT_EQ(readTypedLine(console, ""), std::string(80, 'x'));
   expectCursor(6, 1);

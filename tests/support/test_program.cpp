@@ -89,8 +89,8 @@ std::string TestProgram::row(int rowNumber) const { return screenRowText(console
 
 std::string TestProgram::screen() const { return screenText(console.screen()); }
 
-std::vector<std::string> keys(std::string_view spec) {
-  KeyScript script = parseKeySpec(spec);
+std::vector<std::string> keys(std::string_view tokens) {
+  KeyScript script = parseKeyScript(tokens);
   if (!script.error.empty()) throw std::runtime_error("bad key script: " + script.error);
   return script.keys;
 }

@@ -69,6 +69,6 @@ class TestProgram {
 };
 
 // Keys from tokens as --keys takes them ("a", "Enter", "F8", "text:hello", "Down*3").
-std::vector<std::string> keys(std::string_view spec);
+std::vector<std::string> keys(std::string_view tokens);
 
 }  // namespace coursh::testing

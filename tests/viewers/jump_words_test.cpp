@@ -26,7 +26,7 @@ std::string jumpFile(int n, std::string_view action = "menu,m.mnu") {
 }
 
 struct Box {
-  explicit Box(const std::string& file, const std::string& keySpec) : test(keys(keySpec)) {
+  explicit Box(const std::string& file, const std::string& keyScript) : test(keys(keyScript)) {
     openLogs(test);
     test.writeFile("j.jmp", file);
     test.program.state.jumpFile = "j.jmp";

@@ -24,7 +24,7 @@ std::string answerRecord(char letter) {
 }
 
 struct Asked {
-  explicit Asked(const std::string& file, const std::string& keySpec) : test(keys(keySpec)) {
+  explicit Asked(const std::string& file, const std::string& keyScript) : test(keys(keyScript)) {
     openLogs(test);
     test.writeFile("q.qam", file);
     test.program.state.questionFile = "q.qam";

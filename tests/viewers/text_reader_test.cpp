@@ -29,9 +29,9 @@ std::string numberedLines(int n, std::string_view stem = "line ") {
 
 // A text reader on a.txt with the given keys; the run stops when the keys run out or on Esc.
 struct Reader {
-  explicit Reader(const std::string& text, const std::string& keySpec = "",
+  explicit Reader(const std::string& text, const std::string& keyScript = "",
                   std::string jumpFile = "x")
-      : test(keys(keySpec)) {
+      : test(keys(keyScript)) {
     openLogs(test);
     test.writeFile("a.txt", text);
     test.program.state.textFile = "a.txt";
