@@ -47,7 +47,10 @@ std::uint64_t rowHash(const ScreenCells& cells, int row) {
 TerminalPainter::TerminalPainter(TerminalStrings strings, const std::array<Pen, 256>& pens,
                                  const std::array<std::string, 256>& glyphs)
     : strings_(std::move(strings)), pens_(pens), glyphs_(glyphs) {
-  for (std::size_t byte = 0; byte < glyphs_.size(); ++byte) blank_[byte] = glyphs_[byte] == " ";
+  for (std::size_t byte = 0; byte < glyphs_.size(); ++byte) {
+    blank_[byte] = glyphs_[byte] == " ";
+    if (glyphs_[byte].size() == 1 && glyphs_[byte][0] != 0) singleByte_[byte] = glyphs_[byte][0];
+  }
 }
 
 void TerminalPainter::forget() {
@@ -141,7 +144,12 @@ void TerminalPainter::paintRow(const ScreenCells& cells, int row, bool all, std:
         setPen(pens_[cell.attribute], out);
         penAttribute_ = cell.attribute;
       }
-      out += glyphs_[cell.byte];
+      char single = singleByte_[cell.byte];
+      if (single != 0) {
+        out.push_back(single);
+      } else {
+        out += glyphs_[cell.byte];
+      }
     }
     // After the last column the cursor waits to wrap, differently on each terminal.
     cursorColumn_ = stop < kColumns ? stop : -1;

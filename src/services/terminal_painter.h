@@ -76,7 +76,8 @@ class TerminalPainter {
   TerminalStrings strings_;
   std::array<Pen, 256> pens_;
   std::array<std::string, 256> glyphs_;
-  std::array<bool, 256> blank_{};  // the glyph is a blank
+  std::array<bool, 256> blank_{};       // the glyph is a blank
+  std::array<char, 256> singleByte_{};  // the glyph when it is one byte, else 0
   ScreenCells shown_{};
   bool known_ = false;
   // Rows whose cells the terminal blanked in a colour of its own choosing: drawn whole.
