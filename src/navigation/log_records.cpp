@@ -11,11 +11,6 @@
 namespace coursh {
 namespace {
 
-constexpr int kDumpRuleLength = 56;
-constexpr std::string_view kStarting = "starting ";
-constexpr std::string_view kBeginDump = "/begin dump/";
-constexpr std::string_view kEndDump = "/end dump/";
-
 // One item of a line and the join that follows it.
 struct Item {
   std::string_view text;
@@ -33,8 +28,9 @@ bool notesOn(const Program& program) { return program.state.notesLogOn == 1; }
 void writeStartingLine(Program& program, int channel) {
   std::string date = program.system.dateText();
   std::string time = program.system.timeText();
-  writeLogLine(program, channel,
-               {{kStarting, Separator::Zone}, {date, Separator::Zone}, {time, Separator::LineEnd}});
+  writeLogLine(
+      program, channel,
+      {{kStartingLead, Separator::Zone}, {date, Separator::Zone}, {time, Separator::LineEnd}});
 }
 
 // text next to date zone time, as the lines around a visit to the interpreter have it.
@@ -93,22 +89,22 @@ void writeStartLines(Program& program) {
 
 void writeShelloutLine(Program& program) {
   if (!activityOn(program)) return;
-  writeStampedLine(program, {"SHELLOUT AT "});
+  writeStampedLine(program, {kShelloutLead});
 }
 
 void writeShelloutReturnLine(Program& program) {
   if (!activityOn(program)) return;
-  writeStampedLine(program, {"SHELLOUT RETURN AT "});
+  writeStampedLine(program, {kShelloutReturnLead});
 }
 
 void writeExternalStartLine(Program& program, std::string_view command) {
   if (!activityOn(program)) return;
-  writeStampedLine(program, {"SHELL TO EXTERNAL ", command, " AT "});
+  writeStampedLine(program, {kExternalLead, command, kCommandStampJoin});
 }
 
 void writeExternalReturnLine(Program& program, std::string_view command) {
   if (!activityOn(program)) return;
-  writeStampedLine(program, {"RETURNED FROM ", command, " AT "});
+  writeStampedLine(program, {kExternalReturnLead, command, kCommandStampJoin});
 }
 
 void writeAnswerRecord(Program& program, int selectedAnswer) {
@@ -117,7 +113,7 @@ void writeAnswerRecord(Program& program, int selectedAnswer) {
   const std::string letter(1, static_cast<char>('@' + selectedAnswer));
   writeLogLine(program, kActivityLogChannel,
                {{program.state.questionFile, Separator::Zone},
-                {"ANSWER SELECTED = ", Separator::None},
+                {kAnswerSelected, Separator::None},
                 {letter, Separator::LineEnd}});
 }
 
