@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/failure_of.h"
 #include "support/test_program.h"
 #include "viewers/viewer_support.h"
 
@@ -385,12 +386,7 @@ TEST(TextReaderTest, MissingTextStopsWithFileNotFound) {
   TestProgram test;
   test.program.state.textFile = "none.txt";
   test.program.state.textJumpFile = "x";
-  try {
-    runTextReader(test.program);
-    ADD_FAILURE() << "no failure";
-  } catch (const FatalError& error) {
-    EXPECT_EQ(error.message, "File not found");
-  }
+  EXPECT_EQ(failureOf([&] { runTextReader(test.program); }), "File not found");
 }
 
 }  // namespace
