@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "support/failure_of.h"
+#include "support/screen_support.h"
 #include "support/test_program.h"
-#include "viewers/viewer_support.h"
 
 namespace coursh::testing {
 namespace {
