@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "services/keys.h"
 #include "startup/program_state.h"
 
 namespace coursh {
@@ -109,8 +110,7 @@ void writeExternalReturnLine(Program& program, std::string_view command) {
 
 void writeAnswerRecord(Program& program, int selectedAnswer) {
   if (!activityOn(program)) return;
-  // The answer's letter: A for the first answer, B for the second, and so on.
-  const std::string letter(1, static_cast<char>('@' + selectedAnswer));
+  const std::string letter(1, entryLetter(selectedAnswer));
   writeLogLine(program, kActivityLogChannel,
                {{program.state.questionFile, Separator::Zone},
                 {kAnswerSelected, Separator::None},
