@@ -42,6 +42,20 @@ void pushMenu(ProgramState& state) {
 
 }  // namespace
 
+void writeWaitingTrail(Program& program) noexcept {
+  ProgramState& state = program.state;
+  // A full buffer here means its dump was cut short by the failure that is ending the run.
+  if (state.activityLogOn != 1 || state.quitting) return;
+  if (state.trailCount <= 0 || state.trailCount >= kTrailSize) return;
+  if (!program.files.isOpen(kActivityLogChannel)) return;
+  state.quitting = true;
+  try {
+    recordTrail(program);
+  } catch (const FatalError&) {
+    // The log cannot take it (a full disk): what it took before stays.
+  }
+}
+
 void recordTrail(Program& program) {
   ProgramState& state = program.state;
   const bool activityOn = state.activityLogOn == 1;

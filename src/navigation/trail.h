@@ -15,4 +15,9 @@ inline constexpr std::string_view kQuestionEndEntry = "END QAMC";
 
 void recordTrail(Program& program);
 
+// On a way out other than quitting (a fatal error, a signal, the end of a key script, the main
+// loop's message): the entries still waiting are written as on quitting, the last entry again with
+// the time of the end and then the final dump, so no entry of the run is lost. Never raises.
+void writeWaitingTrail(Program& program) noexcept;
+
 }  // namespace coursh

@@ -1,6 +1,8 @@
-// The program from start-up to its end: a failure anywhere becomes the fatal error display.
+// The program from start-up to its end: a failure anywhere becomes the fatal error display, and
+// whatever ends the run, the trail entries still waiting reach the activity log first.
 #include <new>
 
+#include "navigation/trail.h"
 #include "startup/program_state.h"
 #include "startup/start_up.h"
 
@@ -11,9 +13,15 @@ void runProgram(Program& program) {
     startUp(program);
     runMainLoop(program);
   } catch (const FatalError& error) {
+    writeWaitingTrail(program);
     stopWithError(program, error);
   } catch (const std::bad_alloc&) {
+    writeWaitingTrail(program);
     stopWithError(program, FatalError{std::string(kOutOfMemory), false});
+  } catch (const ProgramEnd&) {
+    // A signal or the end of a key script; the quit paths have written their dump already.
+    writeWaitingTrail(program);
+    throw;
   }
 }
 

@@ -11,6 +11,7 @@
 #include "navigation/log_records.h"
 #include "navigation/menu_screen.h"
 #include "navigation/sequence_runner.h"
+#include "navigation/trail.h"
 #include "services/text_ops.h"
 #include "startup/line_splitter.h"
 #include "startup/program_state.h"
@@ -153,6 +154,7 @@ void runMainLoop(Program& program) {
       // A chain that never waits for a key ends as an Action the loop cannot run.
     }
     program.console.writeLine(kRedirectError);
+    writeWaitingTrail(program);
     endProgram(program);
   }
 }

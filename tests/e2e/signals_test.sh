@@ -31,7 +31,9 @@ expect_logs() {
   local place=$1
   local activity notes
   activity=$(log_lines "$COURSE/USER.DAT")
-  [ "$(echo "$activity" | wc -l)" = 2 ] || e2e_fail "USER.DAT: $activity"
+  # The start lines, then the trail entries that were waiting, in a final dump.
+  [ "$(echo "$activity" | sed -n 3p)" = "/begin dump/" ] || e2e_fail "USER.DAT: $activity"
+  [ "$(echo "$activity" | tail -1)" = "/end dump/" ] || e2e_fail "USER.DAT: $activity"
   echo "$activity" | head -1 | grep -qE '^starting {6}[0-9]{2}-[0-9]{2}-[0-9]{4} {4}[0-9:]{8}$' ||
     e2e_fail "USER.DAT has no start line: $activity"
   [ "$(echo "$activity" | sed -n 2p)" = "menu          main.mnu      " ] ||

@@ -17,6 +17,13 @@ inline const std::string kNotesBanner = std::string(80, '>') + "\r\n" +
                                         "starting      02-01-1994    13:45:00\r\n" +
                                         std::string(80, '>') + "\r\n";
 
+// What a run that ends with the main menu's entry still waiting in the trail adds: that entry,
+// again with the time of the end, in a final dump.
+inline const std::string kMainMenuWaiting =
+    "/begin dump/\r\n" + std::string(56, '-') +
+    "\r\n02-01-1994    13:45:00      menu          main.mnu      \r\n" + std::string(56, '-') +
+    "\r\n02-01-1994    13:45:00      menu          main.mnu      \r\n/end dump/\r\n";
+
 // The message of the fatal error display as it ends a run.
 inline std::string fatalLine(const std::string& message) {
   return message + " in module COURSH   at address";

@@ -69,7 +69,7 @@ TEST(FileFaultsTest, ADirectoryWhereAFileIsWantedEndsWithAnAccessError) {
   const DirectoryCase kCases[] = {
       {"USER.DAT", "", ""},
       {"U-NOTES.DAT", kActivityStart, ""},
-      {"main.mnu", kActivityStart, kNotesBanner},
+      {"main.mnu", kActivityStart + kMainMenuWaiting, kNotesBanner},
   };
   for (const DirectoryCase& c : kCases) {
     SCOPED_TRACE(c.name);

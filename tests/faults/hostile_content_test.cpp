@@ -114,7 +114,10 @@ TEST(HostileContentTest, AFileNameOf40000BytesIsABadFileName) {
   ProcessResult result = course.run(run(headlessOptions("a") + " subject.dat"));
   expectOwnEnd(result);
   EXPECT_NE(result.err.find(fatalLine("Bad file name")), std::string::npos) << result.err;
-  EXPECT_EQ(course.read("USER.DAT"), kActivityStart);
+  // The trail entries waiting (the main menu, the long name) reach the log in the final dump.
+  const std::string log = course.read("USER.DAT");
+  EXPECT_TRUE(log.starts_with(kActivityStart + "/begin dump/\r\n")) << log.substr(0, 200);
+  EXPECT_TRUE(log.ends_with("/end dump/\r\n"));
 }
 
 // A course in "my courses/night sky", started from inside it and named from above it.

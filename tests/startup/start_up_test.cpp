@@ -145,6 +145,11 @@ struct EndCase {
   const char* activityLog;
 };
 
+// The entries still waiting reach the log on every way out: the last again, then the final dump.
+#define WAITING_DUMP(entry)                                                                 \
+  "/begin dump/\r\n--------------------------------------------------------\r\n" entry \
+  "--------------------------------------------------------\r\n" entry "/end dump/\r\n"
+
 const EndCase kEndCases[] = {
     {"no start line", "user.notes off\r\n", nullptr, "ERROR IN REDIRECT MAIN, CANNOT FIND FILE", 0,
      "starting      02-01-1994    13:45:00\r\n                            \r\n"},
@@ -152,16 +157,20 @@ const EndCase kEndCases[] = {
      "ERROR IN REDIRECT MAIN, CANNOT FIND FILE", 0,
      "starting      02-01-1994    13:45:00\r\ntext          intro.txt     \r\n"},
     {"missing menu file", "start menu main.mnu\r\nuser.notes off\r\n", nullptr, "File not found", 1,
-     "starting      02-01-1994    13:45:00\r\nmenu          main.mnu      \r\n"},
+     "starting      02-01-1994    13:45:00\r\nmenu          main.mnu      \r\n" WAITING_DUMP(
+         "02-01-1994    13:45:00      menu          main.mnu      \r\n")},
     {"menu ends after a label", "start menu main.mnu\r\nuser.notes off\r\n",
      "TITLE\r\nsubtitle\r\nFirst\r\ntext,a.txt\r\nSecond\r\n", "Input past end of file", 1,
-     "starting      02-01-1994    13:45:00\r\nmenu          main.mnu      \r\n"},
+     "starting      02-01-1994    13:45:00\r\nmenu          main.mnu      \r\n" WAITING_DUMP(
+         "02-01-1994    13:45:00      menu          main.mnu      \r\n")},
     {"menu ends before its second title", "start menu main.mnu\r\nuser.notes off\r\n", "TITLE\r\n",
      "Input past end of file", 1,
-     "starting      02-01-1994    13:45:00\r\nmenu          main.mnu      \r\n"},
+     "starting      02-01-1994    13:45:00\r\nmenu          main.mnu      \r\n" WAITING_DUMP(
+         "02-01-1994    13:45:00      menu          main.mnu      \r\n")},
     {"empty sequence file", "start sequence empty.seq\r\nuser.notes off\r\n", nullptr,
      "ERROR IN REDIRECT MAIN, CANNOT FIND FILE", 0,
-     "starting      02-01-1994    13:45:00\r\nsequence      empty.seq     \r\n"},
+     "starting      02-01-1994    13:45:00\r\nsequence      empty.seq     \r\n" WAITING_DUMP(
+         "02-01-1994    13:45:00      sequence      empty.seq     \r\n")},
 };
 
 TEST(StartUpTest, EndsWithItsMessageAndKeepsTheLog) {

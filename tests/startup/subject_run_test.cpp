@@ -29,15 +29,19 @@ TEST(SubjectRunTest, MenusThroughLettersFunctionKeysAndEsc) {
   // Main, planets, main, back to planets, back to main, a bell, then help.
   EXPECT_EQ(test.backend.bells(), 1);
   const ProgramState& state = test.program.state;
-  ASSERT_EQ(state.trailCount, 6);
-  const char* expected[] = {"main.mnu",    "planets.mnu", "main.mnu",
-                            "planets.mnu", "main.mnu",    "help.mnu"};
-  for (int i = 1; i <= 6; ++i)
+  // The end of the keys writes the waiting entries out, the last one again marking the end.
+  ASSERT_EQ(state.trailCount, 7);
+  const char* expected[] = {"main.mnu", "planets.mnu", "main.mnu", "planets.mnu",
+                            "main.mnu", "help.mnu",    "help.mnu"};
+  for (int i = 1; i <= 7; ++i)
     EXPECT_EQ(state.trail[static_cast<std::size_t>(i)].file, expected[i - 1]) << i;
 
   test.files.closeAll();
-  EXPECT_EQ(test.readFile("course/USER.DAT"),
-            "starting      02-01-1994    13:45:00\r\nmenu          main.mnu      \r\n");
+  const std::string log = test.readFile("course/USER.DAT");
+  EXPECT_TRUE(log.starts_with("starting      02-01-1994    13:45:00\r\nmenu          main.mnu      "
+                              "\r\n/begin dump/\r\n"))
+      << log;
+  EXPECT_TRUE(log.ends_with("menu          help.mnu      \r\n/end dump/\r\n")) << log;
   EXPECT_NE(test.readFile("course/U-NOTES.DAT").find("SUBJECT FILE IS course\\subject.dat\r\n"),
             std::string::npos);
 }
