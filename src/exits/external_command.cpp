@@ -23,7 +23,7 @@ void runBatchFile(Program& program) {
   state.trailAction = state.currentAction;
   recordTrail(program);
   runCommand(program, state.currentAction.file);
-  state.trailAction.kind = "RETURN";
+  state.trailAction.kind = kReturnEntry;
   recordTrail(program);
 }
 

@@ -6,15 +6,11 @@
 #include <initializer_list>
 #include <string>
 
+#include "services/keys.h"
 #include "startup/program_state.h"
 
 namespace coursh {
 namespace {
-
-constexpr int kDumpRuleLength = 56;
-constexpr std::string_view kStarting = "starting ";
-constexpr std::string_view kBeginDump = "/begin dump/";
-constexpr std::string_view kEndDump = "/end dump/";
 
 // One item of a line and the join that follows it.
 struct Item {
@@ -33,8 +29,9 @@ bool notesOn(const Program& program) { return program.state.notesLogOn == 1; }
 void writeStartingLine(Program& program, int channel) {
   std::string date = program.system.dateText();
   std::string time = program.system.timeText();
-  writeLogLine(program, channel,
-               {{kStarting, Separator::Zone}, {date, Separator::Zone}, {time, Separator::LineEnd}});
+  writeLogLine(
+      program, channel,
+      {{kStartingLead, Separator::Zone}, {date, Separator::Zone}, {time, Separator::LineEnd}});
 }
 
 // text next to date zone time, as the lines around a visit to the interpreter have it.
@@ -93,31 +90,30 @@ void writeStartLines(Program& program) {
 
 void writeShelloutLine(Program& program) {
   if (!activityOn(program)) return;
-  writeStampedLine(program, {"SHELLOUT AT "});
+  writeStampedLine(program, {kShelloutLead});
 }
 
 void writeShelloutReturnLine(Program& program) {
   if (!activityOn(program)) return;
-  writeStampedLine(program, {"SHELLOUT RETURN AT "});
+  writeStampedLine(program, {kShelloutReturnLead});
 }
 
 void writeExternalStartLine(Program& program, std::string_view command) {
   if (!activityOn(program)) return;
-  writeStampedLine(program, {"SHELL TO EXTERNAL ", command, " AT "});
+  writeStampedLine(program, {kExternalLead, command, kCommandStampJoin});
 }
 
 void writeExternalReturnLine(Program& program, std::string_view command) {
   if (!activityOn(program)) return;
-  writeStampedLine(program, {"RETURNED FROM ", command, " AT "});
+  writeStampedLine(program, {kExternalReturnLead, command, kCommandStampJoin});
 }
 
 void writeAnswerRecord(Program& program, int selectedAnswer) {
   if (!activityOn(program)) return;
-  // The answer's letter: A for the first answer, B for the second, and so on.
-  const std::string letter(1, static_cast<char>('@' + selectedAnswer));
+  const std::string letter(1, entryLetter(selectedAnswer));
   writeLogLine(program, kActivityLogChannel,
                {{program.state.questionFile, Separator::Zone},
-                {"ANSWER SELECTED = ", Separator::None},
+                {kAnswerSelected, Separator::None},
                 {letter, Separator::LineEnd}});
 }
 

@@ -10,6 +10,20 @@ namespace coursh {
 struct Program;
 struct TrailEntry;
 
+// The fixed words of the activity log, which the activity report reads back.
+inline constexpr std::string_view kStartingLead = "starting ";
+inline constexpr std::string_view kBeginDump = "/begin dump/";
+inline constexpr std::string_view kEndDump = "/end dump/";
+// Each entry of a dump follows a rule of this many "-".
+inline constexpr int kDumpRuleLength = 56;
+inline constexpr std::string_view kShelloutLead = "SHELLOUT AT ";
+inline constexpr std::string_view kShelloutReturnLead = "SHELLOUT RETURN AT ";
+inline constexpr std::string_view kExternalLead = "SHELL TO EXTERNAL ";
+inline constexpr std::string_view kExternalReturnLead = "RETURNED FROM ";
+// What stands between an external command and the date.
+inline constexpr std::string_view kCommandStampJoin = " AT ";
+inline constexpr std::string_view kAnswerSelected = "ANSWER SELECTED = ";
+
 // Activity log.
 void writeStartLines(Program& program);
 void writeShelloutLine(Program& program);

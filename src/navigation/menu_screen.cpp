@@ -41,7 +41,7 @@ void drawMenu(Program& program, const Menu& menu) {
   console.writeLine("");
   for (int i = 1; i <= menu.entryCount; ++i) {
     // The label is an item of its own, so a long one is placed by the console's item rule.
-    const std::string prefix = std::string(" ") + static_cast<char>('@' + i) + " - ";
+    const std::string prefix = std::string(" ") + entryLetter(i) + " - ";
     console.writeText(prefix);
     console.writeLine(menu.entries[static_cast<std::size_t>(i)].label);
   }

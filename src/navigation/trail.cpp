@@ -3,6 +3,8 @@
 // which never holds the same menu twice in a row and is cut to its newest 20 when it reaches 32.
 #include "navigation/trail.h"
 
+#include <algorithm>
+
 #include "navigation/log_records.h"
 #include "startup/program_state.h"
 
@@ -33,10 +35,8 @@ void pushMenu(ProgramState& state) {
   if (state.backCount < kBackStackSize) return;
   // Full: keep the newest kBackStackKept menus, in their order, at positions 1 upward.
   constexpr int kDropped = kBackStackSize - kBackStackKept;
-  for (int i = 1; i <= kBackStackKept; ++i) {
-    state.backStack[static_cast<std::size_t>(i)] =
-        state.backStack[static_cast<std::size_t>(i + kDropped)];
-  }
+  auto first = state.backStack.begin() + 1;
+  std::copy(first + kDropped, first + kBackStackSize, first);
   state.backCount = kBackStackKept;
 }
 

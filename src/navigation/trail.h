@@ -2,9 +2,16 @@
 // on quitting, and the back-stack of menus that step back pops.
 #pragma once
 
+#include <string_view>
+
 namespace coursh {
 
 struct Program;
+
+// The kind of the entry recorded after a batch file, and the file of the one after music.
+inline constexpr std::string_view kReturnEntry = "RETURN";
+// The file of the entry recorded when a question is left.
+inline constexpr std::string_view kQuestionEndEntry = "END QAMC";
 
 void recordTrail(Program& program);
 

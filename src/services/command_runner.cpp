@@ -85,6 +85,7 @@ bool ProcessRunner::run(const std::string& interpreter, const std::string& comma
   arguments.push_back(nullptr);
   std::vector<std::string> entries = environment;
   std::vector<char*> entryPointers;
+  entryPointers.reserve(entries.size() + 1);
   for (std::string& entry : entries) entryPointers.push_back(entry.data());
   entryPointers.push_back(nullptr);
 

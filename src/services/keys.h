@@ -82,6 +82,9 @@ inline int entryOfKey(int code, int entries) {
   return code;
 }
 
+// The letter beside entry `entry` (from 1) of such a screen: A, B, ...
+inline char entryLetter(int entry) { return static_cast<char>('A' + entry - 1); }
+
 // True for a scan code that the console passes on; every other extended key is dropped.
 bool isAcceptedScanCode(int scanCode);
 

@@ -31,6 +31,11 @@ constexpr std::uint8_t kCursorLeft = 29;
 constexpr std::uint8_t kCursorUp = 30;
 constexpr std::uint8_t kCursorDown = 31;
 
+// Cells are kept row by row from the top left.
+std::size_t cellIndex(int row, int column) {
+  return static_cast<std::size_t>(row - 1) * kScreenColumns + static_cast<std::size_t>(column - 1);
+}
+
 std::uint8_t attributeOf(int foreground, int background) {
   int blink = foreground >= kBlinkFrom ? 128 : 0;
   return static_cast<std::uint8_t>(blink + (background % 8) * 16 + foreground % 16);
@@ -40,13 +45,9 @@ std::uint8_t attributeOf(int foreground, int background) {
 
 Screen::Screen() { cells_.fill(Cell{kBlank, attribute_}); }
 
-Cell& Screen::at(int row, int column) {
-  return cells_[static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1))];
-}
+Cell& Screen::at(int row, int column) { return cells_[cellIndex(row, column)]; }
 
-const Cell& Screen::cell(int row, int column) const {
-  return cells_[static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1))];
-}
+const Cell& Screen::cell(int row, int column) const { return cells_[cellIndex(row, column)]; }
 
 std::string Screen::rowBytes(int row) const {
   std::string bytes(kScreenColumns, ' ');

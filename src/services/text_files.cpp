@@ -25,7 +25,6 @@ constexpr std::size_t kEndMarkScan = 128;
 constexpr unsigned char kEndMark = 26;
 // Longer lines and items go on in the next read.
 constexpr std::size_t kMaxLineLength = 32767;
-constexpr int kZoneWidth = 14;
 constexpr int kEnd = -1;
 
 enum class Mode { Reading, Appending };
@@ -422,7 +421,8 @@ void TextFiles::writeItem(int channel, std::string_view text, Separator separato
   }
   switch (separator) {
     case Separator::Zone:
-      file.put(std::string(static_cast<std::size_t>(kZoneWidth - file.column() % kZoneWidth), ' '));
+      file.put(std::string(
+          static_cast<std::size_t>(kPrintZoneWidth - file.column() % kPrintZoneWidth), ' '));
       break;
     case Separator::None:
       break;

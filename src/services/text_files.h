@@ -15,6 +15,8 @@ enum class Separator { Zone, None, LineEnd };
 
 inline constexpr int kMaxChannel = 255;
 inline constexpr int kChannelBufferSize = 512;
+// A zone separator pads the record to the next multiple of this many columns.
+inline constexpr int kPrintZoneWidth = 14;
 
 class FileChannel;
 

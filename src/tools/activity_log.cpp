@@ -9,32 +9,24 @@
 #include <optional>
 #include <utility>
 
+#include "navigation/log_records.h"
+#include "navigation/trail.h"
 #include "services/ascii.h"
+#include "services/text_files.h"
 
 namespace coursh {
 namespace {
 
-constexpr std::uint8_t kZoneWidth = 14;
-constexpr std::size_t kDumpRuleLength = 56;
+constexpr auto kZoneWidth = static_cast<std::uint8_t>(kPrintZoneWidth);
 constexpr char kEndMark = 26;
 constexpr std::size_t kTrailDumpEntries = kTrailSize;
 
-constexpr std::string_view kBeginDump = "/begin dump/";
-constexpr std::string_view kEndDump = "/end dump/";
-constexpr std::string_view kStartItem = "starting";
-constexpr std::string_view kStartPrefix = "starting ";
-constexpr std::string_view kShelloutPrefix = "SHELLOUT AT ";
-constexpr std::string_view kShelloutReturnPrefix = "SHELLOUT RETURN AT ";
-constexpr std::string_view kExternalPrefix = "SHELL TO EXTERNAL ";
-constexpr std::string_view kExternalReturnPrefix = "RETURNED FROM ";
-constexpr std::string_view kCommandStampJoin = " AT ";
-constexpr std::string_view kAnswerMarker = "ANSWER SELECTED = ";
-constexpr std::string_view kReturnWord = "RETURN";
-constexpr std::string_view kQuestionEndWord = "END QAMC";
+// The word of a start line, which the zone of its item pads.
+constexpr std::string_view kStartItem = kStartingLead.substr(0, kStartingLead.size() - 1);
 
 // The kinds that the trail records; they tell a dump's two middle items apart when it is cut short.
-constexpr std::string_view kTrailKinds[] = {"menu",  "sequence", "text",  "qamc",
-                                            "music", "batch",    "RETURN"};
+constexpr std::string_view kTrailKinds[] = {"menu",  "sequence", "text",      "qamc",
+                                            "music", "batch",    kReturnEntry};
 
 bool isTrailKind(std::string_view word) {
   for (std::string_view kind : kTrailKinds) {
@@ -149,8 +141,8 @@ std::optional<RawEntry> readEntryLine(int number, std::string_view text) {
 }
 
 EntryEvent eventOf(const Action& action) {
-  if (action.kind == kReturnWord || action.file == kReturnWord) return EntryEvent::Return;
-  if (action.file == kQuestionEndWord) return EntryEvent::QuestionEnd;
+  if (action.kind == kReturnEntry || action.file == kReturnEntry) return EntryEvent::Return;
+  if (action.file == kQuestionEndEntry) return EntryEvent::QuestionEnd;
   return EntryEvent::Open;
 }
 
@@ -173,7 +165,7 @@ class LogReader {
       }
       return;
     }
-    if (text == std::string(kDumpRuleLength, '-')) {
+    if (text == std::string(static_cast<std::size_t>(kDumpRuleLength), '-')) {
       if (!dumpOpen_) unreadable(number);
       return;
     }
@@ -188,7 +180,7 @@ class LogReader {
     if (awaitingStartAction && readStartAction(text)) return;
     // A start line written after a line that an earlier run left unfinished (a full disk, a
     // killed process): the start is there, the line before it is not.
-    std::size_t glued = text.rfind(kStartPrefix);
+    std::size_t glued = text.rfind(kStartingLead);
     if (glued != std::string_view::npos && glued > 0) readStartLine(number, text, glued);
     unreadable(number);
   }
@@ -239,13 +231,13 @@ class LogReader {
     LoggedVisit visit;
     visit.line = number;
     ItemReader reader(text);
-    if (reader.literal(kShelloutPrefix)) {
+    if (reader.literal(kShelloutLead)) {
       visit.kind = VisitKind::Shellout;
-    } else if (reader.literal(kShelloutReturnPrefix)) {
+    } else if (reader.literal(kShelloutReturnLead)) {
       visit.kind = VisitKind::ShelloutReturn;
-    } else if (reader.literal(kExternalPrefix) || reader.literal(kExternalReturnPrefix)) {
+    } else if (reader.literal(kExternalLead) || reader.literal(kExternalReturnLead)) {
       visit.kind =
-          text.starts_with(kExternalPrefix) ? VisitKind::External : VisitKind::ExternalReturn;
+          text.starts_with(kExternalLead) ? VisitKind::External : VisitKind::ExternalReturn;
       // The command is lower case, so the last " AT " is the one before the date.
       std::size_t at = text.rfind(kCommandStampJoin);
       if (at == std::string_view::npos || at < reader.position()) return false;
@@ -263,13 +255,14 @@ class LogReader {
 
   // questionFile zone "ANSWER SELECTED = " letter.
   bool readAnswer(int number, std::string_view text) {
-    std::size_t at = text.rfind(kAnswerMarker);
-    if (at == std::string_view::npos || at + kAnswerMarker.size() + 1 != text.size()) return false;
+    std::size_t at = text.rfind(kAnswerSelected);
+    if (at == std::string_view::npos || at + kAnswerSelected.size() + 1 != text.size())
+      return false;
     ItemReader reader(text);
     std::optional<std::string_view> file = reader.zoneItem(at);
     if (!file) return false;
     currentRun().answers.push_back(
-        {number, std::string(*file), std::string(text.substr(at + kAnswerMarker.size()))});
+        {number, std::string(*file), std::string(text.substr(at + kAnswerSelected.size()))});
     return true;
   }
 

@@ -15,6 +15,13 @@ bool isMissing(const FatalError& error) {
   return error.message == kFileNotFound || error.message == kPathNotFound;
 }
 
+// The whole path of the file that a name means here, found as the program finds it.
+std::filesystem::path wholePath(const std::string& name) {
+  PathLookup lookup = lookupPath(name);
+  std::error_code error;
+  return std::filesystem::absolute(lookup.found ? lookup.path : name, error).lexically_normal();
+}
+
 }  // namespace
 
 std::vector<std::string> readAllLines(TextFiles& files, const std::string& name) {
@@ -53,10 +60,7 @@ CourseWalk::CourseWalk(Program& checkedProgram, CheckReport& checkReport,
     : program(checkedProgram), report(checkReport), startDirectory_(std::move(startDirectory)) {}
 
 std::string CourseWalk::visitKey(FileRole role, const std::string& name) const {
-  PathLookup lookup = lookupPath(name);
-  std::error_code error;
-  std::filesystem::path path = std::filesystem::absolute(lookup.found ? lookup.path : name, error);
-  return std::to_string(static_cast<int>(role)) + ":" + path.lexically_normal().string();
+  return std::to_string(static_cast<int>(role)) + ":" + wholePath(name).string();
 }
 
 bool CourseWalk::firstVisit(FileRole role, const std::string& name) {
@@ -64,10 +68,7 @@ bool CourseWalk::firstVisit(FileRole role, const std::string& name) {
 }
 
 SourcePlace CourseWalk::placeIn(const std::string& name, int line) const {
-  PathLookup lookup = lookupPath(name);
-  std::error_code error;
-  std::filesystem::path path = std::filesystem::absolute(lookup.found ? lookup.path : name, error);
-  std::string shown = path.lexically_normal().lexically_proximate(startDirectory_).generic_string();
+  std::string shown = wholePath(name).lexically_proximate(startDirectory_).generic_string();
   return {shown.empty() ? name : shown, line < 1 ? 1 : line};
 }
 

@@ -50,7 +50,7 @@ void drawBox(Program& program, const JumpBox& box) {
   console.moveCursor(top + 2, 1);
   for (int j = 1; j <= n; ++j) {
     // The label is an item of its own: one too long for the row goes to the next.
-    console.writeText(std::string(1, static_cast<char>('@' + j)) + " - ");
+    console.writeText(std::string(1, entryLetter(j)) + " - ");
     console.writeLine(box.entries[static_cast<std::size_t>(j)].label);
   }
   console.setForeground(colors.jumpMessageForeground);

@@ -24,7 +24,7 @@ void playMusicFile(Program& program) {
 
   for (const std::string& line : musicLines) playMusicString(program.music, line);
 
-  state.trailAction.file = "RETURN";
+  state.trailAction.file = kReturnEntry;
   recordTrail(program);
 }
 

@@ -103,7 +103,7 @@ void runQuestion(Program& program) {
     clearMoreActions(state, question);
     showAnswer(program, question);
   }
-  state.trailAction = {started.kind, "END QAMC", started.extra};
+  state.trailAction = {started.kind, std::string(kQuestionEndEntry), started.extra};
   recordTrail(program);
   state.questionRunning = "N";
 }

@@ -34,7 +34,7 @@ constexpr std::string_view kJumpPrompt = "PRESS --> FOR CURRENT JUMP WORDS";
 
 struct TextPage {
   // Lines 0 to lineCount; line 0 is always empty.
-  std::vector<std::string> lines;
+  std::vector<std::string> textLines;
   int lineCount = 0;
   // Lines above the screen.
   int topLine = 0;
@@ -58,17 +58,17 @@ bool isGuided(const ProgramState& state) {
 // is read.
 void loadText(Program& program, TextPage& page) {
   TextFiles& files = program.files;
-  page.lines.assign(1, std::string());
+  page.textLines.assign(1, std::string());
   files.openForReading(program.state.textFile, kContentChannel);
   int p = 1;
   while (!files.atEndOfFile(kContentChannel)) {
     std::string line = files.readLine(kContentChannel);
     if (p > kMaxTextLines) break;
-    page.lines.push_back(std::move(line));
+    page.textLines.push_back(std::move(line));
     ++p;
   }
-  page.lines.emplace_back();
-  page.lines.emplace_back(kBottomLine);
+  page.textLines.emplace_back();
+  page.textLines.emplace_back(kBottomLine);
   page.lineCount = p + 1;
   files.closeChannel(kContentChannel);
 }
@@ -105,7 +105,7 @@ void drawPage(Program& program, TextPage& page) {
       page.stopRow = r;
       break;
     }
-    const std::string& line = page.lines[static_cast<std::size_t>(n)];
+    const std::string& line = page.textLines[static_cast<std::size_t>(n)];
     if (line == kPageBreak) {
       page.stopRow = r;
       break;
@@ -146,7 +146,7 @@ void turnPage(TextPage& page, int code) {
         page.topLine = 0;
         break;
       }
-      if (page.lines[static_cast<std::size_t>(page.topLine)] == kPageBreak) break;
+      if (page.textLines[static_cast<std::size_t>(page.topLine)] == kPageBreak) break;
     }
   }
 }
@@ -157,7 +157,7 @@ void copyToNotes(Program& program, const TextPage& page) {
   writeNotesRule(program, '-');
   const int last = std::min(page.topLine + kNotesCopyLines - 1, page.lineCount);
   for (int n = page.topLine; n <= last; ++n) {
-    writeNotesLine(program, page.lines[static_cast<std::size_t>(n)]);
+    writeNotesLine(program, page.textLines[static_cast<std::size_t>(n)]);
   }
   writeNotesRule(program, '-');
   handleFunctionKey(program);

@@ -123,6 +123,20 @@ e2e_expect_exit() {
 
 e2e_resize() { e2e_tmux resize-window -t e2e -x "$1" -y "$2"; }
 
+# After coursh has ended: the alternate screen is off, and the shell echoes and answers as before.
+# The pane is cleared first, so that nothing an earlier check left there can pass for the answer.
+e2e_expect_normal_shell() {
+  [ "$(e2e_tmux display-message -p -t e2e '#{alternate_on}')" = 0 ] ||
+    e2e_fail "the alternate screen is still on"
+  e2e_text "clear; stty -a | tr ' ' '\n' | grep -x -- '-*echo' | sed 's/^/mo''de: /'"
+  e2e_keys Enter
+  e2e_wait_for "mode: "
+  e2e_screen | grep -qx "mode: echo" || e2e_fail "the terminal does not echo"
+  e2e_text 'echo "answer: $((6 * 7))"'
+  e2e_keys Enter
+  e2e_wait_for "answer: 42"
+}
+
 # The process id of coursh in the pane, for signals.
 e2e_coursh_pid() {
   local shell

@@ -19,18 +19,6 @@ text,sky.txt,x
 END
 for i in $(seq -w 1 30); do echo "Sky line $i"; done | crlf >"$COURSE/sky.txt"
 
-expect_normal_shell() {
-  [ "$(e2e_tmux display-message -p -t e2e '#{alternate_on}')" = 0 ] ||
-    e2e_fail "the alternate screen is still on"
-  e2e_text "clear; stty -a | tr ' ' '\n' | grep -x -- '-*echo' | sed 's/^/mo''de: /'"
-  e2e_keys Enter
-  e2e_wait_for "mode: "
-  e2e_screen | grep -qx "mode: echo" || e2e_fail "the terminal does not echo"
-  e2e_text 'echo "answer: $((6 * 7))"'
-  e2e_keys Enter
-  e2e_wait_for "answer: 42"
-}
-
 # The lines of a log without their CR; fails unless every line ended in CR LF.
 log_lines() {
   local file=$1
@@ -86,7 +74,7 @@ for signal in TERM HUP; do
     [ -n "$pid" ] || e2e_fail "no coursh process to signal"
     kill -s "$signal" "$pid"
     e2e_expect_exit 0
-    expect_normal_shell
+    e2e_expect_normal_shell
     expect_logs "$place"
   done
 done

@@ -5,18 +5,6 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-expect_normal_shell() {
-  [ "$(e2e_tmux display-message -p -t e2e '#{alternate_on}')" = 0 ] ||
-    e2e_fail "the alternate screen is still on"
-  e2e_text "stty -a | tr ' ' '\n' | grep -x -- '-*echo' | sed 's/^/mo''de: /'"
-  e2e_keys Enter
-  e2e_wait_for "mode: "
-  e2e_screen | grep -qx "mode: echo" || e2e_fail "the terminal does not echo"
-  e2e_text 'echo "answer: $((6 * 7))"'
-  e2e_keys Enter
-  e2e_wait_for "answer: 42"
-}
-
 e2e_start
 
 # No SUBJECT.DAT in the directory: the fatal error display, on the alternate screen.
@@ -39,7 +27,7 @@ e2e_screen | grep -qF "File not found in module COURSH" || e2e_fail "not repaint
 e2e_keys x
 e2e_expect_exit 0
 e2e_wait_for "File not found in module COURSH"
-expect_normal_shell
+e2e_expect_normal_shell
 
 # A signal while a key is awaited ends the program the normal way.
 for signal in TERM HUP; do
@@ -50,7 +38,7 @@ for signal in TERM HUP; do
   kill -s "$signal" "$pid"
   e2e_expect_exit 0
   e2e_wait_for "File not found in module COURSH"
-  expect_normal_shell
+  e2e_expect_normal_shell
 done
 
 echo "PASS"

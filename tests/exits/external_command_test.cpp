@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "support/failure_of.h"
+#include "support/screen_support.h"
 #include "support/test_program.h"
-#include "viewers/viewer_support.h"
 
 namespace coursh::testing {
 namespace {
@@ -54,12 +55,7 @@ TEST(ExternalCommandTest, CommandThatCannotStartIsAFailure) {
   openLogs(test);
   test.runner.canStart = false;
   test.program.state.currentAction = {"shellp", "ls", ""};
-  try {
-    runExternalCommand(test.program);
-    ADD_FAILURE() << "no failure";
-  } catch (const FatalError& error) {
-    EXPECT_EQ(error.message, "Illegal function call");
-  }
+  EXPECT_EQ(failureOf([&] { runExternalCommand(test.program); }), "Illegal function call");
   EXPECT_EQ(logBytes(test, "USER.DAT"), "SHELL TO EXTERNAL ls AT 02-01-1994        13:45:00\r\n");
 }
 

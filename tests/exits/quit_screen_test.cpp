@@ -9,8 +9,8 @@
 
 #include "navigation/trail.h"
 #include "startup/start_up.h"
+#include "support/screen_support.h"
 #include "support/test_program.h"
-#include "viewers/viewer_support.h"
 
 namespace coursh::testing {
 namespace {

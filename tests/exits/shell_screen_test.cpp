@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/screen_support.h"
 #include "support/test_program.h"
-#include "viewers/viewer_support.h"
 
 namespace coursh::testing {
 namespace {

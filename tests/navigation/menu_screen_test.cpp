@@ -7,6 +7,7 @@
 #include <string>
 
 #include "startup/program_state.h"
+#include "support/screen_support.h"
 #include "support/test_program.h"
 
 namespace coursh::testing {
@@ -23,12 +24,6 @@ constexpr const char* kMainMenu =
     "shellp,echo hi\r\n"
     "The tour\r\n"
     "sequence,tour.seq\r\n";
-
-// Both logs open, as start-up leaves them.
-void openLogs(TestProgram& test) {
-  test.files.openForAppending("USER.DAT", kActivityLogChannel);
-  test.files.openForAppending("U-NOTES.DAT", kNotesLogChannel);
-}
 
 // Runs the menu screen on main.mnu; true when it returned (with a sequence) rather than ending
 // because the keys ran out.

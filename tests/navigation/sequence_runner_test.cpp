@@ -9,6 +9,7 @@
 #include "services/keys.h"
 #include "startup/program_state.h"
 #include "startup/start_up.h"
+#include "support/failure_of.h"
 #include "support/test_program.h"
 
 namespace coursh::testing {
@@ -102,12 +103,7 @@ TEST(SequenceRunnerTest, ChainsThroughTheMainLoop) {
 TEST(SequenceRunnerTest, MissingFileIsAFileError) {
   TestProgram test;
   test.program.state.sequenceFile = "none.seq";
-  try {
-    runSequence(test.program);
-    FAIL() << "no error";
-  } catch (const FatalError& error) {
-    EXPECT_EQ(error.message, "File not found");
-  }
+  EXPECT_EQ(failureOf([&] { runSequence(test.program); }), "File not found");
 }
 
 }  // namespace

@@ -7,9 +7,12 @@
 #include <string>
 
 #include "services/program_end.h"
+#include "support/failure_of.h"
 
 namespace coursh {
 namespace {
+
+using coursh::testing::failureOf;
 
 class ScreenTest : public ::testing::Test {
  protected:
@@ -186,12 +189,7 @@ TEST_F(ScreenTest, ColoursAndPositionsOutOfRangeAreIllegalFunctionCalls) {
   screen.setColors(3, 2);
   screen.moveCursor(4, 4);
   for (const Case& c : kCases) {
-    try {
-      c.call(screen);
-      ADD_FAILURE() << c.name << " was accepted";
-    } catch (const FatalError& error) {
-      EXPECT_EQ(error.message, kIllegalFunctionCall) << c.name;
-    }
+    EXPECT_EQ(failureOf([&] { c.call(screen); }), kIllegalFunctionCall) << c.name;
     EXPECT_EQ(screen.attribute(), 0x23) << c.name;
     expectCursor(4, 4);
   }

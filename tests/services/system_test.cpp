@@ -7,26 +7,17 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "services/trace.h"
+#include "support/failure_of.h"
 #include "support/test_program.h"
 
 namespace coursh::testing {
 namespace {
 
 using Environment = std::vector<std::string>;
-
-std::string failureOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const FatalError& error) {
-    return error.message;
-  }
-  return {};
-}
 
 // Remembers which interpreter each run asked for.
 class InterpreterRunner : public CommandRunner {

@@ -12,19 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "support/failure_of.h"
 #include "support/test_program.h"
 
 namespace coursh::testing {
 namespace {
-
-std::string failureOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const FatalError& error) {
-    return error.message;
-  }
-  return {};
-}
 
 class TextFilesTest : public ::testing::Test {
  protected:

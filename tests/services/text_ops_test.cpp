@@ -6,18 +6,12 @@
 #include <string>
 
 #include "services/program_end.h"
+#include "support/failure_of.h"
 
 namespace coursh {
 namespace {
 
-std::string failureOf(auto operation) {
-  try {
-    operation();
-  } catch (const FatalError& error) {
-    return error.message;
-  }
-  return {};
-}
+using coursh::testing::failureOf;
 
 struct NumberCase {
   std::string_view text;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "startup/program_state.h"
+#include "support/failure_of.h"
 #include "support/test_program.h"
 
 namespace coursh::testing {
@@ -168,12 +169,7 @@ TEST(SubjectFileTest, StartWithoutFileEndsAtOnce) {
 TEST(SubjectFileTest, ColourBeyondSixteenBitsOverflows) {
   TestProgram test;
   test.writeFile("SUBJECT.DAT", "color.menu.b 40000\r\n");
-  try {
-    readSubjectFile(test.program);
-    FAIL() << "no overflow";
-  } catch (const FatalError& error) {
-    EXPECT_EQ(error.message, "Overflow");
-  }
+  EXPECT_EQ(failureOf([&] { readSubjectFile(test.program); }), "Overflow");
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "startup/start_up.h"
+#include "support/screen_support.h"
 #include "support/test_program.h"
-#include "viewers/viewer_support.h"
 
 namespace coursh::testing {
 namespace {

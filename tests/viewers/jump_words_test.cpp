@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "support/failure_of.h"
+#include "support/screen_support.h"
 #include "support/test_program.h"
-#include "viewers/viewer_support.h"
 
 namespace coursh::testing {
 namespace {
@@ -201,12 +202,7 @@ TEST(JumpWordsTest, BrokenFilesStopWithTheirMessage) {
     TestProgram test;
     if (c.written) test.writeFile("j.jmp", c.bytes);
     test.program.state.jumpFile = "j.jmp";
-    try {
-      runJumpWords(test.program);
-      ADD_FAILURE() << "no failure";
-    } catch (const FatalError& error) {
-      EXPECT_EQ(error.message, c.message);
-    }
+    EXPECT_EQ(failureOf([&] { runJumpWords(test.program); }), c.message);
   }
 }
 

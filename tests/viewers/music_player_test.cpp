@@ -1,5 +1,7 @@
 // The music player on the recording sink: the lines a file plays, the two trail records around
 // them, the settings carried from one file to the next, and a refused line, also in a whole run.
+#include "viewers/music_player.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,8 +9,8 @@
 #include <vector>
 
 #include "startup/start_up.h"
+#include "support/failure_of.h"
 #include "support/test_program.h"
-#include "viewers/music_player.h"
 
 namespace coursh::testing {
 namespace {
@@ -64,12 +66,7 @@ TEST_F(MusicPlayer, TheNextFileStartsWhereTheLastLeftOff) {
 
 TEST_F(MusicPlayer, ARefusedLineStopsTheFileAfterWhatCameBefore) {
   test.writeFile("bad.mus", "ML C\r\nD X\r\nE\r\n");
-  try {
-    play("bad.mus");
-    ADD_FAILURE() << "the line was not refused";
-  } catch (const FatalError& error) {
-    EXPECT_EQ(error.message, kIllegalFunctionCall);
-  }
+  EXPECT_EQ(failureOf([&] { play("bad.mus"); }), kIllegalFunctionCall);
   std::vector<std::string> expected = {"tone 1047 200"};
   EXPECT_EQ(test.trace.lines(), expected);
   EXPECT_EQ(test.program.state.trailCount, 1);
@@ -77,12 +74,7 @@ TEST_F(MusicPlayer, ARefusedLineStopsTheFileAfterWhatCameBefore) {
 }
 
 TEST_F(MusicPlayer, AMissingFileIsNotFound) {
-  try {
-    play("none.mus");
-    ADD_FAILURE() << "no failure";
-  } catch (const FatalError& error) {
-    EXPECT_EQ(error.message, kFileNotFound);
-  }
+  EXPECT_EQ(failureOf([&] { play("none.mus"); }), kFileNotFound);
 }
 
 TEST(MusicInARun, ARefusedLineEndsTheRunWithEveryLogRecordKept) {

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "support/failure_of.h"
+#include "support/screen_support.h"
 #include "support/test_program.h"
-#include "viewers/viewer_support.h"
 
 namespace coursh::testing {
 namespace {
@@ -283,12 +284,7 @@ TEST(QuestionTest, BrokenFilesStopWithTheirMessage) {
     openLogs(test);
     if (c.written) test.writeFile("q.qam", c.bytes);
     test.program.state.questionFile = "q.qam";
-    try {
-      runQuestion(test.program);
-      ADD_FAILURE() << "no failure";
-    } catch (const FatalError& error) {
-      EXPECT_EQ(error.message, c.message);
-    }
+    EXPECT_EQ(failureOf([&] { runQuestion(test.program); }), c.message);
   }
 }
 

@@ -10,8 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "support/failure_of.h"
+#include "support/screen_support.h"
 #include "support/test_program.h"
-#include "viewers/viewer_support.h"
 
 namespace coursh::testing {
 namespace {
@@ -385,12 +386,7 @@ TEST(TextReaderTest, MissingTextStopsWithFileNotFound) {
   TestProgram test;
   test.program.state.textFile = "none.txt";
   test.program.state.textJumpFile = "x";
-  try {
-    runTextReader(test.program);
-    ADD_FAILURE() << "no failure";
-  } catch (const FatalError& error) {
-    EXPECT_EQ(error.message, "File not found");
-  }
+  EXPECT_EQ(failureOf([&] { runTextReader(test.program); }), "File not found");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Helpers for the screens of the viewers and exits: the two logs opened as start-up opens them,
-// their bytes read back, and a screen full of numbered rows to show what scrolls and what stays.
+// Helpers for the tests of the menus, viewers and exits: the two logs opened as start-up opens
+// them, their bytes read back, and a screen full of numbered rows to show what scrolls and stays.
 #pragma once
 
 #include <initializer_list>
