@@ -10,70 +10,29 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 SUBJECT ?= examples/demo/subject.dat
 
-# Debian packages the build, the tests and the tools need.
-PACKAGES := cmake g++ make libncurses-dev libgtest-dev tmux libasound2-dev
+# Debian packages each target needs, as PACKAGE=PATH: the package is there when its file is.
+PACKAGES := cmake=/usr/bin/cmake g++=/usr/bin/g++ make=/usr/bin/make \
+  libncurses-dev=/usr/include/curses.h libgtest-dev=/usr/include/gtest/gtest.h \
+  tmux=/usr/bin/tmux libasound2-dev=/usr/include/alsa/asoundlib.h
+# Only `make fuzz` needs these: clang and its libFuzzer runtime.
+FUZZ_PACKAGES := clang=/usr/bin/clang++ \
+  libclang-rt-14-dev=/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a
 # What only `make bench` uses: the programs it measures coursh against (each figure beside them is
 # left out where one is missing). `make test` never needs them.
-BENCH_PACKAGES := less dialog
+BENCH_PACKAGES := less=/usr/bin/less dialog=/usr/bin/dialog
 # make bench BENCH="replay terminal start idle" runs only the figures named.
 BENCH ?=
-# One command per package: the package is there when its file is.
-CHECK_cmake := test -x /usr/bin/cmake
-CHECK_g++ := test -x /usr/bin/g++
-CHECK_make := test -x /usr/bin/make
-CHECK_libncurses-dev := test -e /usr/include/ncursesw/curses.h -o -e /usr/include/curses.h
-CHECK_libgtest-dev := test -e /usr/include/gtest/gtest.h
-CHECK_tmux := test -x /usr/bin/tmux
-CHECK_libasound2-dev := test -e /usr/include/alsa/asoundlib.h
-# Only `make fuzz` needs these: clang and its libFuzzer runtime.
-FUZZ_PACKAGES := clang libclang-rt-14-dev
-CHECK_clang := test -x /usr/bin/clang++
-CHECK_libclang-rt-14-dev := ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1
+ENSURE := bash scripts/ensure-packages.sh
 
 .PHONY: all deps fuzz-deps build run test test-sanitize bench fuzz install uninstall clean
 
 all: build
 
 deps:
-	@missing=""; \
-	for p in $(PACKAGES); do \
-	  case $$p in \
-	    cmake) $(CHECK_cmake) || missing="$$missing $$p";; \
-	    g++) $(CHECK_g++) || missing="$$missing $$p";; \
-	    make) $(CHECK_make) || missing="$$missing $$p";; \
-	    libncurses-dev) $(CHECK_libncurses-dev) || missing="$$missing $$p";; \
-	    libgtest-dev) $(CHECK_libgtest-dev) || missing="$$missing $$p";; \
-	    tmux) $(CHECK_tmux) || missing="$$missing $$p";; \
-	    libasound2-dev) $(CHECK_libasound2-dev) || missing="$$missing $$p";; \
-	  esac; \
-	done; \
-	if [ -n "$$missing" ]; then \
-	  if [ "$$(id -u)" = 0 ]; then \
-	    echo "installing:$$missing"; \
-	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
-	  else \
-	    echo "coursh needs:$$missing"; \
-	    echo "run: sudo apt-get install -y$$missing"; exit 1; \
-	  fi; \
-	fi
+	@$(ENSURE) required "coursh" $(PACKAGES)
 
 fuzz-deps:
-	@missing=""; \
-	for p in $(FUZZ_PACKAGES); do \
-	  case $$p in \
-	    clang) $(CHECK_clang) || missing="$$missing $$p";; \
-	    libclang-rt-14-dev) $(CHECK_libclang-rt-14-dev) || missing="$$missing $$p";; \
-	  esac; \
-	done; \
-	if [ -n "$$missing" ]; then \
-	  if [ "$$(id -u)" = 0 ]; then \
-	    echo "installing:$$missing"; \
-	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
-	  else \
-	    echo "make fuzz needs:$$missing"; \
-	    echo "run: sudo apt-get install -y$$missing"; exit 1; \
-	  fi; \
-	fi
+	@$(ENSURE) required "make fuzz" $(FUZZ_PACKAGES)
 
 $(BUILD_DIR)/Makefile: CMakeLists.txt | deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug
@@ -133,17 +92,7 @@ uninstall:
 	rmdir $(DESTDIR)$(PREFIX)/share/coursh 2>/dev/null || true
 
 bench: deps
-	@missing=""; \
-	for p in $(BENCH_PACKAGES); do test -x /usr/bin/$$p || missing="$$missing $$p"; done; \
-	if [ -n "$$missing" ]; then \
-	  if [ "$$(id -u)" = 0 ]; then \
-	    echo "installing for the benchmark:$$missing"; \
-	    (apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing) || \
-	      echo "could not install$$missing; the figures beside them are left out"; \
-	  else \
-	    echo "not installed:$$missing; the figures beside them are left out"; \
-	  fi; \
-	fi
+	@$(ENSURE) optional "make bench" $(BENCH_PACKAGES)
 	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DCOURSH_BENCH=ON
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target coursh coursh_pty_driver coursh_run_timed
 	bash bench/run_bench.sh $(RELEASE_DIR) $(BENCH)
