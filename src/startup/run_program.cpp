@@ -1,5 +1,6 @@
 // The program from start-up to its end: a failure anywhere becomes the fatal error display, and
 // whatever ends the run, the trail entries still waiting reach the activity log first.
+#include <exception>
 #include <new>
 
 #include "navigation/trail.h"
@@ -18,6 +19,11 @@ void runProgram(Program& program) {
   } catch (const std::bad_alloc&) {
     writeWaitingTrail(program);
     stopWithError(program, FatalError{std::string(kOutOfMemory), false});
+  } catch (const std::exception&) {
+    // A failure no message of the program names (the system refusing a thread, say): it still
+    // ends through the fatal error display, with every record written out.
+    writeWaitingTrail(program);
+    stopWithError(program, FatalError{std::string(kUnprintableError), false});
   } catch (const ProgramEnd&) {
     // A signal or the end of a key script; the quit paths have written their dump already.
     writeWaitingTrail(program);
