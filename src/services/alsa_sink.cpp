@@ -49,7 +49,9 @@ bool resolve(void* library, const char* name, Function& function) {
   return function != nullptr;
 }
 
-// Nothing when the library is not installed or lacks a call.
+// Nothing when the library is not installed or lacks a call. Once loaded, the library stays for
+// the rest of the run: it keeps its parsed configuration in globals of its own, which unloading
+// would turn into lost memory, and a second opening finds it loaded already.
 std::optional<AlsaCalls> loadAlsa() {
   AlsaCalls calls;
   calls.library = dlopen(kAlsaLibrary, RTLD_NOW | RTLD_LOCAL);
@@ -64,7 +66,6 @@ std::optional<AlsaCalls> loadAlsa() {
                   resolve(library, "snd_pcm_prepare", calls.prepare) &&
                   resolve(library, "snd_pcm_close", calls.close);
   if (complete) return calls;
-  dlclose(library);
   return std::nullopt;
 }
 
@@ -74,7 +75,6 @@ class AlsaSink : public SoundSink {
   ~AlsaSink() override {
     alsa_.drop(pcm_);
     alsa_.close(pcm_);
-    dlclose(alsa_.library);
   }
   AlsaSink(const AlsaSink&) = delete;
   AlsaSink& operator=(const AlsaSink&) = delete;
@@ -139,10 +139,7 @@ std::unique_ptr<SoundSink> openAlsaSink() {
     calls->close(pcm);
     opened = false;
   }
-  if (!opened) {
-    dlclose(calls->library);
-    return nullptr;
-  }
+  if (!opened) return nullptr;
   return std::make_unique<AlsaSink>(*calls, pcm);
 }
 
