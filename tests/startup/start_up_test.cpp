@@ -207,5 +207,20 @@ TEST(StartUpTest, StartLineWithoutFileEndsSilentlyBeforeTheLogs) {
   EXPECT_FALSE(test.fileExists("U-NOTES.DAT"));
 }
 
+// A failure that no message of the program names still ends through the fatal error display,
+// with the trail entries that were waiting written out.
+TEST(StartUpTest, AFailureOfTheLibraryEndsAsAFatalError) {
+  TestProgram test(keys("a"));
+  test.writeFile("SUBJECT.DAT", "start menu main.mnu\r\nuser.notes off\r\n");
+  test.writeFile("main.mnu", "MAIN\r\n\r\nList\r\nshellp,ls\r\n");
+  test.runner.throwsInstead = true;
+  int status = -1;
+  EXPECT_TRUE(test.runUntilEnd(runProgram, &status));
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(test.screen().find("Unprintable error in module COURSH"), std::string::npos)
+      << test.screen();
+  EXPECT_TRUE(test.readFile("USER.DAT").ends_with("/end dump/\r\n"));
+}
+
 }  // namespace
 }  // namespace coursh::testing

@@ -38,6 +38,7 @@ std::string enterDirectory(const std::string& directory) {
 
 bool RecordingRunner::run(const std::string&, const std::string& commandLine,
                           const std::vector<std::string>& environment) {
+  if (throwsInstead) throw std::runtime_error("the system refused");
   if (!canStart) return false;
   commands.push_back(commandLine);
   lastEnvironment = environment;

@@ -20,6 +20,8 @@ class RecordingRunner : public CommandRunner {
   std::vector<std::string> commands;
   std::vector<std::string> lastEnvironment;
   bool canStart = true;
+  // Throws a std::runtime_error instead, as a failing system call of the library would.
+  bool throwsInstead = false;
 };
 
 class TestProgram {
