@@ -40,13 +40,8 @@ TEST(ExternalCommandTest, BatchFileBetweenTwoTrailEntries) {
   state.currentAction = {"batch", "setup.bat", "x"};
   runBatchFile(test.program);
   EXPECT_EQ(test.runner.commands, std::vector<std::string>{"setup.bat"});
-  ASSERT_EQ(state.trailCount, 2);
-  EXPECT_EQ(state.trail[1].kind, "batch");
-  EXPECT_EQ(state.trail[1].file, "setup.bat");
-  EXPECT_EQ(state.trail[1].extra, "x");
-  EXPECT_EQ(state.trail[2].kind, "RETURN");
-  EXPECT_EQ(state.trail[2].file, "setup.bat");
-  EXPECT_EQ(state.trail[2].extra, "x");
+  EXPECT_EQ(trailActions(state),
+            (std::vector<Action>{{"batch", "setup.bat", "x"}, {"RETURN", "setup.bat", "x"}}));
   EXPECT_EQ(logBytes(test, "USER.DAT"), "");
 }
 

@@ -90,6 +90,15 @@ std::string TestProgram::row(int rowNumber) const { return screenRowText(console
 
 std::string TestProgram::screen() const { return screenText(console.screen()); }
 
+std::vector<Action> trailActions(const ProgramState& state) {
+  std::vector<Action> actions;
+  for (int i = 1; i <= state.trailCount; ++i) {
+    const TrailEntry& entry = state.trail[static_cast<std::size_t>(i)];
+    actions.push_back({entry.kind, entry.file, entry.extra});
+  }
+  return actions;
+}
+
 std::vector<std::string> keys(std::string_view tokens) {
   KeyScript script = parseKeyScript(tokens);
   if (!script.error.empty()) throw std::runtime_error("bad key script: " + script.error);

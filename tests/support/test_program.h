@@ -73,4 +73,7 @@ class TestProgram {
 // Keys from tokens as --keys takes them ("a", "Enter", "F8", "text:hello", "Down*3").
 std::vector<std::string> keys(std::string_view tokens);
 
+// The kind, file and extra of the trail entries waiting, positions 1 to trailCount.
+std::vector<Action> trailActions(const ProgramState& state);
+
 }  // namespace coursh::testing

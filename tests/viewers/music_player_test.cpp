@@ -38,12 +38,8 @@ TEST_F(MusicPlayer, PlaysTheFirst255LinesBetweenTwoTrailRecords) {
   EXPECT_EQ(count("tone 1175 200"), 0);
 
   const ProgramState& state = test.program.state;
-  ASSERT_EQ(state.trailCount, 2);
-  EXPECT_EQ(state.trail[1].kind, "music");
-  EXPECT_EQ(state.trail[1].file, "tune.mus");
-  EXPECT_EQ(state.trail[1].extra, "");
-  EXPECT_EQ(state.trail[2].kind, "music");
-  EXPECT_EQ(state.trail[2].file, "RETURN");
+  EXPECT_EQ(trailActions(state),
+            (std::vector<Action>{{"music", "tune.mus", ""}, {"music", "RETURN", ""}}));
   EXPECT_EQ(state.trailAction, (Action{"music", "RETURN", ""}));
   EXPECT_FALSE(test.files.isOpen(kContentChannel));
 }

@@ -83,13 +83,8 @@ TEST(QuestionTest, TrailRecordsTheStartAndTheEnd) {
   Asked asked(kThreeBlocks, "A,x");
   asked.run();
   const ProgramState& state = asked.test.program.state;
-  ASSERT_EQ(state.trailCount, 2);
-  EXPECT_EQ(state.trail[1].kind, "qamc");
-  EXPECT_EQ(state.trail[1].file, "q.qam");
-  EXPECT_EQ(state.trail[1].extra, "q.jmp");
-  EXPECT_EQ(state.trail[2].kind, "qamc");
-  EXPECT_EQ(state.trail[2].file, "END QAMC");
-  EXPECT_EQ(state.trail[2].extra, "q.jmp");
+  EXPECT_EQ(trailActions(state),
+            (std::vector<Action>{{"qamc", "q.qam", "q.jmp"}, {"qamc", "END QAMC", "q.jmp"}}));
 }
 
 TEST(QuestionTest, BlockCount) {
