@@ -2,6 +2,7 @@
 BUILD_DIR ?= build
 RELEASE_DIR ?= build-release
 SANITIZE_DIR ?= build-sanitize
+THREAD_DIR ?= build-thread
 FUZZ_DIR ?= build-fuzz
 # Seconds each fuzz target runs in `make fuzz`.
 FUZZ_SECONDS ?= 60
@@ -17,6 +18,11 @@ PACKAGES := cmake=/usr/bin/cmake g++=/usr/bin/g++ make=/usr/bin/make \
 # Only `make fuzz` needs these: clang and its libFuzzer runtime.
 FUZZ_PACKAGES := clang=/usr/bin/clang++ \
   libclang-rt-14-dev=/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a
+# `make lint` needs these.
+LINT_PACKAGES := clang-tidy=/usr/bin/clang-tidy clang-format=/usr/bin/clang-format
+# The tests of what crosses threads (the tone queue and its clock, music in a run, signals), which
+# `make test-thread` runs under ThreadSanitizer.
+THREAD_TESTS := 'ToneQueue|MusicPlayer|MusicInARun|WavSound|QueuedMusic|Signal|e2e\.signals'
 # What only `make bench` uses: the programs it measures coursh against (each figure beside them is
 # left out where one is missing). `make test` never needs them.
 BENCH_PACKAGES := less=/usr/bin/less dialog=/usr/bin/dialog
@@ -24,12 +30,16 @@ BENCH_PACKAGES := less=/usr/bin/less dialog=/usr/bin/dialog
 BENCH ?=
 ENSURE := bash scripts/ensure-packages.sh
 
-.PHONY: all deps fuzz-deps build run test test-sanitize bench fuzz install uninstall clean
+.PHONY: all deps fuzz-deps lint-deps build run test test-sanitize test-thread lint bench fuzz install \
+  uninstall clean
 
 all: build
 
 deps:
 	@$(ENSURE) required "coursh" $(PACKAGES)
+
+lint-deps:
+	@$(ENSURE) required "make lint" $(LINT_PACKAGES)
 
 fuzz-deps:
 	@$(ENSURE) required "make fuzz" $(FUZZ_PACKAGES)
@@ -50,6 +60,18 @@ test-sanitize: deps
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DCOURSH_SANITIZE=ON
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
+
+test-thread: deps
+	cmake -S . -B $(THREAD_DIR) -DCMAKE_BUILD_TYPE=Debug -DCOURSH_THREAD_SANITIZE=ON
+	cmake --build $(THREAD_DIR) -j $(JOBS)
+	cd $(THREAD_DIR) && ctest --output-on-failure -j $(JOBS) -R $(THREAD_TESTS)
+
+# clang-format and clang-tidy (the project's .clang-format and .clang-tidy) over src/: both clean.
+LINT_SOURCES = $(shell find src -name '*.cpp' -o -name '*.h' | sort)
+lint: lint-deps build
+	clang-format --dry-run -Werror $(LINT_SOURCES)
+	find src -name '*.cpp' | sort | xargs -P $(JOBS) -n 8 clang-tidy -p $(BUILD_DIR) --quiet \
+	  --warnings-as-errors='*'
 
 # Each target of fuzz/corpus runs for FUZZ_SECONDS, as many at once as there are jobs, from its
 # seed corpus and what earlier runs found (fuzz/corpus-work). A crash leaves its input in
@@ -98,4 +120,4 @@ bench: deps
 	bash bench/run_bench.sh $(RELEASE_DIR) $(BENCH)
 
 clean:
-	rm -rf $(BUILD_DIR) $(RELEASE_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(RELEASE_DIR) $(SANITIZE_DIR) $(THREAD_DIR) $(FUZZ_DIR)

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "fuzz_targets.h"
-#include "tools/activity_log.h"
-#include "tools/report_formats.h"
+#include "report/activity_log.h"
+#include "report/report_formats.h"
 
 namespace coursh::fuzz {
 namespace {

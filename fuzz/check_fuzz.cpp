@@ -4,10 +4,9 @@
 #include <sstream>
 #include <string>
 
+#include "check/course_check.h"
 #include "fuzz_program.h"
 #include "fuzz_targets.h"
-#include "startup/command_line.h"
-#include "tools/course_check.h"
 
 namespace coursh::fuzz {
 namespace {
@@ -43,12 +42,10 @@ void fuzzCheck(std::string_view bytes) {
   std::array<FileBytes, kCourse.size()> course = kCourse;
   course[static_cast<unsigned char>(bytes[0]) % course.size()].bytes = bytes.substr(1);
   runInDirectory(course, [](const std::filesystem::path&) {
-    CommandLine options;
-    options.check = true;
-    options.words = {"subject.dat"};
+    const std::vector<std::string> subjects = {"subject.dat"};
     std::ostringstream out;
     std::ostringstream err;
-    int status = runCourseCheck(options, out, err);
+    int status = runCourseCheck(subjects, out, err);
     check(status >= 0 && status <= 2, "the checker's status is 0, 1 or 2");
     checkPrintable(out.str());
     checkPrintable(err.str());

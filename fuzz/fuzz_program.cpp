@@ -11,8 +11,8 @@
 #include <stdexcept>
 
 #include "fuzz_targets.h"
-#include "services/key_tokens.h"
-#include "services/screen.h"
+#include "services/console/key_tokens.h"
+#include "services/console/screen.h"
 
 namespace coursh::fuzz {
 namespace {

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "services/headless_backend.h"
-#include "startup/program_state.h"
+#include "program/program_state.h"
+#include "services/console/headless_backend.h"
 #include "support/test_program.h"
 
 namespace coursh::fuzz {

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "fuzz_targets.h"
-#include "services/key_tokens.h"
-#include "services/keys.h"
-#include "startup/command_line.h"
+#include "services/console/key_tokens.h"
+#include "services/console/keys.h"
 
 namespace coursh::fuzz {
 namespace {

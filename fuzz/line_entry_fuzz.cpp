@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "fuzz_targets.h"
-#include "services/console.h"
-#include "services/headless_backend.h"
-#include "services/line_entry.h"
-#include "services/program_end.h"
+#include "services/base/program_end.h"
+#include "services/console/console.h"
+#include "services/console/headless_backend.h"
+#include "services/console/line_entry.h"
 
 namespace coursh::fuzz {
 namespace {

@@ -7,7 +7,7 @@
 #include "fuzz_targets.h"
 #include "navigation/menu_screen.h"
 #include "navigation/sequence_runner.h"
-#include "startup/program_state.h"
+#include "program/program_state.h"
 #include "startup/subject_file.h"
 #include "viewers/music_player.h"
 #include "viewers/question.h"

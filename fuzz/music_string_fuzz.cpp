@@ -1,7 +1,7 @@
 // The music notation over any string: every setting stays within its range, every tone is
 // audible or a silence and lasts a positive time, and a refused string stops the reading.
 #include "fuzz_targets.h"
-#include "services/music_string.h"
+#include "services/music/music_string.h"
 
 namespace coursh::fuzz {
 

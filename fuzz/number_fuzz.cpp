@@ -4,8 +4,8 @@
 #include <string>
 
 #include "fuzz_targets.h"
-#include "services/program_end.h"
-#include "services/text_ops.h"
+#include "services/base/program_end.h"
+#include "services/base/text_ops.h"
 
 namespace coursh::fuzz {
 namespace {

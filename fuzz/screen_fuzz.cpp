@@ -4,9 +4,9 @@
 #include <string>
 
 #include "fuzz_targets.h"
-#include "services/program_end.h"
-#include "services/screen.h"
-#include "services/screen_dump.h"
+#include "services/base/program_end.h"
+#include "services/console/screen.h"
+#include "services/console/screen_dump.h"
 
 namespace coursh::fuzz {
 namespace {

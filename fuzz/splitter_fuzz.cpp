@@ -4,8 +4,8 @@
 
 #include "fuzz_program.h"
 #include "fuzz_targets.h"
-#include "startup/line_splitter.h"
-#include "startup/program_state.h"
+#include "program/line_splitter.h"
+#include "program/program_state.h"
 
 namespace coursh::fuzz {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "fuzz_targets.h"
-#include "services/keys.h"
-#include "services/terminal_keys.h"
+#include "services/console/keys.h"
+#include "services/terminal/terminal_keys.h"
 
 namespace coursh::fuzz {
 namespace {

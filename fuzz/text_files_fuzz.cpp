@@ -5,8 +5,8 @@
 #include <string>
 
 #include "fuzz_targets.h"
-#include "services/program_end.h"
-#include "services/text_files.h"
+#include "services/base/program_end.h"
+#include "services/files/text_files.h"
 #include "support/test_program.h"
 
 namespace coursh::fuzz {

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "navigation/log_records.h"
-#include "navigation/trail.h"
-#include "startup/program_state.h"
+#include "logs/log_records.h"
+#include "logs/trail.h"
+#include "program/program_state.h"
 
 namespace coursh {
 

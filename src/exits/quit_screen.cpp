@@ -6,11 +6,11 @@
 #include <array>
 #include <string_view>
 
+#include "logs/log_records.h"
+#include "logs/trail.h"
 #include "navigation/dispatcher.h"
-#include "navigation/log_records.h"
-#include "navigation/trail.h"
-#include "startup/program_state.h"
-#include "startup/start_up.h"
+#include "program/change_location.h"
+#include "program/program_state.h"
 
 namespace coursh {
 namespace {

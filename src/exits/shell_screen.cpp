@@ -5,9 +5,9 @@
 #include <array>
 #include <string_view>
 
+#include "logs/log_records.h"
 #include "navigation/dispatcher.h"
-#include "navigation/log_records.h"
-#include "startup/program_state.h"
+#include "program/program_state.h"
 
 namespace coursh {
 namespace {

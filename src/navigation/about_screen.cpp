@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "services/screen.h"
-#include "startup/program_state.h"
+#include "program/program_state.h"
+#include "services/console/screen.h"
 
 namespace coursh {
 namespace {

@@ -2,7 +2,7 @@
 // as written.
 #include "navigation/menu_file.h"
 
-#include "startup/line_splitter.h"
+#include "program/line_splitter.h"
 
 namespace coursh {
 namespace {

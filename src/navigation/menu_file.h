@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "startup/program_state.h"
+#include "program/program_state.h"
 
 namespace coursh {
 

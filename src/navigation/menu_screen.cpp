@@ -5,13 +5,13 @@
 
 #include <string>
 
+#include "logs/log_records.h"
+#include "logs/trail.h"
 #include "navigation/about_screen.h"
 #include "navigation/dispatcher.h"
-#include "navigation/log_records.h"
 #include "navigation/menu_file.h"
-#include "navigation/trail.h"
-#include "services/keys.h"
-#include "startup/program_state.h"
+#include "program/program_state.h"
+#include "services/console/keys.h"
 
 namespace coursh {
 namespace {

@@ -1,7 +1,7 @@
 // Reading a sequence file: each line goes through the line splitter and becomes one step.
 #include "navigation/sequence_file.h"
 
-#include "startup/line_splitter.h"
+#include "program/line_splitter.h"
 
 namespace coursh {
 

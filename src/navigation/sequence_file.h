@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "startup/program_state.h"
+#include "program/program_state.h"
 
 namespace coursh {
 

@@ -3,10 +3,10 @@
 // and step back, which takes the menu below the top of the back-stack and leaves the stack intact.
 #include "navigation/sequence_runner.h"
 
+#include "logs/trail.h"
 #include "navigation/dispatcher.h"
 #include "navigation/sequence_file.h"
-#include "navigation/trail.h"
-#include "startup/program_state.h"
+#include "program/program_state.h"
 
 namespace coursh {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "services/keys.h"
+#include "services/console/keys.h"
 
 namespace coursh {
 namespace {
@@ -23,10 +23,10 @@ class SuspendedConsole {
 };
 
 constexpr std::array<std::string_view, 18> kKnownMessages = {
-    kIllegalFunctionCall, kOutOfMemory,     kOverflow,           kOutOfStringSpace,
-    kBadFileNameOrNumber, kFileNotFound,    kBadFileMode,        kFileAlreadyOpen,
-    kDeviceIoError,       kDiskFull,        kInputPastEndOfFile, kBadFileName,
-    kTooManyFiles,        kPermissionDenied, kDiskNotReady,      kDiskMediaError,
+    kIllegalFunctionCall, kOutOfMemory,      kOverflow,           kOutOfStringSpace,
+    kBadFileNameOrNumber, kFileNotFound,     kBadFileMode,        kFileAlreadyOpen,
+    kDeviceIoError,       kDiskFull,         kInputPastEndOfFile, kBadFileName,
+    kTooManyFiles,        kPermissionDenied, kDiskNotReady,       kDiskMediaError,
     kPathFileAccessError, kPathNotFound};
 
 // The message as the display shows it, with the module and a place derived from the message.

@@ -4,12 +4,12 @@
 
 #include <string_view>
 
-#include "services/console.h"
-#include "services/music.h"
-#include "services/program_end.h"
-#include "services/system.h"
-#include "services/text_files.h"
-#include "services/trace.h"
+#include "services/base/program_end.h"
+#include "services/base/trace.h"
+#include "services/console/console.h"
+#include "services/files/text_files.h"
+#include "services/music/music.h"
+#include "services/system/system.h"
 
 namespace coursh {
 

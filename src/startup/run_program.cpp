@@ -3,8 +3,8 @@
 #include <exception>
 #include <new>
 
-#include "navigation/trail.h"
-#include "startup/program_state.h"
+#include "logs/trail.h"
+#include "program/program_state.h"
 #include "startup/start_up.h"
 
 namespace coursh {

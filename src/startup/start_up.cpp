@@ -1,6 +1,6 @@
-// Start-up in its steps (defaults, command line, subject file, start location, logs), the two
-// location operations, and the main loop, which runs menus and sequences until the program ends.
-// The start location is saved before the first change of location, whichever step makes it.
+// Start-up in its steps (defaults, command line, subject file, start location, logs) and the main
+// loop, which runs menus and sequences until the program ends. The start location is saved before
+// the first change of location, whichever step makes it.
 #include "startup/start_up.h"
 
 #include <cstdint>
@@ -8,13 +8,14 @@
 #include <string_view>
 #include <vector>
 
-#include "navigation/log_records.h"
+#include "logs/log_records.h"
+#include "logs/trail.h"
 #include "navigation/menu_screen.h"
 #include "navigation/sequence_runner.h"
-#include "navigation/trail.h"
-#include "services/text_ops.h"
-#include "startup/line_splitter.h"
-#include "startup/program_state.h"
+#include "program/change_location.h"
+#include "program/line_splitter.h"
+#include "program/program_state.h"
+#include "services/base/text_ops.h"
 #include "startup/subject_file.h"
 
 namespace coursh {
@@ -23,21 +24,9 @@ namespace {
 constexpr std::string_view kActivityLogName = "USER.DAT";
 constexpr std::string_view kNotesLogName = "U-NOTES.DAT";
 constexpr std::string_view kRedirectError = "ERROR IN REDIRECT MAIN, CANNOT FIND FILE";
-constexpr char kDirectorySeparator = '\\';
 // Sequences that hand on to sequences without a single key read between them (music, commands,
 // kinds no row knows) would run for ever with nothing on the screen and no way to quit.
 constexpr int kMaxSequencesWithoutKey = 1000;
-
-// A drive command or a "CD " command, carried out by the program itself. It is not a command for
-// the interpreter, so the length limit of command lines does not cut a deep directory short.
-void changeBy(Program& program, const std::string& line) {
-  System::LocationChange change = program.system.changeLocationByCommand(line);
-  if (!change.handled) {
-    runCommand(program, line);
-    return;
-  }
-  if (!change.message.empty()) program.console.writeLine(change.message);
-}
 
 // Step 4: the subject path of the command line. Its directory becomes the working directory, and
 // the file is then opened by its last part from there; subjectFile keeps the path as given.
@@ -107,30 +96,6 @@ void startUp(Program& program) {
   if (!state.startLocationSaved) saveStartLocation(program);
   changeLocation(program);
   openLogs(program);
-}
-
-void saveStartLocation(Program& program) {
-  ProgramState& state = program.state;
-  // The whole directory, from the root: the quit screen changes back to it from wherever the
-  // subject has moved the program, and a path without a leading separator would be relative.
-  state.startDirectory = kDirectorySeparator + program.system.currentDirectory();
-  const int drive = program.system.currentDrive() + 'A';
-  if (drive >= 'A' && drive <= 'Z') state.startDrive = std::string(1, static_cast<char>(drive));
-  state.startLocationSaved = true;
-}
-
-void changeLocation(Program& program) {
-  ProgramState& state = program.state;
-  if (!state.targetDrive.empty()) {
-    if (state.targetDrive.back() != ':') state.targetDrive += ':';
-    changeBy(program, state.targetDrive);
-    state.targetDrive.clear();
-  }
-  if (!state.targetDirectory.empty()) {
-    // Taken as written: from the root with a leading separator, else from the current directory.
-    changeBy(program, "CD " + state.targetDirectory);
-    state.targetDirectory.clear();
-  }
 }
 
 void runMainLoop(Program& program) {

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "services/text_ops.h"
-#include "startup/line_splitter.h"
-#include "startup/program_state.h"
+#include "program/line_splitter.h"
+#include "program/program_state.h"
+#include "services/base/text_ops.h"
 
 namespace coursh {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "navigation/log_records.h"
-#include "services/line_entry.h"
-#include "services/screen.h"
-#include "startup/program_state.h"
+#include "logs/log_records.h"
+#include "program/program_state.h"
+#include "services/console/line_entry.h"
+#include "services/console/screen.h"
 #include "viewers/titled_rule.h"
 
 namespace coursh {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "startup/line_splitter.h"
+#include "program/line_splitter.h"
 
 namespace coursh {
 

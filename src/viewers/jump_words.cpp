@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "logs/log_records.h"
 #include "navigation/dispatcher.h"
-#include "navigation/log_records.h"
-#include "services/keys.h"
-#include "services/screen.h"
-#include "startup/program_state.h"
+#include "program/program_state.h"
+#include "services/console/keys.h"
+#include "services/console/screen.h"
 #include "viewers/jump_file.h"
 #include "viewers/titled_rule.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "navigation/trail.h"
-#include "startup/program_state.h"
+#include "logs/trail.h"
+#include "program/program_state.h"
 
 namespace coursh {
 void playMusicFile(Program& program) {

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "logs/log_records.h"
+#include "logs/trail.h"
 #include "navigation/dispatcher.h"
-#include "navigation/log_records.h"
-#include "navigation/trail.h"
-#include "services/keys.h"
-#include "startup/program_state.h"
+#include "program/program_state.h"
+#include "services/console/keys.h"
 #include "viewers/jump_words.h"
 #include "viewers/question_file.h"
 

@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "logs/log_records.h"
+#include "logs/trail.h"
 #include "navigation/dispatcher.h"
-#include "navigation/log_records.h"
-#include "navigation/trail.h"
-#include "services/ascii.h"
-#include "services/keys.h"
-#include "startup/program_state.h"
+#include "program/program_state.h"
+#include "services/base/ascii.h"
+#include "services/console/keys.h"
 #include "viewers/jump_words.h"
 
 namespace coursh {

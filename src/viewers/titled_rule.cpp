@@ -1,7 +1,7 @@
 // The title rows of the viewers' boxes.
 #include "viewers/titled_rule.h"
 
-#include "services/screen.h"
+#include "services/console/screen.h"
 
 namespace coursh {
 

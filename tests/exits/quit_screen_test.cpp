@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "navigation/trail.h"
-#include "startup/start_up.h"
+#include "logs/trail.h"
+#include "program/change_location.h"
 #include "support/screen_support.h"
 #include "support/test_program.h"
 

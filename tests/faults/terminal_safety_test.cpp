@@ -6,7 +6,7 @@
 #include <string>
 
 #include "faults/course_files.h"
-#include "services/screen.h"
+#include "services/console/screen.h"
 #include "support/coursh_process.h"
 #include "support/test_program.h"
 #include "viewers/text_reader.h"

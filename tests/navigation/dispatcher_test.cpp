@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "services/keys.h"
-#include "startup/program_state.h"
+#include "program/program_state.h"
+#include "services/console/keys.h"
 #include "support/test_program.h"
 
 namespace coursh::testing {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "startup/program_state.h"
+#include "program/program_state.h"
 #include "support/screen_support.h"
 #include "support/test_program.h"
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "services/keys.h"
-#include "startup/program_state.h"
+#include "program/program_state.h"
+#include "services/console/keys.h"
 #include "startup/start_up.h"
 #include "support/failure_of.h"
 #include "support/test_program.h"

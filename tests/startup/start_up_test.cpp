@@ -7,7 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "startup/program_state.h"
+#include "program/change_location.h"
+#include "program/program_state.h"
 #include "support/test_program.h"
 
 namespace coursh::testing {
@@ -146,7 +147,7 @@ struct EndCase {
 };
 
 // The entries still waiting reach the log on every way out: the last again, then the final dump.
-#define WAITING_DUMP(entry)                                                                 \
+#define WAITING_DUMP(entry)                                                            \
   "/begin dump/\r\n--------------------------------------------------------\r\n" entry \
   "--------------------------------------------------------\r\n" entry "/end dump/\r\n"
 

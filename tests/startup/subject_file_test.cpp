@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "startup/program_state.h"
+#include "program/program_state.h"
 #include "support/failure_of.h"
 #include "support/test_program.h"
 

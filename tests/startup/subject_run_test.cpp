@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "startup/program_state.h"
+#include "program/program_state.h"
 #include "startup/start_up.h"
 #include "support/test_program.h"
 
@@ -38,8 +38,9 @@ TEST(SubjectRunTest, MenusThroughLettersFunctionKeysAndEsc) {
 
   test.files.closeAll();
   const std::string log = test.readFile("course/USER.DAT");
-  EXPECT_TRUE(log.starts_with("starting      02-01-1994    13:45:00\r\nmenu          main.mnu      "
-                              "\r\n/begin dump/\r\n"))
+  EXPECT_TRUE(
+      log.starts_with("starting      02-01-1994    13:45:00\r\nmenu          main.mnu      "
+                      "\r\n/begin dump/\r\n"))
       << log;
   EXPECT_TRUE(log.ends_with("menu          help.mnu      \r\n/end dump/\r\n")) << log;
   EXPECT_NE(test.readFile("course/U-NOTES.DAT").find("SUBJECT FILE IS course\\subject.dat\r\n"),

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "services/program_end.h"
+#include "services/base/program_end.h"
 
 namespace coursh::testing {
 

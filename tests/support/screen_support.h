@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "startup/program_state.h"
+#include "program/program_state.h"
 #include "support/test_program.h"
 
 namespace coursh::testing {

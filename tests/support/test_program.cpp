@@ -9,8 +9,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "services/key_tokens.h"
-#include "services/screen_dump.h"
+#include "services/console/key_tokens.h"
+#include "services/console/screen_dump.h"
 
 namespace coursh::testing {
 namespace {
@@ -51,7 +51,8 @@ TestProgram::TestProgram(std::vector<std::string> keyList, std::string commandLi
       backend(std::move(keyList)),
       console(backend, &trace),
       clock(ClockReading{1994, 2, 1, 13, 45, 0, 0}),
-      system(clock, runner, trace, {"PATH=/usr/bin:/bin", "COMSPEC=/bin/sh"}, std::move(commandLine)),
+      system(clock, runner, trace, {"PATH=/usr/bin:/bin", "COMSPEC=/bin/sh"},
+             std::move(commandLine)),
       music(recordingMusic(trace)),
       program{{console, files, system, *music, trace}, {}} {
   previousDirectory_ = enterDirectory(directory_);
@@ -86,7 +87,9 @@ bool TestProgram::fileExists(const std::string& name) const {
   return std::filesystem::exists(std::filesystem::path(directory_) / name);
 }
 
-std::string TestProgram::row(int rowNumber) const { return screenRowText(console.screen(), rowNumber); }
+std::string TestProgram::row(int rowNumber) const {
+  return screenRowText(console.screen(), rowNumber);
+}
 
 std::string TestProgram::screen() const { return screenText(console.screen()); }
 

@@ -1,0 +1,59 @@
+// The checker's diagnostics and summary. Messages hold names and kinds taken from the author's
+// files, so every line is escaped on its way out: nothing from a file reaches the terminal raw.
+#include "check/check_report.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "services/base/printable_text.h"
+
+namespace coursh {
+namespace {
+
+std::string counted(int count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+}  // namespace
+
+void CheckReport::error(const SourcePlace& place, std::string message) {
+  diagnostics_.push_back({place.file, place.line, Severity::Error, std::move(message)});
+  ++errors_;
+}
+
+void CheckReport::warning(const SourcePlace& place, std::string message) {
+  diagnostics_.push_back({place.file, place.line, Severity::Warning, std::move(message)});
+  ++warnings_;
+}
+
+void CheckReport::countFile(const std::string& shownName) {
+  ++filesChecked_;
+  fileOrder_.emplace(shownName, filesChecked_);
+}
+
+std::string CheckReport::text() const {
+  auto order = [&](const std::string& file) {
+    auto known = fileOrder_.find(file);
+    return known == fileOrder_.end() ? filesChecked_ + 1 : known->second;
+  };
+  std::vector<Diagnostic> sorted = diagnostics_;
+  std::stable_sort(sorted.begin(), sorted.end(), [&](const Diagnostic& a, const Diagnostic& b) {
+    int orderA = order(a.file);
+    int orderB = order(b.file);
+    return orderA != orderB ? orderA < orderB : a.line < b.line;
+  });
+  std::string out;
+  for (const Diagnostic& diagnostic : sorted) {
+    out += printableText(diagnostic.file) + ":" + std::to_string(diagnostic.line) + ": ";
+    out += diagnostic.severity == Severity::Error ? "error: " : "warning: ";
+    out += printableText(diagnostic.message) + "\n";
+  }
+  out += counted(filesChecked_, "file", "files") + " checked, " +
+         counted(errors_, "error", "errors") + ", " + counted(warnings_, "warning", "warnings") +
+         "\n";
+  return out;
+}
+
+std::string quotedName(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+}  // namespace coursh

@@ -1,0 +1,104 @@
+// One check of a course: the program whose code reads the files, the report, the files already
+// checked, and the menus, sequences and jump files still to follow. Each file is checked once,
+// whatever the number of Actions that name it; a file that cannot be opened is reported where
+// it was first named.
+#pragma once
+
+#include <array>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "check/check_report.h"
+#include "program/program_state.h"
+
+namespace coursh {
+
+enum class FileRole { Subject, Menu, Sequence, Text, Question, Music, Jump };
+
+struct PendingFile {
+  FileRole role;
+  std::string name;
+  SourcePlace from;
+  Severity missing = Severity::Error;
+};
+
+// What the Actions that name a question need to know of it.
+struct QuestionFacts {
+  bool opened = false;
+  // An answer offers more information (the Right arrow opens the question's jump file).
+  bool moreOutsideSequence = false;
+  bool moreInSequence = false;
+};
+
+class CourseWalk {
+ public:
+  // `startDirectory`: where the checker was started; file names in the report are relative to it.
+  CourseWalk(Program& program, CheckReport& report, std::filesystem::path startDirectory);
+
+  Program& program;
+  CheckReport& report;
+
+  // The lines of a file, read with the program's own reading; nothing when it cannot be opened,
+  // which is reported at `from`. The file counts as checked once read.
+  std::optional<std::vector<std::string>> readLines(FileRole role, const std::string& name,
+                                                    const SourcePlace& from,
+                                                    Severity missing = Severity::Error);
+  // True the first time a file is met in this role.
+  bool firstVisit(FileRole role, const std::string& name);
+  // The place of a line of a file, named as the author finds it from where the checker started.
+  SourcePlace placeIn(const std::string& name, int line) const;
+
+  void follow(PendingFile file) { pending_.push_back(std::move(file)); }
+  // Checks every menu, sequence and jump file still to follow, and what they lead to.
+  void followAll();
+
+  std::map<std::string, QuestionFacts> questions;
+
+ private:
+  std::string visitKey(FileRole role, const std::string& name) const;
+
+  std::filesystem::path startDirectory_;
+  std::set<std::string> visited_;
+  std::deque<PendingFile> pending_;
+};
+
+// Every line of a file, read on the content channel as the screens read their files.
+std::vector<std::string> readAllLines(TextFiles& files, const std::string& name);
+// Lines that hold a LF: the file was written with LF line ends, which the program does not take.
+void warnOfBareLineFeeds(CheckReport& report, const std::string& shownName,
+                         const std::vector<std::string>& lines);
+
+// Whether `word` is one of `words`.
+template <std::size_t N>
+bool isOneOf(std::string_view word, const std::array<std::string_view, N>& words) {
+  for (std::string_view known : words) {
+    if (word == known) return true;
+  }
+  return false;
+}
+
+// The role of a file in messages: "menu file", "jump file", ...
+std::string_view roleName(FileRole role);
+
+// The subject file: every setting line applied by the program's own code, then the checks of
+// the settings and of where they lead. False when the subject file cannot be read, with `why`.
+bool checkSubject(CourseWalk& walk, const std::string& name, std::string& why);
+
+// An Action written at `from`. Inside a sequence the text reader offers no jump words and a
+// "sequence" answer offers no more information.
+void checkAction(CourseWalk& walk, const Action& action, const SourcePlace& from, bool inSequence);
+
+void checkMenuFile(CourseWalk& walk, const PendingFile& file);
+void checkSequenceFile(CourseWalk& walk, const PendingFile& file);
+void checkJumpFile(CourseWalk& walk, const PendingFile& file);
+void checkTextFile(CourseWalk& walk, const std::string& name, const SourcePlace& from);
+QuestionFacts checkQuestionFile(CourseWalk& walk, const std::string& name, const SourcePlace& from);
+void checkMusicFile(CourseWalk& walk, const std::string& name, const SourcePlace& from);
+
+}  // namespace coursh

@@ -1,0 +1,42 @@
+// A music file as the music player reads it: up to 255 lines, each a music string that must pass
+// the notation reader, which stops the program at the first command that breaks its rules. The
+// strings are only read here, never played.
+#include <string>
+
+#include "check/course_walk.h"
+#include "services/music/music_string.h"
+#include "viewers/music_player.h"
+
+namespace coursh {
+namespace {
+
+// How much of a refused string the message shows, from the command that breaks the rules.
+constexpr std::size_t kShownBytes = 12;
+constexpr auto kPlayedLines = static_cast<std::size_t>(kMaxMusicLines);
+
+}  // namespace
+
+void checkMusicFile(CourseWalk& walk, const std::string& name, const SourcePlace& from) {
+  if (!walk.firstVisit(FileRole::Music, name)) return;
+  auto lines = walk.readLines(FileRole::Music, name, from);
+  if (!lines) return;
+  // Refusals do not depend on the settings, but the strings are read in order all the same.
+  MusicState state;
+  const QueueTone ignoreTone = [](const ToneEntry&) {};
+  const std::size_t played = lines->size() < kPlayedLines ? lines->size() : kPlayedLines;
+  for (std::size_t i = 0; i < played; ++i) {
+    const std::string& line = (*lines)[i];
+    std::size_t refusedAt = 0;
+    if (interpretMusicString(line, state, ignoreTone, refusedAt)) continue;
+    walk.report.error(walk.placeIn(name, static_cast<int>(i + 1)),
+                      "column " + std::to_string(refusedAt + 1) +
+                          ": the music string is refused from here: " +
+                          quotedName(line.substr(refusedAt, kShownBytes)));
+  }
+  if (lines->size() > kPlayedLines) {
+    walk.report.warning(walk.placeIn(name, kMaxMusicLines + 1),
+                        "music lines after the 255th are not played");
+  }
+}
+
+}  // namespace coursh

@@ -1,0 +1,241 @@
+// The subject file, applied line by line with the program's own splitter and settings code, on
+// the checker's Program. What that code leaves in ProgramState (the start Action, the bindings,
+// the colours, the directory) is then checked as start-up and the screens would use it.
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "check/course_walk.h"
+#include "program/change_location.h"
+#include "program/line_splitter.h"
+#include "services/base/program_end.h"
+#include "services/console/screen.h"
+#include "startup/subject_file.h"
+
+namespace coursh {
+namespace {
+
+constexpr std::size_t kBindings = kBindingKeys.size();
+constexpr std::array<std::string_view, 6> kOtherKeys = {"start",   "user.dat",   "directory",
+                                                        "dospath", "user.notes", "monochrome"};
+
+// How the screens hand a colour to the console: the ".b" keys as backgrounds, the others as
+// foregrounds; "color.menu.j" is read and never used.
+enum class ColorUse { Foreground, Background, Unused };
+
+ColorUse useOf(const ColorKey& color) {
+  if (color.field == &ColorScheme::menuJumpForeground) return ColorUse::Unused;
+  return color.key.ends_with(".b") ? ColorUse::Background : ColorUse::Foreground;
+}
+
+// An unknown key this close to a colour or note key is taken for a misspelling of it.
+constexpr std::size_t kMisspellingDistance = 2;
+constexpr std::array<std::string_view, 3> kLookalikePrefixes = {"color", "colour", "menu.note"};
+
+bool isSettingKey(std::string_view word) {
+  if (isOneOf(word, kBindingKeys) || isOneOf(word, kMenuNoteKeys) || isOneOf(word, kOtherKeys))
+    return true;
+  for (const ColorKey& color : kColorKeys) {
+    if (word == color.key) return true;
+  }
+  return false;
+}
+
+// Edits (insert, delete, change, swap of neighbours) from one text to the other.
+std::size_t editDistance(std::string_view a, std::string_view b) {
+  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      std::size_t change = d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, change});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      }
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+// The colour or note key (or "monochrome") that an unknown key was meant to be, if it looks like
+// one.
+std::optional<std::string_view> meantKey(std::string_view word) {
+  std::optional<std::string_view> best;
+  std::size_t bestDistance = kMisspellingDistance + 1;
+  auto consider = [&](std::string_view key) {
+    // Lengths further apart than the distance allowed cannot be that close.
+    const std::size_t apart =
+        word.size() > key.size() ? word.size() - key.size() : key.size() - word.size();
+    if (apart > kMisspellingDistance) return;
+    std::size_t distance = editDistance(word, key);
+    if (distance < bestDistance) {
+      best = key;
+      bestDistance = distance;
+    }
+  };
+  for (const ColorKey& color : kColorKeys) consider(color.key);
+  for (std::string_view key : kMenuNoteKeys) consider(key);
+  consider("monochrome");
+  if (best) return best;
+  for (std::string_view prefix : kLookalikePrefixes) {
+    if (word.starts_with(prefix)) return std::string_view();
+  }
+  return std::nullopt;
+}
+
+// Where each setting that matters after the file was last made.
+struct SettingLines {
+  bool anyStart = false;
+  int start = 0;
+  std::array<int, kBindings> bindings{};
+  std::array<int, kColorKeys.size()> colors{};
+  int directory = 0;
+};
+
+void checkKeyForm(CourseWalk& walk, const SourcePlace& place) {
+  const ProgramState& state = walk.program.state;
+  const std::string& key = state.fields[1];
+  if (key.empty()) {
+    if (state.fieldCount > 1 && isSettingKey(state.fields[2])) {
+      walk.report.warning(
+          place, quotedName(state.fields[2]) + " after a leading blank or comma is ignored");
+    }
+    return;
+  }
+  if (isSettingKey(key)) return;
+  std::optional<std::string_view> meant = meantKey(key);
+  if (!meant) return;
+  std::string message = "unknown key " + quotedName(key) + " is ignored";
+  if (!meant->empty()) message += "; did you mean " + quotedName(*meant) + "?";
+  walk.report.warning(place, message);
+}
+
+void noteWhereSet(const ProgramState& state, int line, SettingLines& lines) {
+  const std::string& key = state.fields[1];
+  if (key == "start") lines.anyStart = true;
+  if (key == "start" && !state.fields[2].empty() && !state.fields[3].empty()) lines.start = line;
+  if (key == "directory") lines.directory = line;
+  for (std::size_t i = 0; i < kBindingKeys.size(); ++i) {
+    if (key == kBindingKeys[i] && !state.fields[2].empty()) lines.bindings[i] = line;
+  }
+  for (std::size_t i = 0; i < kColorKeys.size(); ++i) {
+    if (key == kColorKeys[i].key || key == "monochrome") lines.colors[i] = line;
+  }
+}
+
+void applyLine(CourseWalk& walk, const std::string& line, const SourcePlace& place,
+               SettingLines& lines) {
+  Program& program = walk.program;
+  program.state.inputLine = line;
+  splitLine(program);
+  checkKeyForm(walk, place);
+  const std::string key = program.state.fields[1];
+  if (key == "start" && (program.state.fields[2].empty() || program.state.fields[3].empty())) {
+    walk.report.error(place, std::string("the \"start\" line names no ") +
+                                 (program.state.fields[2].empty() ? "kind" : "file") +
+                                 ": the program ends here");
+  }
+  noteWhereSet(program.state, place.line, lines);
+  try {
+    applySettingLine(program);
+  } catch (const ProgramEnd&) {
+    // The start line without kind or file, reported above; the checker reads on.
+  } catch (const FatalError& error) {
+    walk.report.error(place, "the program stops here with " + quotedName(error.message));
+  }
+}
+
+// The console takes a foreground and a background within its own ranges and refuses the rest.
+bool consoleTakes(ColorUse use, int value) {
+  Screen screen;
+  try {
+    if (use == ColorUse::Foreground) screen.setColors(value, 0);
+    if (use == ColorUse::Background) screen.setColors(0, value);
+  } catch (const FatalError&) {
+    return false;
+  }
+  return true;
+}
+
+void checkColors(CourseWalk& walk, const std::string& shown, const SettingLines& lines) {
+  const ColorScheme& colors = walk.program.state.colors;
+  for (std::size_t i = 0; i < kColorKeys.size(); ++i) {
+    const ColorKey& color = kColorKeys[i];
+    const int value = colors.*color.field;
+    if (lines.colors[i] == 0 || consoleTakes(useOf(color), value)) continue;
+    walk.report.error({shown, lines.colors[i]}, "colour " + std::to_string(value) + " of " +
+                                                    quotedName(color.key) +
+                                                    " would be refused by the console");
+  }
+}
+
+// The change of location that start-up makes after reading, with the program's own code.
+void changeToDirectory(CourseWalk& walk, const std::string& shown, const SettingLines& lines) {
+  ProgramState& state = walk.program.state;
+  if (state.targetDrive.empty() && state.targetDirectory.empty()) return;
+  const std::string directory = state.targetDirectory;
+  std::error_code error;
+  const std::filesystem::path before = std::filesystem::current_path(error);
+  try {
+    changeLocation(walk.program);
+  } catch (const FatalError& failure) {
+    walk.report.error({shown, lines.directory},
+                      "the program stops here with " + quotedName(failure.message));
+    return;
+  }
+  if (!directory.empty() && std::filesystem::current_path(error) == before) {
+    walk.report.warning(
+        {shown, lines.directory},
+        "directory " + quotedName(directory) + " cannot be found; files are looked for here");
+  }
+}
+
+}  // namespace
+
+bool checkSubject(CourseWalk& walk, const std::string& name, std::string& why) {
+  TextFiles& files = walk.program.files;
+  std::vector<std::string> lines;
+  try {
+    lines = readAllLines(files, name);
+  } catch (const FatalError& error) {
+    files.closeAll();
+    why = error.message;
+    return false;
+  }
+  walk.firstVisit(FileRole::Subject, name);
+  // Named as found from here: the change of directory below moves the checker away.
+  const std::string shown = walk.placeIn(name, 1).file;
+  walk.report.countFile(shown);
+  warnOfBareLineFeeds(walk.report, shown, lines);
+
+  SettingLines where;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    applyLine(walk, lines[i], {shown, static_cast<int>(i + 1)}, where);
+  }
+  checkColors(walk, shown, where);
+  changeToDirectory(walk, shown, where);
+
+  const ProgramState& state = walk.program.state;
+  const Action start = state.currentAction;
+  if (where.start == 0) {
+    if (!where.anyStart)
+      walk.report.error({shown, 1}, "no \"start\" line: the program has nothing to start");
+  } else if (start.kind != "menu" && start.kind != "sequence") {
+    walk.report.error({shown, where.start}, "the start Action " + quotedName(start.kind) +
+                                                " is neither a menu nor a sequence");
+  } else {
+    checkAction(walk, start, {shown, where.start}, false);
+  }
+  const std::array<Action, kBindings> bindings = state.functionKeyBindings;
+  for (std::size_t key = 0; key < bindings.size(); ++key) {
+    if (where.bindings[key] != 0)
+      checkAction(walk, bindings[key], {shown, where.bindings[key]}, false);
+  }
+  return true;
+}
+
+}  // namespace coursh

@@ -1,0 +1,71 @@
+// The navigation trail: every file opened for the learner is buffered for the activity log and
+// written in blocks of 32, and once more when the learner quits; menus also go onto the back-stack,
+// which never holds the same menu twice in a row and is cut to its newest 20 when it reaches 32.
+#include "logs/trail.h"
+
+#include <algorithm>
+
+#include "logs/log_records.h"
+#include "program/program_state.h"
+
+namespace coursh {
+namespace {
+
+void bufferEntry(Program& program) {
+  ProgramState& state = program.state;
+  ++state.trailCount;
+  TrailEntry& entry = state.trail[static_cast<std::size_t>(state.trailCount)];
+  entry.date = program.system.dateText();
+  entry.time = program.system.timeText();
+  entry.kind = state.trailAction.kind;
+  entry.file = state.trailAction.file;
+  entry.extra = state.trailAction.extra;
+  if (state.trailCount == kTrailSize) {
+    writeTrailDump(program, kTrailSize);
+    state.trailCount = 0;
+  }
+}
+
+void pushMenu(ProgramState& state) {
+  // Only the file counts: the same menu named with another extra is still the menu on top.
+  if (state.backStack[static_cast<std::size_t>(state.backCount)].file == state.trailAction.file)
+    return;
+  ++state.backCount;
+  state.backStack[static_cast<std::size_t>(state.backCount)] = state.trailAction;
+  if (state.backCount < kBackStackSize) return;
+  // Full: keep the newest kBackStackKept menus, in their order, at positions 1 upward.
+  constexpr int kDropped = kBackStackSize - kBackStackKept;
+  auto first = state.backStack.begin() + 1;
+  std::copy(first + kDropped, first + kBackStackSize, first);
+  state.backCount = kBackStackKept;
+}
+
+}  // namespace
+
+void writeWaitingTrail(Program& program) noexcept {
+  ProgramState& state = program.state;
+  // A full buffer here means its dump was cut short by the failure that is ending the run.
+  if (state.activityLogOn != 1 || state.quitting) return;
+  if (state.trailCount <= 0 || state.trailCount >= kTrailSize) return;
+  if (!program.files.isOpen(kActivityLogChannel)) return;
+  state.quitting = true;
+  try {
+    recordTrail(program);
+  } catch (const FatalError&) {
+    // The log cannot take it (a full disk): what it took before stays.
+  }
+}
+
+void recordTrail(Program& program) {
+  ProgramState& state = program.state;
+  const bool activityOn = state.activityLogOn == 1;
+  if (activityOn) bufferEntry(program);
+  if (activityOn && state.quitting) {
+    // The entries still waiting stay counted; nothing is recorded after the end of the trail.
+    writeFinalDump(program, state.trailCount);
+    return;
+  }
+  if (state.trailAction.kind == "menu") pushMenu(state);
+}
+
+}  // namespace coursh

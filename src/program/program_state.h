@@ -1,0 +1,116 @@
+// The one program-wide record, ProgramState, with its initial values, and Program: that state
+// together with the services of the run. Every operation of the program takes a Program&.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "services/services.h"
+
+namespace coursh {
+
+struct Action {
+  std::string kind;
+  std::string file;
+  std::string extra;
+  bool operator==(const Action&) const = default;
+};
+
+struct ColorScheme {
+  int menuForeground = 15;
+  int menuBackground = 3;
+  int menuNotesForeground = 8;
+  int menuJumpForeground = 3;
+  int textForeground = 3;
+  int textBackground = 0;
+  int textPromptForeground = 6;
+  int jumpForeground = 2;
+  int jumpBackground = 0;
+  int jumpMessageForeground = 3;
+  int questionForeground = 3;
+  int questionBackground = 0;
+  int quitForeground = 14;
+  int quitBackground = 0;
+  int shellForeground = 7;
+  int shellBackground = 0;
+  int commentsForeground = 3;
+  int commentsBackground = 0;
+};
+
+struct TrailEntry {
+  std::string date;
+  std::string time;
+  std::string kind;
+  std::string file;
+  std::string extra;
+};
+
+inline constexpr int kSplitFields = 10;
+inline constexpr int kTrailSize = 32;
+inline constexpr int kBackStackSize = 32;
+inline constexpr int kBackStackKept = 20;
+
+struct ProgramState {
+  std::string subjectFile = "SUBJECT.DAT";
+  int activityLogOn = 1;
+  int notesLogOn = 1;
+  std::array<std::string, 4> menuNotes = {"F1 - PROGRAM HELP MENU", "F2 - SUBJECT MAIN MENU",
+                                          "F9 - SHELL TO DOS", "F10- QUIT"};
+  ColorScheme colors;
+  // F1 to F4 at positions 0 to 3.
+  std::array<Action, 4> functionKeyBindings;
+  Action currentAction;
+
+  // The line splitter's input and results; fields[1] to fields[10] (fields[0] is unused).
+  std::string inputLine;
+  std::string rawLine;
+  std::array<std::string, kSplitFields + 1> fields;
+  int fieldCount = 0;
+
+  std::string lastKey;
+  int keyCode = 0;
+  std::string menuFile;
+  std::string menuExtra;
+  std::string sequenceFile;
+  std::string sequenceExtra;
+  std::string sequenceRunning;
+  std::string questionRunning;
+
+  Action trailAction;
+  // Positions 1 to 32 are used; trailCount entries wait to be dumped.
+  std::array<TrailEntry, kTrailSize + 1> trail;
+  int trailCount = 0;
+  // Position 0 always holds the empty Action; backCount is the top.
+  std::array<Action, kBackStackSize + 1> backStack;
+  int backCount = 0;
+
+  std::string textFile;
+  std::string textJumpFile;
+  std::string questionFile;
+  std::string questionJumpFile;
+  std::string musicFile;
+  std::string jumpFile;
+  std::string textReaderFlag;
+
+  std::string targetDrive;
+  std::string targetDirectory;
+  std::string startDrive;
+  std::string startDirectory;
+  // True once saveStartLocation has run in this start-up.
+  bool startLocationSaved = false;
+  // Set on the way out (a "quit" Action, or "Y" on the quit confirmation): the trail entry recorded
+  // then writes the final dump. A file that merely happens to be named "quit" does not end the
+  // trail.
+  bool quitting = false;
+};
+
+// The channels of the program's files.
+inline constexpr int kContentChannel = 1;
+inline constexpr int kActivityLogChannel = 2;
+inline constexpr int kNotesLogChannel = 3;
+
+struct Program : Services {
+  ProgramState state;
+};
+
+}  // namespace coursh

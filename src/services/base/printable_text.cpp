@@ -1,0 +1,94 @@
+// Escaping for the reports of the author tools. Every byte that reaches standard output from a
+// log or a content file passes through here.
+#include "services/base/printable_text.h"
+
+#include <cstdint>
+
+#include "services/base/cp437.h"
+
+namespace coursh {
+namespace {
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+constexpr unsigned char kDelete = 127;
+
+bool isControl(unsigned char byte) { return byte < 32 || byte == kDelete; }
+
+void appendHexEscape(std::string& out, std::string_view prefix, unsigned char byte) {
+  out += prefix;
+  out += kHexDigits[byte >> 4];
+  out += kHexDigits[byte & 15];
+}
+
+void appendGlyph(std::string& out, unsigned char byte) {
+  if (byte < 128) {
+    out += static_cast<char>(byte);
+    return;
+  }
+  out += cp437Glyph(static_cast<std::uint8_t>(byte));
+}
+
+}  // namespace
+
+std::string printableText(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (char c : bytes) {
+    auto byte = static_cast<unsigned char>(c);
+    if (isControl(byte)) {
+      appendHexEscape(out, "\\x", byte);
+    } else {
+      appendGlyph(out, byte);
+    }
+  }
+  return out;
+}
+
+std::string jsonString(std::string_view bytes) {
+  std::string out = "\"";
+  for (char c : bytes) {
+    auto byte = static_cast<unsigned char>(c);
+    switch (byte) {
+      // clang-format off
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      // clang-format on
+      default:
+        if (isControl(byte)) {
+          appendHexEscape(out, "\\u00", byte);
+        } else {
+          appendGlyph(out, byte);
+        }
+    }
+  }
+  out += '"';
+  return out;
+}
+
+std::string csvField(std::string_view bytes) {
+  std::string text = printableText(bytes);
+  bool quote = text.find_first_of(",\"") != std::string::npos ||
+               (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+  if (!quote) return text;
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+  return out;
+}
+
+std::size_t printableWidth(std::string_view printable) {
+  std::size_t width = 0;
+  for (char c : printable) {
+    // Continuation bytes of UTF-8 (10xxxxxx) add no character.
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++width;
+  }
+  return width;
+}
+
+}  // namespace coursh

@@ -1,0 +1,47 @@
+// The console the screens write to: the screen model plus a back end that shows it and supplies
+// keys. Every key passes the console's own filter, so both back ends deliver the same keys.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "services/console/console_backend.h"
+#include "services/console/screen.h"
+
+namespace coursh {
+
+class Trace;
+
+class Console {
+ public:
+  // Bells go to the back end, and to the trace when there is one.
+  explicit Console(ConsoleBackend& backend, Trace* trace = nullptr);
+
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+  ConsoleBackend& backend() { return backend_; }
+
+  void clearScreen() { screen_.clearScreen(); }
+  void setColors(int foreground, int background) { screen_.setColors(foreground, background); }
+  void setForeground(int foreground) { screen_.setForeground(foreground); }
+  void moveCursor(int row, int column) { screen_.moveCursor(row, column); }
+  void writeText(std::string_view text) { screen_.writeText(text); }
+  void writeLine(std::string_view text) { screen_.writeLine(text); }
+  void beep() { screen_.beep(); }
+
+  // A key if one is waiting (empty otherwise); dropped extended keys never come out.
+  std::string pollKey();
+  // Blocks until a key arrives; the screen is presented first.
+  std::string waitKey();
+  // How many keys pollKey and waitKey have handed out so far.
+  std::uint64_t keysRead() const { return keysRead_; }
+  void present();
+
+ private:
+  ConsoleBackend& backend_;
+  Screen screen_;
+  std::uint64_t keysRead_ = 0;
+};
+
+}  // namespace coursh

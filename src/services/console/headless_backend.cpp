@@ -1,0 +1,46 @@
+// The headless console: keys are handed out in script order, bells are counted, and the end of
+// the script ends the program as endProgram does. Nothing is drawn; the screen files are written
+// from the model at the end of the run.
+#include "services/console/headless_backend.h"
+
+#include <iostream>
+
+#include "services/base/program_end.h"
+#include "services/console/screen.h"
+
+namespace coursh {
+
+HeadlessBackend::HeadlessBackend(std::vector<std::string> keys) : keys_(std::move(keys)) {}
+
+void HeadlessBackend::addKeys(const std::vector<std::string>& keys) {
+  keys_.insert(keys_.end(), keys.begin(), keys.end());
+}
+
+void HeadlessBackend::present(const Screen&) {}
+
+std::string HeadlessBackend::waitKey(const Screen&) {
+  if (next_ >= keys_.size()) throw ProgramEnd{0, {}};
+  ++keysRead_;
+  return keys_[next_++];
+}
+
+std::string HeadlessBackend::pollKey(const Screen& screen) {
+  if (next_ >= keys_.size()) return {};
+  return waitKey(screen);
+}
+
+// A scripted key counts as typed only when it is read, so there is never anything to discard.
+void HeadlessBackend::discardKeys() {}
+
+void HeadlessBackend::bell() { ++bells_; }
+
+void HeadlessBackend::suspend() {}
+
+void HeadlessBackend::resume() {}
+
+void HeadlessBackend::restore(std::string_view lastWords) {
+  if (lastWords.empty()) return;
+  std::cerr << lastWords << '\n' << std::flush;
+}
+
+}  // namespace coursh

@@ -1,0 +1,39 @@
+// The headless console: keys come from a script, nothing is shown. When the script runs out and
+// a key is wanted, the program ends as by endProgram. Every test and benchmark runs on it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "services/console/console_backend.h"
+
+namespace coursh {
+
+class HeadlessBackend : public ConsoleBackend {
+ public:
+  explicit HeadlessBackend(std::vector<std::string> keys = {});
+
+  void addKeys(const std::vector<std::string>& keys);
+  std::size_t keysLeft() const { return keys_.size() - next_; }
+  int bells() const { return bells_; }
+  int keysRead() const { return keysRead_; }
+
+  void present(const Screen& screen) override;
+  std::string waitKey(const Screen& screen) override;
+  std::string pollKey(const Screen& screen) override;
+  void discardKeys() override;
+  void bell() override;
+  void suspend() override;
+  void resume() override;
+  void restore(std::string_view lastWords) override;
+  bool interactive() const override { return false; }
+
+ private:
+  std::vector<std::string> keys_;
+  std::size_t next_ = 0;
+  int bells_ = 0;
+  int keysRead_ = 0;
+};
+
+}  // namespace coursh

@@ -1,0 +1,164 @@
+// The key tokens of a key script, turned into keys in console form. Names are matched without
+// regard to case ("enter", "F8", "ctrl-pgdn"); a single character stands for itself, case and all.
+#include "services/console/key_tokens.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "services/base/ascii.h"
+#include "services/base/text_ops.h"
+#include "services/console/keys.h"
+
+namespace coursh {
+namespace {
+
+// More repeats than any screen needs; the limit keeps a typo from eating the memory.
+constexpr long kMaxRepeat = 100000;
+constexpr std::string_view kTextPrefix = "text:";
+constexpr std::string_view kBlanks = " \t\r";
+
+struct NamedKey {
+  std::string_view name;
+  int code;
+  bool extended;
+};
+
+constexpr std::array<NamedKey, 23> kNamedKeys = {{
+    {"comma", ',', false},
+    {"space", ' ', false},
+    {"enter", kKeyEnter, false},
+    {"esc", kKeyEsc, false},
+    {"tab", kKeyTab, false},
+    {"backspace", kKeyBackspace, false},
+    {"up", kScanUp, true},
+    {"down", kScanDown, true},
+    {"left", kScanLeft, true},
+    {"right", kScanRight, true},
+    {"home", kScanHome, true},
+    {"end", kScanEnd, true},
+    {"pgup", kScanPgUp, true},
+    {"pgdn", kScanPgDn, true},
+    {"ins", kScanIns, true},
+    {"del", kScanDel, true},
+    {"shift-tab", kScanShiftTab, true},
+    {"ctrl-left", kScanCtrlLeft, true},
+    {"ctrl-right", kScanCtrlRight, true},
+    {"ctrl-end", kScanCtrlEnd, true},
+    {"ctrl-pgdn", kScanCtrlPgDn, true},
+    {"ctrl-home", kScanCtrlHome, true},
+    {"ctrl-pgup", kScanCtrlPgUp, true},
+}};
+
+std::string_view trimmed(std::string_view text) {
+  std::size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  std::size_t last = text.find_last_not_of(kBlanks);
+  return text.substr(first, last - first + 1);
+}
+
+std::string keyOf(int code, bool extended) {
+  if (extended) return extendedKey(code);
+  return std::string(1, static_cast<char>(code));
+}
+
+// "f1" to "f12", perhaps after "shift-", "ctrl-" or "alt-".
+std::optional<std::string> functionKey(std::string_view name) {
+  static constexpr std::array<std::string_view, 4> kModifiers = {"", "shift-", "ctrl-", "alt-"};
+  for (std::size_t modifier = kModifiers.size(); modifier-- > 0;) {
+    if (!name.starts_with(kModifiers[modifier])) continue;
+    std::string_view number = name.substr(kModifiers[modifier].size());
+    if (number.size() < 2 || number.size() > 3 || number[0] != 'f' || number[1] == '0') {
+      return std::nullopt;
+    }
+    std::size_t key = 0;
+    for (char digit : number.substr(1)) {
+      if (!isAsciiDigit(digit)) return std::nullopt;
+      key = key * 10 + static_cast<std::size_t>(digit - '0');
+    }
+    if (key > kFunctionKeyForms.size()) return std::nullopt;
+    const KeyForms& codes = kFunctionKeyForms[key - 1];
+    const std::array<int, 4> byModifier = {codes.plain, codes.shift, codes.ctrl, codes.alt};
+    return extendedKey(byModifier[modifier]);
+  }
+  return std::nullopt;
+}
+
+// One token without its repeat count: the keys it stands for, or nothing when it is unknown.
+std::optional<std::vector<std::string>> keysOfToken(std::string_view token) {
+  using Keys = std::vector<std::string>;
+  if (token.size() == 1) return Keys{std::string(token)};
+  std::string name = lowerCase(token);
+  if (name.starts_with(kTextPrefix)) {
+    Keys keys;
+    for (char byte : token.substr(kTextPrefix.size())) keys.emplace_back(1, byte);
+    return keys;
+  }
+  for (const NamedKey& key : kNamedKeys) {
+    if (key.name == name) return Keys{keyOf(key.code, key.extended)};
+  }
+  if (std::optional<std::string> key = functionKey(name)) return Keys{*key};
+  if (name.size() == 6 && name.starts_with("ctrl-") && name[5] >= 'a' && name[5] <= 'z') {
+    return Keys{keyOf(name[5] - 'a' + 1, false)};
+  }
+  // Alt with a letter or a digit; the keyboard's "-" and "=" have no token.
+  if (name.size() == 5 && name.starts_with("alt-") &&
+      (isAsciiLetter(name[4]) || isAsciiDigit(name[4]))) {
+    return Keys{extendedKey(altScanCode(name[4]))};
+  }
+  return std::nullopt;
+}
+
+// "TOKEN*N": the count, when the token ends in a star and digits after something to repeat.
+struct Repeat {
+  std::string_view token;
+  long count = 1;
+};
+std::optional<Repeat> splitRepeat(std::string_view token) {
+  std::size_t star = token.rfind('*');
+  if (star == std::string_view::npos || star == 0 || star + 1 == token.size()) return Repeat{token};
+  std::string_view digits = token.substr(star + 1);
+  if (!std::all_of(digits.begin(), digits.end(), isAsciiDigit)) {
+    return Repeat{token};
+  }
+  long count = 0;
+  for (char digit : digits) {
+    count = count * 10 + (digit - '0');
+    if (count > kMaxRepeat) return std::nullopt;
+  }
+  return Repeat{token.substr(0, star), count};
+}
+
+}  // namespace
+
+KeyScript parseKeyScript(std::string_view tokens) {
+  KeyScript script;
+  std::size_t start = 0;
+  while (start <= tokens.size()) {
+    std::size_t end = tokens.find_first_of(",\n", start);
+    if (end == std::string_view::npos) end = tokens.size();
+    std::string_view token = trimmed(tokens.substr(start, end - start));
+    start = end + 1;
+    if (token.empty()) continue;
+
+    std::optional<Repeat> repeat = splitRepeat(token);
+    if (!repeat) {
+      script.error = "key token '" + std::string(token) + "' repeats more than " +
+                     std::to_string(kMaxRepeat) + " times";
+      return script;
+    }
+    std::optional<std::vector<std::string>> keys = keysOfToken(repeat->token);
+    if (!keys) {
+      script.error = "unknown key token '" + std::string(token) + "'";
+      return script;
+    }
+    for (long i = 0; i < repeat->count; ++i) {
+      script.keys.insert(script.keys.end(), keys->begin(), keys->end());
+    }
+  }
+  return script;
+}
+
+}  // namespace coursh

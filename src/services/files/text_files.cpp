@@ -1,0 +1,466 @@
+// Sequential text files on numbered channels. Reading stops for good at the first byte 26;
+// appending goes through a 512-byte buffer that is written out at the last line end in it, with
+// O_APPEND once past any end mark, so that several programs appending to one log never split
+// each other's lines. Bytes are written exactly as given: no end mark, no translation.
+#include "services/files/text_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "services/base/program_end.h"
+#include "services/files/path_lookup.h"
+
+namespace coursh {
+namespace {
+
+constexpr std::size_t kBufferSize = kChannelBufferSize;
+// Opening for appending looks for an old end mark only this far from the end.
+constexpr std::size_t kEndMarkScan = 128;
+constexpr unsigned char kEndMark = 26;
+// Longer lines and items go on in the next read.
+constexpr std::size_t kMaxLineLength = 32767;
+constexpr int kEnd = -1;
+
+enum class Mode { Reading, Appending };
+
+struct SystemError {
+  int error;
+  std::string_view message;
+};
+
+// ENOENT is left out: it means a missing file or a missing directory depending on the call.
+constexpr SystemError kSystemErrors[] = {
+    {ENOTDIR, kPathNotFound},
+    {EACCES, kPathFileAccessError},
+    {EPERM, kPathFileAccessError},
+    {EISDIR, kPathFileAccessError},
+    {ENOSPC, kDiskFull},
+    {EFBIG, kDiskFull},
+    {EDQUOT, kDiskFull},
+    {EROFS, kPermissionDenied},
+    {ETXTBSY, kPermissionDenied},
+    {EBUSY, kPermissionDenied},
+    {EIO, kDeviceIoError},
+    {EMFILE, kTooManyFiles},
+    {ENFILE, kTooManyFiles},
+    {ENAMETOOLONG, kBadFileName},
+    {ENOMEDIUM, kDiskNotReady},
+    {ENXIO, kDiskNotReady},
+    {EMEDIUMTYPE, kDiskMediaError},
+    {ENOMEM, kOutOfMemory},
+};
+
+std::string_view messageFor(int error, std::string_view otherwise) {
+  for (const SystemError& known : kSystemErrors) {
+    if (known.error == error) return known.message;
+  }
+  return otherwise;
+}
+
+// Characters no file name may hold; a colon is allowed only after a leading drive letter.
+constexpr std::string_view kForbiddenInNames = "*?\"+,;<=>[]|";
+
+bool isBadName(std::string_view name) {
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c < 32 || c == 127) return true;
+    if (kForbiddenInNames.find(name[i]) != std::string_view::npos) return true;
+    if (c == ':') {
+      bool afterDrive =
+          i == 1 && ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z'));
+      if (!afterDrive) return true;
+    }
+  }
+  return false;
+}
+
+int openFile(const std::string& path, int flags) {
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+}  // namespace
+
+class FileChannel {
+ public:
+  FileChannel(Mode mode, int fd, const struct stat& info)
+      : mode_(mode), fd_(fd), device_(info.st_dev), inode_(info.st_ino) {}
+  ~FileChannel() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileChannel(const FileChannel&) = delete;
+  FileChannel& operator=(const FileChannel&) = delete;
+
+  Mode mode() const { return mode_; }
+  bool isFile(const struct stat& info) const {
+    return info.st_dev == device_ && info.st_ino == inode_;
+  }
+
+  // Reading: the next byte without taking it, or kEnd at the physical end or a byte 26.
+  int peek() {
+    if (ended_) return kEnd;
+    if (position_ == filled_ && !fill()) return kEnd;
+    unsigned char byte = static_cast<unsigned char>(buffer_[position_]);
+    if (byte == kEndMark) {
+      ended_ = true;
+      return kEnd;
+    }
+    return byte;
+  }
+  // Reading: takes the byte that peek() returned.
+  void take() { ++position_; }
+
+  // Appending: from the old end mark on, the file is written over; past the file's old end, or
+  // when there was no mark, every write is an append.
+  void startWriting(off_t markPosition, off_t fileSize) {
+    writePosition_ = markPosition;
+    oldSize_ = fileSize;
+    overwriting_ = markPosition < fileSize;
+    if (!overwriting_) appendFromNowOn();
+  }
+
+  void put(std::string_view bytes) {
+    for (char c : bytes) {
+      if (filled_ == kBufferSize) writeOutFullBuffer();  // still full after a failed write
+      buffer_[filled_++] = c;
+      unsigned char byte = static_cast<unsigned char>(c);
+      if (byte == '\r') column_ = 0;
+      if (byte >= 32) ++column_;
+      if (filled_ == kBufferSize) writeOutFullBuffer();
+    }
+  }
+  int column() const { return column_; }
+
+  // Appending: writes out what waits; 0 or the system's error. Safe in a signal handler.
+  int writeOutAll() noexcept { return writeOut(filled_); }
+
+  // Closes the file; 0 or the system's error.
+  int close() noexcept {
+    int result = ::close(fd_);
+    fd_ = -1;
+    return (result != 0 && errno != EINTR) ? errno : 0;
+  }
+
+ private:
+  bool fill() {
+    ssize_t count = 0;
+    do {
+      count = ::read(fd_, buffer_.data(), kBufferSize);
+    } while (count < 0 && errno == EINTR);
+    if (count < 0) raiseError(messageFor(errno, kDeviceIoError));
+    if (count == 0) {
+      ended_ = true;
+      return false;
+    }
+    filled_ = static_cast<std::size_t>(count);
+    position_ = 0;
+    return true;
+  }
+
+  // A full buffer goes out up to its last line end, so that no other program's line can land
+  // in the middle of one of ours; the partial line waits. Without any line end it goes whole.
+  void writeOutFullBuffer() {
+    std::size_t end = kBufferSize;
+    while (end >= 2 && !(buffer_[end - 2] == '\r' && buffer_[end - 1] == '\n')) --end;
+    if (end < 2) end = kBufferSize;
+    int error = writeOut(end);
+    if (error != 0) raiseError(messageFor(error, kDeviceIoError));
+  }
+
+  // Writes the first `count` bytes waiting and keeps the rest; 0 or the system's error.
+  int writeOut(std::size_t count) noexcept {
+    std::size_t written = 0;
+    int error = 0;
+    while (written < count) {
+      std::size_t left = count - written;
+      ssize_t n = overwriting_ ? ::pwrite(fd_, buffer_.data() + written, left, writePosition_)
+                               : ::write(fd_, buffer_.data() + written, left);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        error = n < 0 ? errno : ENOSPC;
+        break;
+      }
+      written += static_cast<std::size_t>(n);
+      if (overwriting_) {
+        writePosition_ += n;
+        if (writePosition_ >= oldSize_) appendFromNowOn();
+      }
+    }
+    std::memmove(buffer_.data(), buffer_.data() + written, filled_ - written);
+    filled_ -= written;
+    return error;
+  }
+
+  void appendFromNowOn() noexcept {
+    overwriting_ = false;
+    int flags = ::fcntl(fd_, F_GETFL);
+    // Without O_APPEND the offset still follows this program's own writes.
+    if (flags >= 0) ::fcntl(fd_, F_SETFL, flags | O_APPEND);
+    ::lseek(fd_, 0, SEEK_END);
+  }
+
+  Mode mode_;
+  int fd_;
+  dev_t device_;
+  ino_t inode_;
+  // Reading: bytes read ahead; appending: bytes waiting to be written.
+  std::array<char, kBufferSize> buffer_{};
+  std::size_t filled_ = 0;
+  std::size_t position_ = 0;
+  bool ended_ = false;
+  // Counts characters since the last CR, modulo 256, as the zones need.
+  std::uint8_t column_ = 0;
+  bool overwriting_ = false;
+  off_t writePosition_ = 0;
+  off_t oldSize_ = 0;
+};
+
+namespace {
+
+// Takes bytes into `text` up to the end of the line; a LF alone does not end it, nor does a
+// CR directly after such a LF.
+void readUntilLineEnd(FileChannel& file, std::string& text) {
+  bool afterLineFeed = false;
+  while (text.size() < kMaxLineLength) {
+    int byte = file.peek();
+    if (byte == kEnd) return;
+    file.take();
+    if (byte == '\r' && !afterLineFeed) {
+      if (file.peek() == '\n') file.take();
+      return;
+    }
+    if (byte == 0) continue;
+    afterLineFeed = byte == '\n';
+    text += static_cast<char>(byte);
+  }
+  // Cut at the longest text; a line end right there belongs to this piece.
+  if (file.peek() == '\r' && !afterLineFeed) {
+    file.take();
+    if (file.peek() == '\n') file.take();
+  }
+}
+
+// quoted item -> '"' bytes '"' blanks [ "," | CR [LF] ]
+std::string quotedItem(FileChannel& file) {
+  std::string item;
+  for (;;) {
+    // Cut at the longest text; the rest is read as the next item.
+    if (item.size() == kMaxLineLength) return item;
+    int byte = file.peek();
+    if (byte == kEnd) return item;
+    file.take();
+    if (byte == '"') break;
+    if (byte != 0) item += static_cast<char>(byte);
+  }
+  while (file.peek() == ' ') file.take();
+  int next = file.peek();
+  if (next == ',') {
+    file.take();
+  } else if (next == '\r') {
+    file.take();
+    if (file.peek() == '\n') file.take();
+  }
+  return item;
+}
+
+// plain item -> bytes up to "," or CR [LF]; LF bytes, and a CR right after them, are ignored
+std::string plainItem(FileChannel& file) {
+  std::string item;
+  bool afterLineFeed = false;
+  while (item.size() < kMaxLineLength) {
+    int byte = file.peek();
+    if (byte == kEnd) break;
+    file.take();
+    if (byte == ',') break;
+    if (byte == '\r' && !afterLineFeed) {
+      if (file.peek() == '\n') file.take();
+      break;
+    }
+    afterLineFeed = byte == '\n';
+    if (byte == '\n' || byte == '\r' || byte == 0) continue;
+    item += static_cast<char>(byte);
+  }
+  std::size_t first = item.find_first_not_of(" \t\n");
+  if (first == std::string::npos) return {};
+  std::size_t last = item.find_last_not_of(' ');
+  return item.substr(first, last + 1 - first);
+}
+
+}  // namespace
+
+TextFiles::TextFiles() = default;
+
+// Nothing written is ever lost, even when nobody closed the channels.
+TextFiles::~TextFiles() { flushAll(); }
+
+FileChannel& TextFiles::channelInUse(int channel) {
+  if (channel < 1 || channel > kMaxChannel) raiseError(kBadFileNameOrNumber);
+  std::unique_ptr<FileChannel>& file = channels_[static_cast<std::size_t>(channel)];
+  if (!file) raiseError(kBadFileNameOrNumber);
+  return *file;
+}
+
+bool TextFiles::isOpen(int channel) const {
+  if (channel < 1 || channel > kMaxChannel) return false;
+  return channels_[static_cast<std::size_t>(channel)] != nullptr;
+}
+
+namespace {
+
+void checkNewChannel(std::string_view name, int channel, bool open) {
+  if (channel < 1 || channel > kMaxChannel || name.empty()) raiseError(kBadFileNameOrNumber);
+  if (open) raiseError(kFileAlreadyOpen);
+  if (isBadName(name)) raiseError(kBadFileName);
+}
+
+}  // namespace
+
+void TextFiles::openForReading(std::string_view name, int channel) {
+  checkNewChannel(name, channel, isOpen(channel));
+  PathLookup where = lookupPath(name);
+  if (!where.directoryFound) raiseError(kPathNotFound);
+  int fd = openFile(where.path, O_RDONLY);
+  if (fd < 0) raiseError(errno == ENOENT ? kFileNotFound : messageFor(errno, kFileNotFound));
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    raiseError(kPathFileAccessError);
+  }
+  channels_[static_cast<std::size_t>(channel)] =
+      std::make_unique<FileChannel>(Mode::Reading, fd, info);
+}
+
+void TextFiles::openForAppending(std::string_view name, int channel) {
+  checkNewChannel(name, channel, isOpen(channel));
+  PathLookup where = lookupPath(name);
+  if (!where.directoryFound) raiseError(kPathNotFound);
+  struct stat info {};
+  bool existed = ::stat(where.path.c_str(), &info) == 0;
+  if (existed) {
+    for (const std::unique_ptr<FileChannel>& other : channels_) {
+      if (other && other->isFile(info)) raiseError(kFileAlreadyOpen);
+    }
+  }
+  int fd = openFile(where.path, O_RDWR | O_CREAT);
+  if (fd < 0) {
+    int error = errno;
+    if (error == ENOENT) raiseError(kPathNotFound);
+    // A directory that can take no more entries.
+    if (!existed && (error == ENOSPC || error == EDQUOT)) raiseError(kTooManyFiles);
+    raiseError(messageFor(error, kPathFileAccessError));
+  }
+  auto closeAndRaise = [fd](int error) {
+    ::close(fd);
+    raiseError(messageFor(error, kDeviceIoError));
+  };
+  if (::fstat(fd, &info) != 0) closeAndRaise(errno);
+
+  // An old end mark in the last 128 bytes is where writing starts; the mark is written over.
+  off_t size = S_ISREG(info.st_mode) ? info.st_size : 0;
+  off_t writeAt = size;
+  if (size > 0) {
+    std::array<char, kEndMarkScan> tail{};
+    off_t scanned = std::min<off_t>(size, static_cast<off_t>(kEndMarkScan));
+    ssize_t got = ::pread(fd, tail.data(), static_cast<std::size_t>(scanned), size - scanned);
+    if (got < 0) closeAndRaise(errno);
+    for (ssize_t i = 0; i < got; ++i) {
+      if (static_cast<unsigned char>(tail[static_cast<std::size_t>(i)]) == kEndMark) {
+        writeAt = size - scanned + i;
+        break;
+      }
+    }
+  }
+  auto file = std::make_unique<FileChannel>(Mode::Appending, fd, info);
+  file->startWriting(writeAt, size);
+  channels_[static_cast<std::size_t>(channel)] = std::move(file);
+}
+
+std::string TextFiles::readLine(int channel) {
+  FileChannel& file = channelInUse(channel);
+  if (file.mode() != Mode::Reading || file.peek() == kEnd) raiseError(kInputPastEndOfFile);
+  std::string line;
+  readUntilLineEnd(file, line);
+  return line;
+}
+
+std::string TextFiles::readItem(int channel) {
+  FileChannel& file = channelInUse(channel);
+  if (file.mode() != Mode::Reading || file.peek() == kEnd) raiseError(kInputPastEndOfFile);
+  while (file.peek() == ' ') file.take();
+  if (file.peek() == '"') {
+    file.take();
+    return quotedItem(file);
+  }
+  return plainItem(file);
+}
+
+bool TextFiles::atEndOfFile(int channel) {
+  FileChannel& file = channelInUse(channel);
+  if (file.mode() != Mode::Reading) raiseError(kBadFileMode);
+  return file.peek() == kEnd;
+}
+
+void TextFiles::writeItem(int channel, std::string_view text, Separator separator) {
+  FileChannel& file = channelInUse(channel);
+  if (file.mode() != Mode::Appending) raiseError(kBadFileMode);
+  // A byte 26 in a record (Ctrl-Z typed into a comment) would be taken for the end mark: no
+  // reader would see past it, and the next run would write over everything after it.
+  for (std::size_t start = 0; start <= text.size();) {
+    std::size_t mark = std::min(text.find(static_cast<char>(kEndMark), start), text.size());
+    file.put(text.substr(start, mark - start));
+    start = mark + 1;
+  }
+  switch (separator) {
+    case Separator::Zone:
+      file.put(std::string(
+          static_cast<std::size_t>(kPrintZoneWidth - file.column() % kPrintZoneWidth), ' '));
+      break;
+    case Separator::None:
+      break;
+    case Separator::LineEnd:
+      file.put("\r\n");
+      break;
+  }
+}
+
+void TextFiles::closeChannel(int channel) {
+  if (channel < 1 || channel > kMaxChannel) raiseError(kBadFileNameOrNumber);
+  // The channel is free from here on, whatever the disk says.
+  std::unique_ptr<FileChannel> file = std::move(channels_[static_cast<std::size_t>(channel)]);
+  if (!file) return;
+  int error = file->mode() == Mode::Appending ? file->writeOutAll() : 0;
+  int closeError = file->close();
+  if (error == 0) error = closeError;
+  if (error != 0) raiseError(messageFor(error, kDeviceIoError));
+}
+
+void TextFiles::closeAll() {
+  FatalError first;
+  bool failed = false;
+  for (int channel = 1; channel <= kMaxChannel; ++channel) {
+    try {
+      closeChannel(channel);
+    } catch (const FatalError& error) {
+      if (!failed) first = error;
+      failed = true;
+    }
+  }
+  if (failed) raiseError(first.message);
+}
+
+void TextFiles::flushAll() noexcept {
+  for (std::unique_ptr<FileChannel>& file : channels_) {
+    if (file && file->mode() == Mode::Appending) file->writeOutAll();
+  }
+}
+
+}  // namespace coursh

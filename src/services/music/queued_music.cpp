@@ -1,0 +1,25 @@
+// Playing a music string: the reader hands each tone to the queue, waiting for room as it goes;
+// in the foreground the string returns once the queue has run dry.
+#include "services/music/queued_music.h"
+
+#include <utility>
+
+#include "services/base/program_end.h"
+
+namespace coursh {
+
+QueuedMusic::QueuedMusic(std::unique_ptr<SoundSink> sink, std::unique_ptr<ToneClock> clock)
+    : sink_(std::move(sink)), clock_(std::move(clock)), queue_(*sink_, *clock_) {}
+
+QueuedMusic::~QueuedMusic() { queue_.stop(); }
+
+void QueuedMusic::playString(std::string_view text) {
+  bool whole =
+      interpretMusicString(text, state_, [this](const ToneEntry& entry) { queue_.push(entry); });
+  if (!whole) raiseError(kIllegalFunctionCall);
+  if (!state_.background) queue_.waitUntilEmpty();
+}
+
+void QueuedMusic::stop() { queue_.stop(); }
+
+}  // namespace coursh

@@ -1,0 +1,37 @@
+// The music of a run: one MusicState for the whole run, the play queue, its clock and its sink.
+// A string refused in the middle has queued what came before the command that broke the rules.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "services/music/music.h"
+#include "services/music/music_string.h"
+#include "services/music/sound_sink.h"
+#include "services/music/tone_clock.h"
+#include "services/music/tone_queue.h"
+
+namespace coursh {
+
+class QueuedMusic : public Music {
+ public:
+  QueuedMusic(std::unique_ptr<SoundSink> sink, std::unique_ptr<ToneClock> clock);
+  ~QueuedMusic() override;
+
+  void playString(std::string_view text) override;
+  void stop() override;
+
+  const MusicState& state() const { return state_; }
+  const ToneQueue& queue() const { return queue_; }
+  // Waits until everything queued has been played.
+  void finish() { queue_.waitUntilEmpty(); }
+
+ private:
+  std::unique_ptr<SoundSink> sink_;
+  std::unique_ptr<ToneClock> clock_;
+  // Made after the sink and the clock and gone before them: its thread uses both.
+  ToneQueue queue_;
+  MusicState state_;
+};
+
+}  // namespace coursh

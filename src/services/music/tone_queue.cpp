@@ -1,0 +1,118 @@
+// The play queue and its tone thread. On a virtual clock the thread starts an entry only while
+// the program waits on the queue, and hands control back as soon as what the program waits for
+// has come true; so the order of every push, wait and entry is the same on every run.
+#include "services/music/tone_queue.h"
+
+namespace coursh {
+
+class ToneQueue::EntryTime : public ToneTime {
+ public:
+  EntryTime(ToneQueue& queue, std::uint64_t stopsAtStart)
+      : queue_(queue), stopsAtStart_(stopsAtStart) {}
+
+  bool wait(int units) override {
+    std::unique_lock lock(queue_.mutex_);
+    return queue_.clock_.waitOut(lock, queue_.changed_, units, [this] { return cut(); });
+  }
+
+  bool stopped() override {
+    std::lock_guard lock(queue_.mutex_);
+    return cut();
+  }
+
+ private:
+  bool cut() const { return queue_.stops_ != stopsAtStart_ || queue_.closing_; }
+
+  ToneQueue& queue_;
+  std::uint64_t stopsAtStart_;
+};
+
+ToneQueue::ToneQueue(SoundSink& sink, ToneClock& clock)
+    : sink_(sink), clock_(clock), thread_([this] { takeEntries(); }) {}
+
+ToneQueue::~ToneQueue() {
+  {
+    std::lock_guard lock(mutex_);
+    closing_ = true;
+    entries_.clear();
+  }
+  changed_.notify_all();
+  thread_.join();
+}
+
+void ToneQueue::push(const ToneEntry& entry) {
+  std::unique_lock lock(mutex_);
+  if (entries_.size() >= kToneQueueSize) {
+    ++roomWaits_;
+    programWaits_ = ProgramWaits::Room;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return entries_.size() < kToneQueueSize; });
+    programWaits_ = ProgramWaits::Nothing;
+  }
+  entries_.push_back(entry);
+  changed_.notify_all();
+}
+
+void ToneQueue::waitUntilEmpty() {
+  std::unique_lock lock(mutex_);
+  if (entries_.empty()) return;
+  programWaits_ = ProgramWaits::Empty;
+  changed_.notify_all();
+  changed_.wait(lock, [this] { return entries_.empty(); });
+  programWaits_ = ProgramWaits::Nothing;
+}
+
+void ToneQueue::stop() {
+  std::unique_lock lock(mutex_);
+  entries_.clear();
+  ++stops_;
+  changed_.notify_all();
+  changed_.wait(lock, [this] { return !playing_; });
+}
+
+std::size_t ToneQueue::size() const {
+  std::lock_guard lock(mutex_);
+  return entries_.size();
+}
+
+int ToneQueue::roomWaits() const {
+  std::lock_guard lock(mutex_);
+  return roomWaits_;
+}
+
+bool ToneQueue::programMayGoOn() const {
+  switch (programWaits_) {
+    // clang-format off
+    case ProgramWaits::Room: return entries_.size() < kToneQueueSize;
+    case ProgramWaits::Empty: return entries_.empty();
+    case ProgramWaits::Nothing: return true;
+      // clang-format on
+  }
+  return true;
+}
+
+void ToneQueue::takeEntries() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] {
+      if (closing_) return true;
+      if (entries_.empty()) return false;
+      return clock_.passesOnItsOwn() || programWaits_ != ProgramWaits::Nothing;
+    });
+    if (closing_) return;
+    ToneEntry entry = entries_.front();
+    std::uint64_t stopsAtStart = stops_;
+    EntryTime time(*this, stopsAtStart);
+    playing_ = true;
+    lock.unlock();
+    sink_.play(entry, time);
+    lock.lock();
+    playing_ = false;
+    // After a stop the queue was emptied already, and its head is no longer this entry.
+    if (stops_ == stopsAtStart && !closing_) entries_.pop_front();
+    if (programMayGoOn()) programWaits_ = ProgramWaits::Nothing;
+    changed_.notify_all();
+  }
+}
+
+}  // namespace coursh

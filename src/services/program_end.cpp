@@ -1,8 +1,0 @@
-// Raising a failure of a service.
-#include "services/program_end.h"
-
-namespace coursh {
-
-void raiseError(std::string_view message) { throw FatalError{std::string(message), false}; }
-
-}  // namespace coursh

@@ -1,0 +1,338 @@
+// Table-driven decoding of terminal key sequences into console keys. Each named key has its four
+// console forms (plain, Shift, Ctrl, Alt); the sequence tables only say which key a sequence is
+// and which modifier it carries. Adding a sequence is one line.
+#include "services/terminal/terminal_keys.h"
+
+#include <array>
+#include <cstdint>
+
+#include "services/base/ascii.h"
+#include "services/base/cp437.h"
+#include "services/console/keys.h"
+
+namespace coursh {
+namespace {
+
+constexpr char kEsc = '\x1b';
+
+// clang-format off
+enum class NamedKey : std::uint8_t {
+  kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12,
+  kHome, kUp, kPgUp, kLeft, kRight, kEnd, kDown, kPgDn, kIns, kDel, kBackTab,
+};
+
+// Scan codes of the named keys after F12: plain, with Shift, with Ctrl, with Alt. The cursor keys
+// keep their plain code under Shift, as the console's keyboard gives it; codes that the console
+// does not accept (Ctrl-Up, Alt-Left ...) are still produced here and dropped by the console.
+constexpr std::array<KeyForms, 11> kCursorKeyForms = {{
+    {71, 71, 119, 151},   {72, 72, 141, 152},   {73, 73, 132, 153},  {75, 75, 115, 155},
+    {77, 77, 116, 157},   {79, 79, 117, 159},   {80, 80, 145, 160},  {81, 81, 118, 161},
+    {82, 82, 146, 162},   {83, 83, 147, 163},   {15, 15, 148, 165},
+}};
+
+// clang-format on
+
+static_assert(kFunctionKeyForms.size() + kCursorKeyForms.size() ==
+              static_cast<std::size_t>(NamedKey::kBackTab) + 1);
+
+// F1 to F12 come first among the named keys, in the order of the console's own table.
+const KeyForms& formsOf(NamedKey name) {
+  auto index = static_cast<std::size_t>(name);
+  if (index < kFunctionKeyForms.size()) return kFunctionKeyForms[index];
+  return kCursorKeyForms[index - kFunctionKeyForms.size()];
+}
+
+// The modifier bits of the xterm parameter (parameter minus 1).
+constexpr int kShiftBit = 1;
+constexpr int kAltBit = 2;
+constexpr int kCtrlBit = 4;
+constexpr int kMetaBit = 8;
+
+// Alt wins over Ctrl and Ctrl over Shift, as on the console's keyboard.
+std::string namedKey(NamedKey name, int modifiers) {
+  const KeyForms& forms = formsOf(name);
+  if ((modifiers & (kAltBit | kMetaBit)) != 0) return extendedKey(forms.alt);
+  if ((modifiers & kCtrlBit) != 0) return extendedKey(forms.ctrl);
+  if ((modifiers & kShiftBit) != 0) return extendedKey(forms.shift);
+  return extendedKey(forms.plain);
+}
+
+// clang-format off
+// ESC [ NUMBER ~ (xterm, tmux, the Linux console); the Linux console sends Shift-F1 to Shift-F8
+// as its F13 to F20.
+struct NumberKey {
+  int number;
+  NamedKey name;
+  int modifiers;
+};
+constexpr NumberKey kNumberKeys[] = {
+    {1, NamedKey::kHome, 0},       {2, NamedKey::kIns, 0},        {3, NamedKey::kDel, 0},
+    {4, NamedKey::kEnd, 0},        {5, NamedKey::kPgUp, 0},       {6, NamedKey::kPgDn, 0},
+    {7, NamedKey::kHome, 0},       {8, NamedKey::kEnd, 0},        {11, NamedKey::kF1, 0},
+    {12, NamedKey::kF2, 0},        {13, NamedKey::kF3, 0},        {14, NamedKey::kF4, 0},
+    {15, NamedKey::kF5, 0},        {17, NamedKey::kF6, 0},        {18, NamedKey::kF7, 0},
+    {19, NamedKey::kF8, 0},        {20, NamedKey::kF9, 0},        {21, NamedKey::kF10, 0},
+    {23, NamedKey::kF11, 0},       {24, NamedKey::kF12, 0},       {25, NamedKey::kF1, kShiftBit},
+    {26, NamedKey::kF2, kShiftBit}, {28, NamedKey::kF3, kShiftBit}, {29, NamedKey::kF4, kShiftBit},
+    {31, NamedKey::kF5, kShiftBit}, {32, NamedKey::kF6, kShiftBit}, {33, NamedKey::kF7, kShiftBit},
+    {34, NamedKey::kF8, kShiftBit},
+};
+
+// ESC [ LETTER and ESC O LETTER, with the modifier as a parameter when there is one.
+struct LetterKey {
+  char final;
+  NamedKey name;
+  int modifiers;
+};
+constexpr LetterKey kCsiLetterKeys[] = {
+    {'A', NamedKey::kUp, 0},   {'B', NamedKey::kDown, 0}, {'C', NamedKey::kRight, 0},
+    {'D', NamedKey::kLeft, 0}, {'H', NamedKey::kHome, 0}, {'F', NamedKey::kEnd, 0},
+    {'P', NamedKey::kF1, 0},   {'Q', NamedKey::kF2, 0},   {'R', NamedKey::kF3, 0},
+    {'S', NamedKey::kF4, 0},   {'Z', NamedKey::kBackTab, kShiftBit},
+};
+// ESC O: the cursor keys in application mode, F1 to F4, and rxvt's Ctrl with an arrow.
+constexpr LetterKey kSs3LetterKeys[] = {
+    {'A', NamedKey::kUp, 0},          {'B', NamedKey::kDown, 0},
+    {'C', NamedKey::kRight, 0},       {'D', NamedKey::kLeft, 0},
+    {'H', NamedKey::kHome, 0},        {'F', NamedKey::kEnd, 0},
+    {'P', NamedKey::kF1, 0},          {'Q', NamedKey::kF2, 0},
+    {'R', NamedKey::kF3, 0},          {'S', NamedKey::kF4, 0},
+    {'a', NamedKey::kUp, kCtrlBit},   {'b', NamedKey::kDown, kCtrlBit},
+    {'c', NamedKey::kRight, kCtrlBit}, {'d', NamedKey::kLeft, kCtrlBit},
+};
+// ESC O in keypad application mode: the keypad's own characters.
+constexpr std::string_view kKeypadFinals = "MjklmnopqrstuvwxyX";
+constexpr std::string_view kKeypadChars = "\r*+,-./0123456789=";
+// ESC [ [ LETTER: the Linux console's F1 to F5.
+constexpr std::string_view kLinuxFunctionFinals = "ABCDE";
+// clang-format on
+
+// Alt with a character key: the console's scan code of that key, or nothing.
+std::string altKey(char c) {
+  const int scanCode = altScanCode(c);
+  return scanCode == 0 ? std::string() : extendedKey(scanCode);
+}
+
+// A byte on its own: Ctrl with a letter arrives as 1..26 and stays so; the keys that terminals
+// send differently from the console are made the console's.
+std::string byteKey(unsigned char byte) {
+  switch (byte) {
+    case 0:
+      return extendedKey(kScanCtrl2);
+    case '\n':
+      return std::string(1, static_cast<char>(kKeyEnter));
+    case 127:
+      return std::string(1, static_cast<char>(kKeyBackspace));
+    default:
+      return std::string(1, static_cast<char>(byte));
+  }
+}
+
+// A control sequence after ESC [ or ESC O, split into its parts.
+struct Sequence {
+  enum class Status { kComplete, kIncomplete, kBroken } status = Status::kIncomplete;
+  std::size_t length = 0;  // from the ESC; for kBroken, the bytes before the one that broke it
+  char introducer = 0;
+  char final = 0;
+  int parameters[2] = {0, 0};
+  int parameterCount = 0;
+  bool linuxFunction = false;
+};
+
+Sequence scanSequence(std::string_view bytes) {
+  Sequence sequence;
+  sequence.introducer = bytes[1];
+  std::size_t i = 2;
+  if (sequence.introducer == '[' && i < bytes.size() && bytes[i] == '[') {
+    sequence.linuxFunction = true;
+    ++i;
+  }
+  std::size_t parameter = 0;
+  for (; i < bytes.size() && i < kMaxKeySequence; ++i) {
+    char c = bytes[i];
+    if (isAsciiDigit(c) && !sequence.linuxFunction) {
+      // Only the first two parameters mean anything to a key; the rest are skipped.
+      if (parameter < 2) {
+        int& value = sequence.parameters[parameter];
+        if (value < 1000) value = value * 10 + (c - '0');
+        sequence.parameterCount = static_cast<int>(parameter) + 1;
+      }
+      continue;
+    }
+    if (c == ';' && !sequence.linuxFunction) {
+      ++parameter;
+      continue;
+    }
+    if ((c >= 0x3c && c <= 0x3f) || (c >= 0x20 && c <= 0x2f) || c == ':') continue;
+    if (c >= 0x40 && c <= 0x7e) {
+      sequence.status = Sequence::Status::kComplete;
+      sequence.final = c;
+      sequence.length = i + 1;
+      return sequence;
+    }
+    sequence.status = Sequence::Status::kBroken;
+    sequence.length = i;
+    return sequence;
+  }
+  if (i >= kMaxKeySequence) {
+    sequence.status = Sequence::Status::kBroken;
+    sequence.length = i;
+  }
+  return sequence;
+}
+
+// The key of a complete sequence, with `extraModifiers` (Alt for a sequence after a second ESC).
+std::string sequenceKey(const Sequence& sequence, int extraModifiers) {
+  if (sequence.linuxFunction) {
+    std::size_t at = kLinuxFunctionFinals.find(sequence.final);
+    if (at == std::string_view::npos) return {};
+    return namedKey(static_cast<NamedKey>(static_cast<std::size_t>(NamedKey::kF1) + at),
+                    extraModifiers);
+  }
+  // xterm puts the modifier second (ESC [ 1 ; 5 C); an old form of ESC O puts it alone (ESC O 5 P).
+  int modifierParameter = sequence.parameterCount >= 2 ? sequence.parameters[1] : 0;
+  if (sequence.introducer == 'O' && sequence.parameterCount == 1)
+    modifierParameter = sequence.parameters[0];
+  int modifiers = extraModifiers | (modifierParameter > 1 ? modifierParameter - 1 : 0);
+
+  if (sequence.introducer == '[') {
+    // rxvt ends its Ctrl forms with ^ and its Ctrl-Shift forms with @.
+    int finalModifiers = sequence.final == '^'   ? kCtrlBit
+                         : sequence.final == '@' ? kCtrlBit | kShiftBit
+                                                 : 0;
+    if (sequence.final == '~' || finalModifiers != 0) {
+      for (const NumberKey& entry : kNumberKeys) {
+        if (entry.number == sequence.parameters[0]) {
+          return namedKey(entry.name, modifiers | finalModifiers | entry.modifiers);
+        }
+      }
+      return {};
+    }
+    for (const LetterKey& entry : kCsiLetterKeys) {
+      if (entry.final == sequence.final) return namedKey(entry.name, modifiers | entry.modifiers);
+    }
+    return {};
+  }
+  for (const LetterKey& entry : kSs3LetterKeys) {
+    if (entry.final == sequence.final) return namedKey(entry.name, modifiers | entry.modifiers);
+  }
+  std::size_t at = kKeypadFinals.find(sequence.final);
+  if (at != std::string_view::npos) return std::string(1, kKeypadChars[at]);
+  return {};
+}
+
+bool startsSequence(std::string_view bytes, std::size_t at) {
+  return bytes.size() > at + 1 && bytes[at] == kEsc &&
+         (bytes[at + 1] == '[' || bytes[at + 1] == 'O');
+}
+
+std::optional<DecodedKey> decodeEscape(std::string_view bytes, bool final) {
+  const std::string esc(1, kEsc);
+  if (bytes.size() == 1) {
+    if (!final) return std::nullopt;
+    return DecodedKey{1, esc};
+  }
+  char next = bytes[1];
+  if (next == '[' || next == 'O') {
+    Sequence sequence = scanSequence(bytes);
+    switch (sequence.status) {
+      case Sequence::Status::kComplete:
+        return DecodedKey{sequence.length, sequenceKey(sequence, 0)};
+      case Sequence::Status::kBroken:
+        return DecodedKey{sequence.length, {}};
+      case Sequence::Status::kIncomplete:
+        if (!final) return std::nullopt;
+        // ESC [ or ESC O alone was Alt with that key; anything longer is half a sequence.
+        if (bytes.size() == 2) return DecodedKey{2, altKey(next)};
+        return DecodedKey{bytes.size(), {}};
+    }
+  }
+  if (next == kEsc) {
+    // ESC ESC [ ... is Alt with a key that sends a sequence (rxvt); otherwise the first ESC
+    // was the Esc key on its own.
+    if (bytes.size() == 2 || (bytes.size() == 3 && (bytes[2] == '[' || bytes[2] == 'O'))) {
+      if (!final) return std::nullopt;
+      return DecodedKey{1, esc};
+    }
+    if (!startsSequence(bytes, 1)) return DecodedKey{1, esc};
+    Sequence sequence = scanSequence(bytes.substr(1));
+    if (sequence.status == Sequence::Status::kComplete) {
+      return DecodedKey{1 + sequence.length, sequenceKey(sequence, kAltBit)};
+    }
+    if (sequence.status == Sequence::Status::kIncomplete && !final) return std::nullopt;
+    return DecodedKey{1, esc};
+  }
+  if (static_cast<unsigned char>(next) >= 0x80) return DecodedKey{1, esc};
+  return DecodedKey{2, altKey(next)};
+}
+
+// The number of bytes of the UTF-8 character that `lead` begins; 0 for a byte that begins none.
+std::size_t utf8Length(unsigned char lead) {
+  if (lead >= 0xc2 && lead <= 0xdf) return 2;
+  if (lead >= 0xe0 && lead <= 0xef) return 3;
+  if (lead >= 0xf0 && lead <= 0xf4) return 4;
+  return 0;
+}
+
+// A character beyond ASCII is the byte of code page 437 that shows it, or nothing.
+std::optional<DecodedKey> decodeCharacter(std::string_view bytes, bool utf8, bool final) {
+  if (!utf8) return DecodedKey{1, {}};
+  std::size_t length = utf8Length(static_cast<unsigned char>(bytes[0]));
+  if (length == 0) return DecodedKey{1, {}};
+  for (std::size_t i = 1; i < length && i < bytes.size(); ++i) {
+    if ((static_cast<unsigned char>(bytes[i]) & 0xc0) != 0x80) return DecodedKey{i, {}};
+  }
+  if (bytes.size() < length) {
+    if (!final) return std::nullopt;
+    return DecodedKey{bytes.size(), {}};
+  }
+  std::string_view character = bytes.substr(0, length);
+  for (int byte = 128; byte < 256; ++byte) {
+    if (cp437Glyph(static_cast<std::uint8_t>(byte)) == character) {
+      return DecodedKey{length, std::string(1, static_cast<char>(byte))};
+    }
+  }
+  return DecodedKey{length, {}};
+}
+
+}  // namespace
+
+std::optional<DecodedKey> decodeTerminalKey(std::string_view bytes, bool utf8, bool final) {
+  unsigned char lead = static_cast<unsigned char>(bytes[0]);
+  if (lead == static_cast<unsigned char>(kEsc)) return decodeEscape(bytes, final);
+  if (lead >= 0x80) return decodeCharacter(bytes, utf8, final);
+  return DecodedKey{1, byteKey(lead)};
+}
+
+void TerminalKeyDecoder::feed(std::string_view bytes) {
+  held_ += bytes;
+  decodeHeld(false);
+}
+
+void TerminalKeyDecoder::expire() { decodeHeld(true); }
+
+std::optional<std::string> TerminalKeyDecoder::nextKey() {
+  if (keys_.empty()) return std::nullopt;
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+void TerminalKeyDecoder::clear() {
+  held_.clear();
+  keys_.clear();
+}
+
+void TerminalKeyDecoder::decodeHeld(bool final) {
+  std::size_t used = 0;
+  while (used < held_.size()) {
+    std::optional<DecodedKey> decoded =
+        decodeTerminalKey(std::string_view(held_).substr(used), utf8_, final);
+    if (!decoded) break;
+    if (!decoded->key.empty()) keys_.push_back(std::move(decoded->key));
+    used += decoded->length;
+  }
+  held_.erase(0, used);
+}
+
+}  // namespace coursh

@@ -1,0 +1,95 @@
+// The bytes that bring a terminal from what it shows to the next screen: only the cells that
+// changed, one cursor move per stretch of them, a colour change only where the colour changes, and
+// a clear to the line end for a blank tail where the terminal clears in the current colour. It
+// knows the terminal only through the strings it is given, so it needs no terminal to test.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "services/console/screen.h"
+
+namespace coursh {
+
+// How one cell attribute is shown: a foreground and a background (indexes into the colour strings;
+// -1 for none), and the modes that stand in where colours are missing.
+struct Pen {
+  int foreground = -1;
+  int background = -1;
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;
+  bool operator==(const Pen&) const = default;
+};
+
+// The terminal's own strings for what the painter does.
+struct TerminalStrings {
+  std::string reset;           // plain attributes and the terminal's own colours
+  std::string clearScreen;     // blanks the whole terminal and puts the cursor home
+  std::string clearToLineEnd;  // empty where it would not clear in the current
+                               // background
+  std::string bold;
+  std::string blink;
+  std::string reverse;
+  std::vector<std::string> foregrounds;
+  std::vector<std::string> backgrounds;
+  // The cursor to a row and column, both from 0.
+  std::function<std::string(int row, int column)> moveTo;
+  // Scrolling: the rows from `top` to `bottom` (from 0) become the scrolling region; the cursor is
+  // then anywhere. Empty where the terminal has no such region.
+  std::function<std::string(int top, int bottom)> scrollRegion;
+  std::string scrollUp;    // at the bottom of the region, moves its rows up by one
+  std::string scrollDown;  // at the top of the region, moves its rows down by one
+};
+
+using ScreenCells = std::array<Cell, static_cast<std::size_t>(kScreenRows* kScreenColumns)>;
+
+class TerminalPainter {
+ public:
+  // `pens` says how each attribute byte is shown, `glyphs` the bytes that show each cell byte (each
+  // one column wide).
+  TerminalPainter(TerminalStrings strings, const std::array<Pen, 256>& pens,
+                  const std::array<std::string, 256>& glyphs);
+
+  // The bytes that show `cells` with the cursor at `cursorRow`, `cursorColumn` (from 1; column 81
+  // shows on column 80). After forget() they clear the terminal and draw every cell.
+  std::string frame(const ScreenCells& cells, int cursorRow, int cursorColumn);
+  // What the terminal shows is no longer known (another program wrote to it, or it was resized).
+  void forget();
+  // The bytes that leave the terminal in plain attributes and its own colours, for whoever writes
+  // to it next; the pen is then plain.
+  std::string plain();
+  // The cells of the last frame.
+  const ScreenCells& shown() const { return shown_; }
+
+ private:
+  void setPen(const Pen& pen, std::string& out);
+  void moveTo(int row, int column, std::string& out);
+  void paintRow(const ScreenCells& cells, int row, bool all, std::string& out);
+  // When the rows of the scrolling area have moved up or down by a few rows, moves what the
+  // terminal shows the same way, for the rows that came to their new place to cost nothing.
+  void scrollLikeTheScreen(const ScreenCells& cells, std::string& out);
+
+  TerminalStrings strings_;
+  std::array<Pen, 256> pens_;
+  std::array<std::string, 256> glyphs_;
+  std::array<bool, 256> blank_{};       // the glyph is a blank
+  std::array<char, 256> singleByte_{};  // the glyph when it is one byte, else 0
+  ScreenCells shown_{};
+  bool known_ = false;
+  // Rows whose cells the terminal blanked in a colour of its own choosing: drawn whole.
+  std::array<bool, kScreenRows> rowUnknown_{};
+  Pen pen_{};
+  bool penKnown_ = false;
+  // The attribute the pen was last set for, or kNoAttribute; saves comparing pens cell by cell.
+  static constexpr int kNoAttribute = -1;
+  int penAttribute_ = kNoAttribute;
+  // Where the cursor is, from 0; -1 when unknown (after the last column it waits to wrap).
+  int cursorRow_ = -1;
+  int cursorColumn_ = -1;
+};
+
+}  // namespace coursh

@@ -1,0 +1,166 @@
+// The options of coursh: their values, the words passed on, and every kind of usage error.
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "services/console/keys.h"
+
+namespace coursh {
+namespace {
+
+using Words = std::vector<std::string>;
+
+TEST(CommandLineTest, NoOptionsRunsTheSubjectOnTheTerminal) {
+  CommandLine line = parseCommandLine({"COURSE.DAT", "extra"});
+  EXPECT_EQ(line.error, "");
+  EXPECT_FALSE(line.headless);
+  EXPECT_EQ(line.words, (Words{"COURSE.DAT", "extra"}));
+  EXPECT_EQ(line.sound, "auto");
+  EXPECT_EQ(line.format, "text");
+  EXPECT_FALSE(line.clockFixed);
+}
+
+TEST(CommandLineTest, OptionsAndTheirValues) {
+  CommandLine line = parseCommandLine({"--keys", "a,F8", "sky.dat", "--screen=-", "--attrs",
+                                       "out.attrs", "--trace", "t.log", "--clock",
+                                       "2000-02-29 23:59:58", "--sound=wav:x.wav", "--keys=Enter"});
+  EXPECT_EQ(line.error, "");
+  EXPECT_TRUE(line.headless);
+  EXPECT_EQ(line.keys, (Words{"a", extendedKey(66), "\r"}));
+  EXPECT_EQ(line.screenFile, "-");
+  EXPECT_EQ(line.attrsFile, "out.attrs");
+  EXPECT_EQ(line.traceFile, "t.log");
+  EXPECT_TRUE(line.clockFixed);
+  EXPECT_EQ(line.clock.year, 2000);
+  EXPECT_EQ(line.clock.month, 2);
+  EXPECT_EQ(line.clock.day, 29);
+  EXPECT_EQ(line.clock.hour, 23);
+  EXPECT_EQ(line.clock.minute, 59);
+  EXPECT_EQ(line.clock.second, 58);
+  EXPECT_EQ(line.sound, "wav:x.wav");
+  EXPECT_EQ(line.words, (Words{"sky.dat"}));
+}
+
+TEST(CommandLineTest, FlagsAndTheReport) {
+  struct Case {
+    Words arguments;
+    bool check;
+    bool report;
+    std::string reportLog;
+    std::string format;
+    bool help;
+    bool version;
+    Words words;
+  };
+  const Case kCases[] = {
+      {{"--check", "s.dat"}, true, false, "", "text", false, false, {"s.dat"}},
+      {{"--report"}, false, true, "", "text", false, false, {}},
+      {{"--report", "USER.DAT"}, false, true, "USER.DAT", "text", false, false, {}},
+      {{"--report", "--format", "csv"}, false, true, "", "csv", false, false, {}},
+      {{"--report=u.dat", "--format=json", "x"}, false, true, "u.dat", "json", false, false, {"x"}},
+      {{"--help"}, false, false, "", "text", true, false, {}},
+      {{"--version"}, false, false, "", "text", false, true, {}},
+      {{"--", "--help", "-x"}, false, false, "", "text", false, false, {"--help", "-x"}},
+      {{"-", "/c"}, false, false, "", "text", false, false, {"-", "/c"}},
+  };
+  for (const Case& c : kCases) {
+    CommandLine line = parseCommandLine(c.arguments);
+    std::string label = c.arguments.front();
+    EXPECT_EQ(line.error, "") << label;
+    EXPECT_EQ(line.check, c.check) << label;
+    EXPECT_EQ(line.report, c.report) << label;
+    EXPECT_EQ(line.reportLog, c.reportLog) << label;
+    EXPECT_EQ(line.format, c.format) << label;
+    EXPECT_EQ(line.help, c.help) << label;
+    EXPECT_EQ(line.version, c.version) << label;
+    EXPECT_EQ(line.words, c.words) << label;
+  }
+}
+
+TEST(CommandLineTest, AnEmptyKeySpecRunsHeadlessWithoutKeys) {
+  CommandLine line = parseCommandLine({"--keys", ""});
+  EXPECT_EQ(line.error, "");
+  EXPECT_TRUE(line.headless);
+  EXPECT_TRUE(line.keys.empty());
+  EXPECT_TRUE(parseCommandLine({"--keys="}).headless);
+  EXPECT_EQ(parseCommandLine({"--keys", "-"}).keys, (Words{"-"}));
+}
+
+TEST(CommandLineTest, UsageErrorsNameWhatWasWrong) {
+  struct Case {
+    Words arguments;
+    std::string error;
+  };
+  const Case kCases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"--bogus=1"}, "unknown option '--bogus'"},
+      {{"-h"}, "unknown option '-h'"},
+      {{"--keys"}, "option '--keys' needs a value"},
+      {{"--trace", "--keys", "a"}, "option '--trace' needs a value"},
+      {{"--screen="}, "option '--screen' needs a file name"},
+      {{"--help=yes"}, "option '--help' takes no value"},
+      {{"--keys", "a,Bogus"}, "unknown key token 'Bogus'"},
+      {{"--keys-file", "/nonexistent/keys.txt"},
+       "cannot read the key file '/nonexistent/keys.txt'"},
+      {{"--clock", "2000-02-30 00:00:00"},
+       "option '--clock' wants a date and time \"YYYY-MM-DD HH:MM:SS\" from 1980 to 2099, not "
+       "'2000-02-30 00:00:00'"},
+      {{"--sound", "beeper"}, "option '--sound' wants auto, alsa, wav:FILE or none, not 'beeper'"},
+      {{"--sound=wav:"}, "option '--sound' wants auto, alsa, wav:FILE or none, not 'wav:'"},
+      {{"--format", "xml"}, "option '--format' wants text, csv or json, not 'xml'"},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(parseCommandLine(c.arguments).error, c.error) << c.error;
+}
+
+TEST(CommandLineTest, ClockValues) {
+  struct Case {
+    const char* text;
+    bool valid;
+  };
+  constexpr Case kCases[] = {
+      {"1994-02-01 13:45:00", true},  {"1980-01-01 00:00:00", true},
+      {"2099-12-31 23:59:59", true},  {"1996-02-29 12:00:00", true},
+      {"1900-02-28 12:00:00", false}, {"2100-01-01 00:00:00", false},
+      {"1997-02-29 12:00:00", false}, {"1994-13-01 00:00:00", false},
+      {"1994-00-01 00:00:00", false}, {"1994-04-31 00:00:00", false},
+      {"1994-02-01 24:00:00", false}, {"1994-02-01 12:60:00", false},
+      {"1994-02-01 12:00:60", false}, {"1994-02-01T12:00:00", false},
+      {"1994-2-01 12:00:00", false},  {"1994-02-01 12:00", false},
+      {"1994-02-01 12:00:0x", false}, {"", false},
+  };
+  for (const Case& c : kCases) {
+    CommandLine line = parseCommandLine({"--clock", c.text});
+    EXPECT_EQ(line.error.empty(), c.valid) << c.text;
+    EXPECT_EQ(line.clockFixed, c.valid) << c.text;
+  }
+}
+
+TEST(CommandLineTest, KeysFromAFile) {
+  std::filesystem::path path = std::filesystem::temp_directory_path() / "coursh-command-line-keys";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "text:ab\r\nDown*2\n\nEnter,Esc\n";
+  }
+  CommandLine line = parseCommandLine({"--keys-file", path.string(), "--keys", "x"});
+  std::filesystem::remove(path);
+  EXPECT_EQ(line.error, "");
+  EXPECT_TRUE(line.headless);
+  EXPECT_EQ(line.keys, (Words{"a", "b", extendedKey(80), extendedKey(80), "\r", "\x1b", "x"}));
+}
+
+TEST(CommandLineTest, HelpListsEveryOption) {
+  std::string help = helpText();
+  for (const char* option : {"--keys SPEC", "--keys-file FILE", "--screen FILE", "--attrs FILE",
+                             "--trace FILE", "--clock", "--sound", "--check", "--report [LOG]",
+                             "--format", "--help", "--version", "F8", "F9", "F10", "Esc"}) {
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+  }
+}
+
+}  // namespace
+}  // namespace coursh

@@ -1,0 +1,88 @@
+// The tools on the demo course: the checker finds nothing to report, and the report of a scripted
+// run through it lists exactly what that run did, in order, with the program's own binary.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "check/course_check.h"
+#include "support/test_program.h"
+
+namespace coursh::testing {
+namespace {
+
+const std::string kDemo = std::string(COURSH_FIXTURES) + "/../../examples/demo";
+
+TEST(DemoCourseTest, TheCheckerReportsNothing) {
+  const std::vector<std::string> subjects = {kDemo + "/subject.dat"};
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(runCourseCheck(subjects, out, err), 0);
+  EXPECT_EQ(err.str(), "");
+  // Only the summary line, with no error and no warning.
+  const std::string text = out.str();
+  EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
+  EXPECT_TRUE(text.ends_with(" files checked, 0 errors, 0 warnings\n")) << text;
+}
+
+TEST(DemoCourseTest, TheReportOfAScriptedRunListsWhatItDid) {
+  TestProgram test;
+  std::filesystem::copy(kDemo, test.directory() + "/demo",
+                        std::filesystem::copy_options::recursive);
+  // A text, the quiz answered B, the music, the batch file, the external program, a visit to the
+  // command interpreter, F3's glossary, thirty empty entries (each reads the menu again), quit.
+  const std::string run =
+      "cd " + test.directory() + "/demo && " + COURSH_BINARY +
+      " --keys 'a,Esc,d,b,Esc,f,g,h,i,y,F3,Esc,j*30,F10,y' --clock '1994-02-01 13:45:00'"
+      " subject.dat </dev/null >/dev/null 2>&1 && " +
+      COURSH_BINARY + " --report --format csv >../report.csv";
+  ASSERT_EQ(std::system(run.c_str()), 0);
+
+  const std::string stamp = "02-01-1994,13:45:00";
+  const std::string command =
+      "echo; date; echo; ls; echo; printf 'press enter to return to the course. '; read x";
+  std::string expected =
+      "run,line,record,date,time,kind,file,extra,detail\n"
+      "1,1,start," +
+      stamp +
+      ",menu,main.mnu,,\n"
+      "1,3,answer,,,,phases.qam,,B\n"
+      "1,4,external," +
+      stamp + ",,,," + command +
+      "\n"
+      "1,5,external-return," +
+      stamp + ",,,," + command +
+      "\n"
+      "1,6,shellout," +
+      stamp +
+      ",,,,\n"
+      "1,7,shellout-return," +
+      stamp + ",,,,\n";
+  const char* opened[] = {"open,menu,main.mnu,",
+                          "open,text,welcome.txt,welcome.jmp",
+                          "open,qamc,phases.qam,phases.jmp",
+                          "question-end,qamc,END QAMC,phases.jmp",
+                          "open,music,tune.mus,",
+                          "return,music,RETURN,",
+                          "open,batch,./moon.sh,",
+                          "return,RETURN,./moon.sh,",
+                          "open,text,glossary.txt,glossary.jmp",
+                          "open,menu,main.mnu,"};
+  // The 32nd entry writes the trail dump (from line 8); the quit entry then the final dump.
+  int line = 8;
+  for (int entry = 1; entry <= 41; ++entry) {
+    // Each entry follows its rule; "/end dump/" and "/begin dump/" stand between the dumps.
+    line += entry == 33 ? 4 : 2;
+    std::string what = entry <= 10  ? opened[entry - 1]
+                       : entry < 41 ? "open,menu,main.mnu,"
+                                    : "quit,menu,main.mnu,";
+    std::string record = what.substr(0, what.find(','));
+    expected += "1," + std::to_string(line) + "," + record + "," + stamp +
+                what.substr(record.size()) + "," + (entry <= 32 ? "trail" : "final") + "\n";
+  }
+  EXPECT_EQ(test.readFile("report.csv"), expected);
+}
+
+}  // namespace
+}  // namespace coursh::testing

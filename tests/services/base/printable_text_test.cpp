@@ -1,0 +1,36 @@
+// The escaping of everything the tools print from a file: no control byte comes out raw, bytes of
+// 128 and above show as their code page 437 glyphs, and CSV and JSON stay well formed.
+#include "services/base/printable_text.h"
+
+#include <gtest/gtest.h>
+
+namespace coursh {
+namespace {
+
+TEST(PrintableTextTest, EscapesControlsAndShowsTheGlyphsOfHighBytes) {
+  struct Case {
+    std::string_view bytes;
+    const char* text;
+    const char* csv;
+    const char* json;
+  };
+  const Case kCases[] = {
+      {"plain.txt", "plain.txt", "plain.txt", "\"plain.txt\""},
+      {"\x1b[2J", "\\x1b[2J", "\\x1b[2J", "\"\\u001b[2J\""},
+      {std::string_view("a\0b\x7f", 4), "a\\x00b\\x7f", "a\\x00b\\x7f", "\"a\\u0000b\\u007f\""},
+      {"tab\there\r\n", "tab\\x09here\\x0d\\x0a", "tab\\x09here\\x0d\\x0a", "\"tab\\there\\r\\n\""},
+      {"caf\x82 \x9b", "caf\xc3\xa9 \xc2\xa2", "caf\xc3\xa9 \xc2\xa2", "\"caf\xc3\xa9 \xc2\xa2\""},
+      {"a,b \"c\"", "a,b \"c\"", "\"a,b \"\"c\"\"\"", "\"a,b \\\"c\\\"\""},
+      {" lead", " lead", "\" lead\"", "\" lead\""},
+      {"back\\slash", "back\\slash", "back\\slash", "\"back\\\\slash\""},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(printableText(c.bytes), c.text) << c.text;
+    EXPECT_EQ(csvField(c.bytes), c.csv) << c.text;
+    EXPECT_EQ(jsonString(c.bytes), c.json) << c.text;
+  }
+  EXPECT_EQ(printableWidth(printableText("caf\x82")), 4u);
+}
+
+}  // namespace
+}  // namespace coursh

@@ -1,0 +1,421 @@
+// Text files on real files: lines and items as read, the exact bytes of written records, the
+// end mark, the buffer written out at line ends, and every failure with its message.
+#include "services/files/text_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/failure_of.h"
+#include "support/test_program.h"
+
+namespace coursh::testing {
+namespace {
+
+class TextFilesTest : public ::testing::Test {
+ protected:
+  std::vector<std::string> readLines(const std::string& bytes) {
+    test.writeFile("in.txt", bytes);
+    files.openForReading("in.txt", 1);
+    std::vector<std::string> lines;
+    while (!files.atEndOfFile(1)) lines.push_back(files.readLine(1));
+    files.closeChannel(1);
+    return lines;
+  }
+
+  std::vector<std::string> readItems(const std::string& bytes) {
+    test.writeFile("in.txt", bytes);
+    files.openForReading("in.txt", 1);
+    std::vector<std::string> items;
+    while (!files.atEndOfFile(1)) items.push_back(files.readItem(1));
+    files.closeChannel(1);
+    return items;
+  }
+
+  // The bytes a record series leaves in a fresh file.
+  std::string written(const std::function<void()>& writes) {
+    files.openForAppending("out.dat", 2);
+    writes();
+    files.closeChannel(2);
+    std::string bytes = test.readFile("out.dat");
+    std::remove((test.directory() + "/out.dat").c_str());
+    return bytes;
+  }
+
+  TestProgram test;
+  TextFiles& files = test.files;
+};
+
+TEST_F(TextFilesTest, ReadsLinesByTheirLineEnds) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const Case kCases[] = {
+      {"", {}},
+      {"\r\n", {""}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\r\nlast", {"a", "last"}},
+      {"a\nb\nc\n", {"a\nb\nc\n"}},
+      {"a\n\rb\r\nc", {"a\n\rb", "c"}},
+      {"a\n\n\r\rb", {"a\n\n\r", "b"}},
+      {"a\rb", {"a", "b"}},
+      {"a\r\rb", {"a", "", "b"}},
+      {std::string("a\0b\r\n", 5), {"ab"}},
+      {"one\r\n\x1Amore\r\n", {"one"}},
+      {"one\x1A\r\n", {"one"}},
+      {"\x1A\r\nnothing", {}},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(readLines(c.bytes), c.lines) << c.bytes;
+}
+
+TEST_F(TextFilesTest, ReadsLongLinesInPiecesOfTheLongestText) {
+  std::string longest(32767, 'x');
+  EXPECT_EQ(readLines(longest + "\r\nnext\r\n"), (std::vector<std::string>{longest, "next"}));
+  std::string rest(7233, 'y');
+  EXPECT_EQ(readLines(longest + rest + "\r\n"), (std::vector<std::string>{longest, rest}));
+}
+
+TEST_F(TextFilesTest, ReadsItemsAsAStream) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> items;
+  };
+  const Case kCases[] = {
+      {"a,b\r\nc\r\n", {"a", "b", "c"}},
+      {"\"x, y\" , z\r\n", {"x, y", "z"}},
+      {"  a b  ,c\r\n", {"a b", "c"}},
+      {"\t a\t ,b", {"a\t", "b"}},
+      {"a\n\rb,c", {"ab", "c"}},
+      {std::string("a\0b,c", 5), {"ab", "c"}},
+      {"\"open, to the end\r\n", {"open, to the end\r\n"}},
+      {"\"a\"x,b", {"a", "x", "b"}},
+      {"\"a\"  \r\nb", {"a", "b"}},
+      {"\"\",", {""}},
+      {",,x", {"", "", "x"}},
+      {"a\r\n\x1A"
+       "b",
+       {"a"}},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(readItems(c.bytes), c.items) << c.bytes;
+}
+
+TEST_F(TextFilesTest, LeavesTheRestOfALineForTheNextRead) {
+  test.writeFile("in.txt", "a,b\r\nc\r\n");
+  files.openForReading("in.txt", 1);
+  EXPECT_EQ(files.readItem(1), "a");
+  EXPECT_EQ(files.readItem(1), "b");
+  EXPECT_FALSE(files.atEndOfFile(1));
+  EXPECT_EQ(files.readLine(1), "c");
+  EXPECT_TRUE(files.atEndOfFile(1));
+  EXPECT_EQ(failureOf([&] { files.readItem(1); }), kInputPastEndOfFile);
+  EXPECT_EQ(failureOf([&] { files.readLine(1); }), kInputPastEndOfFile);
+}
+
+TEST_F(TextFilesTest, PadsItemsToPrintZones) {
+  EXPECT_EQ(written([&] {
+              files.writeItem(2, "02-01-1994", Separator::Zone);
+              files.writeItem(2, "13:45:00", Separator::Zone);
+              files.writeItem(2, "", Separator::None);
+              files.writeItem(2, "menu", Separator::Zone);
+              files.writeItem(2, "main.mnu1", Separator::Zone);
+              files.writeItem(2, "", Separator::LineEnd);
+            }),
+            "02-01-1994    13:45:00      menu          main.mnu1     \r\n");
+  EXPECT_EQ(written([&] {
+              files.writeItem(2, "", Separator::Zone);
+              files.writeItem(2, "fourteen chars", Separator::Zone);
+              files.writeItem(2, "x", Separator::LineEnd);
+            }),
+            std::string(14, ' ') + "fourteen chars" + std::string(14, ' ') + "x\r\n");
+  EXPECT_EQ(written([&] { files.writeItem(2, std::string(300, 'i'), Separator::Zone); }),
+            std::string(300, 'i') + std::string(12, ' '));
+}
+
+TEST_F(TextFilesTest, CountsColumnsSinceTheLastCarriageReturn) {
+  // A CR starts the count again, control bytes do not count, and a series may span calls.
+  EXPECT_EQ(written([&] {
+              files.writeItem(2, "abc\rde", Separator::Zone);
+              files.writeItem(2, "\t\x1B", Separator::Zone);
+              files.writeItem(2, "x", Separator::None);
+              files.writeItem(2, "y", Separator::Zone);
+              files.writeItem(2, "\n", Separator::LineEnd);
+            }),
+            "abc\rde" + std::string(12, ' ') + "\t\x1B" + std::string(14, ' ') + "xy" +
+                std::string(12, ' ') + "\n\r\n");
+}
+
+TEST_F(TextFilesTest, AppendsAfterTheOldRecordsOrAtAnOldEndMark) {
+  struct Case {
+    std::string before;
+    std::string after;
+  };
+  std::string farMark = "ab\x1A" + std::string(200, 'c');
+  const Case kCases[] = {
+      {"", "new\r\n"},
+      {"old\r\n", "old\r\nnew\r\n"},
+      {"old\r\n\x1A", "old\r\nnew\r\n"},
+      {"old\x1A\x1A", "oldnew\r\n"},
+      {"abc\x1Axyz", "abcnew\r\n"},
+      {"abc\x1Axyzxyzxyz", "abcnew\r\nyzxyz"},
+      {farMark, farMark + "new\r\n"},
+  };
+  for (const Case& c : kCases) {
+    test.writeFile("log.dat", c.before);
+    files.openForAppending("LOG.DAT", 2);
+    files.writeItem(2, "new", Separator::LineEnd);
+    files.closeChannel(2);
+    EXPECT_EQ(test.readFile("log.dat"), c.after) << c.before;
+  }
+  files.openForAppending("created.dat", 2);
+  files.closeChannel(2);
+  EXPECT_TRUE(test.fileExists("created.dat"));
+}
+
+TEST_F(TextFilesTest, KeepsAppendingPastAnOldEndMark) {
+  test.writeFile("log.dat", "old\x1Atail");
+  files.openForAppending("log.dat", 2);
+  std::string expected = "old";
+  for (int i = 0; i < 40; ++i) {
+    std::string record = "record " + std::to_string(i);
+    files.writeItem(2, record, Separator::LineEnd);
+    expected += record + "\r\n";
+  }
+  files.closeChannel(2);
+  EXPECT_EQ(test.readFile("log.dat"), expected);
+}
+
+TEST_F(TextFilesTest, WritesAFullBufferOutUpToItsLastLineEnd) {
+  files.openForAppending("log.dat", 2);
+  std::string record(60, 'r');
+  for (int i = 0; i < 8; ++i) files.writeItem(2, record, Separator::LineEnd);
+  EXPECT_EQ(test.readFile("log.dat"), "");
+  files.writeItem(2, record, Separator::LineEnd);  // the buffer fills inside this record
+  std::string lines;
+  for (int i = 0; i < 8; ++i) lines += record + "\r\n";
+  EXPECT_EQ(test.readFile("log.dat"), lines);
+  files.flushAll();
+  EXPECT_EQ(test.readFile("log.dat"), lines + record + "\r\n");
+  files.writeItem(2, "x", Separator::Zone);
+  files.closeChannel(2);
+  EXPECT_EQ(test.readFile("log.dat"), lines + record + "\r\nx" + std::string(13, ' '));
+
+  files.openForAppending("long.dat", 3);
+  files.writeItem(3, std::string(600, 'n'), Separator::None);
+  EXPECT_EQ(test.readFile("long.dat"), std::string(512, 'n'));
+}
+
+TEST_F(TextFilesTest, TwoWritersOfOneLogNeverSplitALine) {
+  TextFiles other;
+  files.openForAppending("user.dat", 2);
+  other.openForAppending("USER.DAT", 2);
+  std::vector<std::string> expected;
+  for (int i = 0; i < 200; ++i) {
+    TextFiles& writer = i % 2 == 0 ? files : other;
+    std::string record = std::to_string(i) + std::string(static_cast<std::size_t>(i % 37), '.');
+    writer.writeItem(2, record, Separator::Zone);
+    writer.writeItem(2, "end", Separator::LineEnd);
+    expected.push_back(record + std::string(14 - record.size() % 14, ' ') + "end");
+  }
+  files.closeAll();
+  other.closeAll();
+  std::string bytes = test.readFile("user.dat");
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < bytes.size();) {
+    std::size_t end = bytes.find("\r\n", at);
+    ASSERT_NE(end, std::string::npos);
+    lines.push_back(bytes.substr(at, end - at));
+    at = end + 2;
+  }
+  std::sort(lines.begin(), lines.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(lines, expected);
+}
+
+TEST_F(TextFilesTest, FindsFilesWhateverTheirCase) {
+  test.writeFile("Lessons/Intro.TXT", "hello\r\n");
+  files.openForReading("c:lessons\\intro.txt", 1);
+  EXPECT_EQ(files.readLine(1), "hello");
+  files.closeChannel(1);
+  files.openForAppending("LESSONS\\intro.txt", 2);
+  files.writeItem(2, "more", Separator::LineEnd);
+  files.closeChannel(2);
+  EXPECT_EQ(test.readFile("Lessons/Intro.TXT"), "hello\r\nmore\r\n");
+}
+
+TEST_F(TextFilesTest, RefusesWithTheSystemsMessages) {
+  test.writeFile("a.txt", "a\r\n");
+  test.writeFile("b.txt", "b\r\n");
+  test.writeFile("sub/c.txt", "c\r\n");
+  struct Case {
+    const char* what;
+    std::function<void()> operation;
+    std::string_view message;
+  };
+  const Case kCases[] = {
+      {"missing file", [&] { files.openForReading("missing.txt", 1); }, kFileNotFound},
+      {"missing directory", [&] { files.openForReading("none\\a.txt", 1); }, kPathNotFound},
+      {"file as directory", [&] { files.openForReading("a.txt\\x", 1); }, kPathNotFound},
+      {"missing directory for a log", [&] { files.openForAppending("none/u.dat", 2); },
+       kPathNotFound},
+      {"directory read", [&] { files.openForReading("SUB", 1); }, kPathFileAccessError},
+      {"directory appended", [&] { files.openForAppending("sub", 2); }, kPathFileAccessError},
+      {"empty name", [&] { files.openForReading("", 1); }, kBadFileNameOrNumber},
+      {"channel 0", [&] { files.openForReading("a.txt", 0); }, kBadFileNameOrNumber},
+      {"channel 256", [&] { files.openForAppending("a.txt", 256); }, kBadFileNameOrNumber},
+      {"closed channel", [&] { files.readLine(4); }, kBadFileNameOrNumber},
+      {"closed channel written", [&] { files.writeItem(4, "x", Separator::None); },
+       kBadFileNameOrNumber},
+      {"close channel 0", [&] { files.closeChannel(0); }, kBadFileNameOrNumber},
+      {"channel open twice",
+       [&] {
+         files.openForReading("a.txt", 1);
+         files.openForReading("b.txt", 1);
+       },
+       kFileAlreadyOpen},
+      {"log open twice",
+       [&] {
+         files.openForAppending("u.dat", 2);
+         files.openForAppending("U.DAT", 3);
+       },
+       kFileAlreadyOpen},
+      {"appending a file being read",
+       [&] {
+         files.openForReading("a.txt", 1);
+         files.openForAppending("A.TXT", 2);
+       },
+       kFileAlreadyOpen},
+      {"reading a log",
+       [&] {
+         files.openForAppending("u.dat", 2);
+         files.readLine(2);
+       },
+       kInputPastEndOfFile},
+      {"items of a log",
+       [&] {
+         files.openForAppending("u.dat", 2);
+         files.readItem(2);
+       },
+       kInputPastEndOfFile},
+      {"end of a log",
+       [&] {
+         files.openForAppending("u.dat", 2);
+         files.atEndOfFile(2);
+       },
+       kBadFileMode},
+      {"writing a content file",
+       [&] {
+         files.openForReading("a.txt", 1);
+         files.writeItem(1, "x", Separator::LineEnd);
+       },
+       kBadFileMode},
+      {"disk full",
+       [&] {
+         files.openForAppending("/dev/full", 2);
+         files.writeItem(2, std::string(600, 'x'), Separator::LineEnd);
+       },
+       kDiskFull},
+      {"disk full at close",
+       [&] {
+         files.openForAppending("/dev/full", 2);
+         files.writeItem(2, "x", Separator::LineEnd);
+         files.closeChannel(2);
+       },
+       kDiskFull},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(failureOf(c.operation), c.message) << c.what;
+    failureOf([&] { files.closeAll(); });
+    EXPECT_FALSE(files.isOpen(1) || files.isOpen(2) || files.isOpen(3)) << c.what;
+  }
+  files.closeChannel(9);  // not open: nothing happens
+}
+
+TEST_F(TextFilesTest, RefusesNamesNoFileCanHave) {
+  test.writeFile("a.txt", "a\r\n");
+  for (std::string_view name : {"a*.txt", "a?.txt", "a\".txt", "a+b", "a,b", "a;b", "a<b", "a=b",
+                                "a>b", "a[b", "a]b", "a|b", "ab:c", "c:d:e", ":a", "a\x01.txt"}) {
+    EXPECT_EQ(failureOf([&] { files.openForReading(name, 1); }), kBadFileName) << name;
+  }
+  files.openForReading("c:A.TXT", 1);
+  EXPECT_EQ(files.readLine(1), "a");
+}
+
+// Root may write anywhere, so the refusal is checked in a child that has given up root.
+TEST_F(TextFilesTest, RefusesToAppendToAReadOnlyFile) {
+  test.writeFile("user.dat", "old\r\n");
+  ::chmod((test.directory() + "/user.dat").c_str(), 0444);
+  ::chmod(test.directory().c_str(), 0755);
+  if (::geteuid() != 0) {
+    EXPECT_EQ(failureOf([&] { files.openForAppending("USER.DAT", 2); }), kPathFileAccessError);
+    return;
+  }
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    constexpr uid_t kNobody = 65534;
+    std::string message = "could not give up root";
+    if (::setgid(kNobody) == 0 && ::setuid(kNobody) == 0) {
+      TextFiles own;
+      message = failureOf([&] { own.openForAppending("USER.DAT", 2); });
+    }
+    ssize_t ignored = ::write(pipeEnds[1], message.data(), message.size());
+    (void)ignored;
+    ::_exit(0);
+  }
+  ::close(pipeEnds[1]);
+  std::string message;
+  char buffer[64];
+  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+    message.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(pipeEnds[0]);
+  ::waitpid(child, nullptr, 0);
+  EXPECT_EQ(message, kPathFileAccessError);
+  EXPECT_EQ(test.readFile("user.dat"), "old\r\n");
+}
+
+// What the entry point does on a failure: every record written before it is in the log.
+TEST_F(TextFilesTest, AFailedReadLosesNoRecordOfTheLog) {
+  test.writeFile("USER.DAT", "earlier run\r\n");
+  test.writeFile("short.txt", "one line\r\n");
+  files.openForAppending("user.dat", kActivityLogChannel);
+  std::string expected = "earlier run\r\n";
+  for (int i = 0; i < 30; ++i) {
+    std::string record = "record " + std::to_string(i);
+    files.writeItem(kActivityLogChannel, record, Separator::Zone);
+    files.writeItem(kActivityLogChannel, "", Separator::LineEnd);
+    expected += record + std::string(14 - record.size(), ' ') + "\r\n";
+  }
+  files.writeItem(kActivityLogChannel, "unfinished", Separator::None);
+  expected += "unfinished";
+  int status = -1;
+  bool ended = test.runUntilEnd(
+      [&](Program& program) {
+        try {
+          files.openForReading("short.txt", kContentChannel);
+          files.readLine(kContentChannel);
+          files.readLine(kContentChannel);
+        } catch (const FatalError& error) {
+          EXPECT_EQ(error.message, kInputPastEndOfFile);
+          stopWithError(program, error);
+        }
+      },
+      &status);
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(status, 1);
+  files.closeAll();
+  EXPECT_FALSE(files.isOpen(kActivityLogChannel));
+  EXPECT_EQ(test.readFile("USER.DAT"), expected);
+}
+
+}  // namespace
+}  // namespace coursh::testing

@@ -1,0 +1,181 @@
+// The terminal painter on made-up terminal strings: what it sends for a first frame, for a few
+// changed cells, for colour changes, blank tails, long and short gaps, the last column, and after
+// the terminal was written by someone else.
+#include "services/terminal/terminal_painter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace coursh {
+namespace {
+
+// Strings that show in the output what they stand for.
+TerminalStrings fakeStrings(bool clearsLineEnd) {
+  TerminalStrings strings;
+  strings.reset = "<R>";
+  strings.clearScreen = "<C>";
+  strings.clearToLineEnd = clearsLineEnd ? "<E>" : "";
+  strings.bold = "<B>";
+  strings.blink = "<K>";
+  strings.reverse = "<V>";
+  for (int color = 0; color < 16; ++color)
+    strings.foregrounds.push_back("<f" + std::to_string(color) + ">");
+  for (int color = 0; color < 8; ++color)
+    strings.backgrounds.push_back("<b" + std::to_string(color) + ">");
+  strings.moveTo = [](int row, int column) {
+    return "<" + std::to_string(row) + "," + std::to_string(column) + ">";
+  };
+  strings.scrollRegion = [](int top, int bottom) {
+    return "<S" + std::to_string(top) + "-" + std::to_string(bottom) + ">";
+  };
+  strings.scrollUp = "<U>";
+  strings.scrollDown = "<D>";
+  return strings;
+}
+
+std::array<Pen, 256> fakePens() {
+  std::array<Pen, 256> pens{};
+  for (int attribute = 0; attribute < 256; ++attribute) {
+    Pen& pen = pens[static_cast<std::size_t>(attribute)];
+    pen.foreground = attribute & 15;
+    pen.background = (attribute >> 4) & 7;
+    pen.blink = (attribute & 128) != 0;
+  }
+  return pens;
+}
+
+std::array<std::string, 256> fakeGlyphs() {
+  std::array<std::string, 256> glyphs{};
+  for (int byte = 0; byte < 256; ++byte) {
+    glyphs[static_cast<std::size_t>(byte)] =
+        byte >= 32 && byte < 127 ? std::string(1, static_cast<char>(byte)) : "?";
+  }
+  glyphs[0] = " ";
+  return glyphs;
+}
+
+ScreenCells blankCells(std::uint8_t attribute = 7) {
+  ScreenCells cells{};
+  for (Cell& cell : cells) cell = Cell{32, attribute};
+  return cells;
+}
+
+// Writes `text` into `cells` from row and column (from 1) in `attribute`.
+void put(ScreenCells& cells, int row, int column, const std::string& text,
+         std::uint8_t attribute = 7) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    cells[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1) + i] =
+        Cell{static_cast<std::uint8_t>(text[i]), attribute};
+  }
+}
+
+class TerminalPainterTest : public ::testing::Test {
+ protected:
+  TerminalPainter painter{fakeStrings(true), fakePens(), fakeGlyphs()};
+  ScreenCells cells = blankCells();
+
+  // The first frame, of blank cells, out of the way.
+  void showBlank() { painter.frame(cells, 1, 1); }
+};
+
+TEST_F(TerminalPainterTest, FirstFrameClearsAndDrawsEveryRow) {
+  put(cells, 1, 1, "Hi");
+  std::string bytes = painter.frame(cells, 1, 3);
+  EXPECT_EQ(bytes.substr(0, 6), "<R><C>");
+  EXPECT_NE(bytes.find("<f7><b0>Hi<E>"), std::string::npos) << bytes;
+  // Every row is drawn, the last with its blank tail cleared.
+  EXPECT_NE(bytes.find("<24,0><E>"), std::string::npos) << bytes;
+  EXPECT_EQ(bytes.substr(bytes.size() - 5), "<0,2>");
+  EXPECT_EQ(painter.frame(cells, 1, 3), "") << "nothing changed, nothing sent";
+}
+
+TEST_F(TerminalPainterTest, ChangedCellsOnlyWithOneMoveEach) {
+  showBlank();
+  put(cells, 3, 10, "abc");
+  put(cells, 5, 1, "x");
+  EXPECT_EQ(painter.frame(cells, 5, 2), "<2,9>abc<4,0>x");
+  EXPECT_EQ(painter.shown()[2 * kScreenColumns + 9].byte, 'a');
+}
+
+TEST_F(TerminalPainterTest, ColoursChangeOnlyWhereTheAttributeDoes) {
+  showBlank();
+  put(cells, 1, 1, "ab", 0x1f);
+  put(cells, 1, 3, "cd", 0x1e);
+  put(cells, 1, 5, "ef", 0x9e);
+  put(cells, 1, 7, "gh", 0x1e);
+  // The blink can only be dropped by the reset, which takes the colours with it.
+  EXPECT_EQ(painter.frame(cells, 1, 1), "<f15><b1>ab<f14>cd<K>ef<R><f14><b1>gh<0,0>");
+}
+
+TEST(TerminalPainter, BlankTailClearedOrWrittenOut) {
+  struct Case {
+    bool clearsLineEnd;
+    std::string expected;
+  };
+  const Case kCases[] = {
+      {true, "<1,2><E><1,0>"},
+      {false, "<1,2>" + std::string(8, ' ') + "<1,0>"},
+  };
+  for (const Case& c : kCases) {
+    TerminalPainter painter(fakeStrings(c.clearsLineEnd), fakePens(), fakeGlyphs());
+    ScreenCells cells = blankCells();
+    put(cells, 2, 1, "abcdefghij");
+    painter.frame(cells, 2, 1);
+    ScreenCells shorter = blankCells();
+    put(shorter, 2, 1, "ab");
+    EXPECT_EQ(painter.frame(shorter, 2, 1), c.expected)
+        << "clears the line end: " << c.clearsLineEnd;
+  }
+}
+
+TEST_F(TerminalPainterTest, ShortGapsWrittenLongGapsSteppedOver) {
+  put(cells, 1, 1, std::string(80, '.'));
+  showBlank();
+  put(cells, 1, 1, "A");
+  put(cells, 1, 8, "B");   // six unchanged cells between: written again
+  put(cells, 1, 20, "C");  // eleven between: a move
+  EXPECT_EQ(painter.frame(cells, 1, 1), "A......B<0,19>C<0,0>");
+}
+
+TEST_F(TerminalPainterTest, TheCursorIsPlacedAgainAfterTheLastColumn) {
+  showBlank();
+  put(cells, 4, 80, "z");
+  // Written in column 80, the cursor may be there or on the next row: it is placed again.
+  EXPECT_EQ(painter.frame(cells, 5, 1), "<3,79>z<4,0>");
+}
+
+// Rows 1 to 24 moved by the screen (as under a box of jump words) are moved on the terminal,
+// and only what the move did not bring into place is drawn.
+TEST_F(TerminalPainterTest, RowsThatMovedAreScrolledIntoPlace) {
+  for (int row = 1; row <= kScrollingRows; ++row)
+    put(cells, row, 1, std::string(40, static_cast<char>('a' + row)));
+  put(cells, 25, 1, "status");
+  showBlank();
+  ScreenCells up = blankCells();
+  for (int row = 1; row < kScrollingRows; ++row)
+    put(up, row, 1, std::string(40, static_cast<char>('a' + row + 1)));
+  put(up, 25, 1, "status");
+  std::string bytes = painter.frame(up, 1, 1);
+  EXPECT_EQ(bytes.substr(0, 23), "<S0-23><23,0><U><S0-24>") << bytes;
+  // The row the terminal blanked is drawn, no other.
+  EXPECT_EQ(bytes.substr(23), "<23,0><E><0,0>") << bytes;
+
+  std::string back = painter.frame(cells, 1, 1);
+  EXPECT_EQ(back.substr(0, 22), "<S0-23><0,0><D><S0-24>") << back;
+  EXPECT_NE(back.find(std::string(40, 'b')), std::string::npos) << back;
+  EXPECT_EQ(back.find(std::string(40, 'c')), std::string::npos) << "row 2 came back by the scroll";
+}
+
+TEST_F(TerminalPainterTest, AfterForgetEverythingIsDrawnAgain) {
+  put(cells, 1, 1, "kept");
+  showBlank();
+  EXPECT_EQ(painter.plain(), "<R>");
+  painter.forget();
+  std::string bytes = painter.frame(cells, 1, 1);
+  EXPECT_EQ(bytes.substr(0, 6), "<R><C>");
+  EXPECT_NE(bytes.find("<f7><b0>kept"), std::string::npos) << bytes;
+}
+
+}  // namespace
+}  // namespace coursh
