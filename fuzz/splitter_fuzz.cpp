@@ -19,7 +19,7 @@ void fuzzSplitter(std::string_view bytes) {
   check(state.fieldCount >= 1 && state.fieldCount <= kSplitFields, "one to ten fields");
   check(state.fields[0].empty(), "field 0 is unused");
   for (int i = 1; i <= kSplitFields; ++i) {
-    const std::string& field = state.fields[static_cast<std::size_t>(i)];
+    const std::string& field = state.fields[i];
     check(field.size() <= bytes.size(), "a field is no longer than the line");
     for (char c : field) check(!(c >= 'A' && c <= 'Z') || i == 2, "fields are folded");
   }

@@ -35,7 +35,7 @@ void checkJumpFile(CourseWalk& walk, const PendingFile& file) {
     return;
   }
   for (int entry = 1; entry <= box.entryCount; ++entry) {
-    const JumpEntry& read = box.entries[static_cast<std::size_t>(entry)];
+    const JumpEntry& read = box.entries[entry];
     const int labelLine = 2 * entry - 1;
     if (read.label.size() > kJumpLabelWidth) {
       walk.report.warning(walk.placeIn(file.name, labelLine),

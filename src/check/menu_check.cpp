@@ -37,7 +37,7 @@ void checkMenuFile(CourseWalk& walk, const PendingFile& file) {
     return;
   }
   for (int entry = 1; entry <= menu.entryCount; ++entry) {
-    const MenuEntry& read = menu.entries[static_cast<std::size_t>(entry)];
+    const MenuEntry& read = menu.entries[entry];
     const int labelLine = 2 * entry + 1;
     if (read.label.size() > kMenuLabelWidth) {
       walk.report.warning(walk.placeIn(file.name, labelLine),

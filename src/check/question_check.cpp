@@ -12,12 +12,12 @@ namespace {
 
 // Whether an answer still offers more information after the choice, in or out of a sequence.
 bool offersMore(ProgramState& state, Question question, bool inSequence) {
-  const std::string running = state.sequenceRunning;
-  state.sequenceRunning = inSequence ? "Y" : "";
+  const bool running = state.sequenceRunning;
+  state.sequenceRunning = inSequence;
   clearMoreActions(state, question);
   state.sequenceRunning = running;
   for (int answer = 1; answer <= kMaxAnswers; ++answer) {
-    if (!question.blocks[static_cast<std::size_t>(answer)].moreAction.kind.empty()) return true;
+    if (!question.blocks[answer].moreAction.kind.empty()) return true;
   }
   return false;
 }

@@ -29,7 +29,7 @@ void checkSequenceFile(CourseWalk& walk, const PendingFile& file) {
     return;
   }
   for (int step = 1; step <= sequence.stepCount; ++step) {
-    const Action& action = sequence.steps[static_cast<std::size_t>(step)];
+    const Action& action = sequence.steps[step];
     SourcePlace place = walk.placeIn(file.name, step);
     const bool last = step == sequence.stepCount;
     if (action.kind == "menu" || last) {

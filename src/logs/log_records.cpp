@@ -22,8 +22,8 @@ void writeLogLine(Program& program, int channel, std::initializer_list<Item> ite
   for (const Item& item : items) program.files.writeItem(channel, item.text, item.join);
 }
 
-bool activityOn(const Program& program) { return program.state.activityLogOn == 1; }
-bool notesOn(const Program& program) { return program.state.notesLogOn == 1; }
+bool activityOn(const Program& program) { return program.state.activityLogOn; }
+bool notesOn(const Program& program) { return program.state.notesLogOn; }
 
 // "starting " zone date zone time: the first line of both logs' start records.
 void writeStartingLine(Program& program, int channel) {
@@ -48,7 +48,7 @@ void writeDump(Program& program, int count, bool kindFirst) {
   const std::string rule(kDumpRuleLength, '-');
   writeLogLine(program, kActivityLogChannel, {{kBeginDump, Separator::LineEnd}});
   for (int i = 1; i <= count; ++i) {
-    const TrailEntry& entry = program.state.trail[static_cast<std::size_t>(i)];
+    const TrailEntry& entry = program.state.trail[i];
     const std::string& first = kindFirst ? entry.kind : entry.file;
     const std::string& second = kindFirst ? entry.file : entry.kind;
     writeLogLine(program, kActivityLogChannel, {{rule, Separator::LineEnd}});

@@ -14,7 +14,7 @@ namespace {
 void bufferEntry(Program& program) {
   ProgramState& state = program.state;
   ++state.trailCount;
-  TrailEntry& entry = state.trail[static_cast<std::size_t>(state.trailCount)];
+  TrailEntry& entry = state.trail[state.trailCount];
   entry.date = program.system.dateText();
   entry.time = program.system.timeText();
   entry.kind = state.trailAction.kind;
@@ -28,10 +28,10 @@ void bufferEntry(Program& program) {
 
 void pushMenu(ProgramState& state) {
   // Only the file counts: the same menu named with another extra is still the menu on top.
-  if (state.backStack[static_cast<std::size_t>(state.backCount)].file == state.trailAction.file)
+  if (state.backStack[state.backCount].file == state.trailAction.file)
     return;
   ++state.backCount;
-  state.backStack[static_cast<std::size_t>(state.backCount)] = state.trailAction;
+  state.backStack[state.backCount] = state.trailAction;
   if (state.backCount < kBackStackSize) return;
   // Full: keep the newest kBackStackKept menus, in their order, at positions 1 upward.
   constexpr int kDropped = kBackStackSize - kBackStackKept;
@@ -45,7 +45,7 @@ void pushMenu(ProgramState& state) {
 void writeWaitingTrail(Program& program) noexcept {
   ProgramState& state = program.state;
   // A full buffer here means its dump was cut short by the failure that is ending the run.
-  if (state.activityLogOn != 1 || state.quitting) return;
+  if (!state.activityLogOn || state.quitting) return;
   if (state.trailCount <= 0 || state.trailCount >= kTrailSize) return;
   if (!program.files.isOpen(kActivityLogChannel)) return;
   state.quitting = true;
@@ -58,7 +58,7 @@ void writeWaitingTrail(Program& program) noexcept {
 
 void recordTrail(Program& program) {
   ProgramState& state = program.state;
-  const bool activityOn = state.activityLogOn == 1;
+  const bool activityOn = state.activityLogOn;
   if (activityOn) bufferEntry(program);
   if (activityOn && state.quitting) {
     // The entries still waiting stay counted; nothing is recorded after the end of the trail.

@@ -77,7 +77,7 @@ void dispatchAction(Program& program) {
   ProgramState& state = program.state;
   if (state.keyCode == kKeyEsc) {
     // Inside a sequence or a question Esc belongs to the screen; there is no menu to go back to.
-    if (state.sequenceRunning == "Y" || state.questionRunning == "Y") return;
+    if (state.sequenceRunning || state.questionRunning) return;
     stepBack(program);
     return;
   }
@@ -91,7 +91,7 @@ void dispatchAction(Program& program) {
 
 bool isNotesKey(const ProgramState& state) {
   return isExtendedKey(state.lastKey) && keyCodeOf(state.lastKey) == kScanF8 &&
-         state.notesLogOn == 1;
+         state.notesLogOn;
 }
 
 void handleFunctionKey(Program& program) {
@@ -106,7 +106,7 @@ void handleFunctionKey(Program& program) {
           state.functionKeyBindings[static_cast<std::size_t>(state.keyCode - kScanF1)];
       return;
     case kScanF8:
-      if (state.notesLogOn == 1) openCommentsWindow(program);
+      if (state.notesLogOn) openCommentsWindow(program);
       return;
     case kScanF9:
       runShellScreen(program);

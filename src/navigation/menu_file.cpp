@@ -28,7 +28,7 @@ void loadMenuFile(Program& program, Menu& menu) {
   int n = 0;
   while (!files.atEndOfFile(kContentChannel)) {
     ++n;
-    MenuEntry& entry = menu.entries[static_cast<std::size_t>(n)];
+    MenuEntry& entry = menu.entries[n];
     entry.label = files.readLine(kContentChannel);
     // A file that ends after a label fails here, with the file error of the read.
     state.inputLine = files.readLine(kContentChannel);

@@ -23,7 +23,7 @@ struct Menu {
   std::string title1;
   std::string title2;
   // Entries 1 to entryCount are used.
-  std::array<MenuEntry, kMaxMenuEntries + 1> entries;
+  OneBased<MenuEntry, kMaxMenuEntries> entries;
   int entryCount = 0;
 };
 

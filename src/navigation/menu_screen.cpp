@@ -43,7 +43,7 @@ void drawMenu(Program& program, const Menu& menu) {
     // The label is an item of its own, so a long one is placed by the console's item rule.
     const std::string prefix = std::string(" ") + entryLetter(i) + " - ";
     console.writeText(prefix);
-    console.writeLine(menu.entries[static_cast<std::size_t>(i)].label);
+    console.writeLine(menu.entries[i].label);
   }
   console.moveCursor(kNotesRow, 1);
   console.setForeground(colors.menuNotesForeground);
@@ -87,7 +87,7 @@ Next chooseEntry(Program& program, const Menu& menu, int code) {
     program.console.beep();
     return Next::WaitAgain;
   }
-  const Action& chosen = menu.entries[static_cast<std::size_t>(e)].action;
+  const Action& chosen = menu.entries[e].action;
   if (chosen.kind == kEmptyEntry) return Next::ReadAgain;
   program.state.currentAction = chosen;
   if (!takenByTheMenuScreen(chosen.kind)) dispatchAction(program);
@@ -122,7 +122,7 @@ Next handleExtendedKey(Program& program) {
     case kScanF4:
       return boundKey(program);
     case kScanF8:
-      if (program.state.notesLogOn == 1) return takeNote(program);
+      if (program.state.notesLogOn) return takeNote(program);
       return Next::ReadAgain;
     case kScanF9:
     case kScanF10:

@@ -12,7 +12,7 @@ inline constexpr int kMaxSequenceSteps = 64;
 
 struct Sequence {
   // Steps 1 to stepCount are used.
-  std::array<Action, kMaxSequenceSteps + 1> steps;
+  OneBased<Action, kMaxSequenceSteps> steps;
   int stepCount = 0;
 };
 

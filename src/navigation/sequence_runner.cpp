@@ -12,7 +12,7 @@ namespace coursh {
 
 void runSequence(Program& program) {
   ProgramState& state = program.state;
-  state.sequenceRunning = "Y";
+  state.sequenceRunning = true;
   state.keyCode = 0;
   state.trailAction = {"sequence", state.sequenceFile, state.sequenceExtra};
   recordTrail(program);
@@ -23,13 +23,13 @@ void runSequence(Program& program) {
     // Nothing to hand back: an empty Action makes the main loop end with its message, where the
     // sequence Action left in place would run this same empty file for ever.
     state.currentAction = {};
-    state.sequenceRunning = "N";
+    state.sequenceRunning = false;
     return;
   }
   for (int s = 1; s <= sequence.stepCount; ++s) {
-    state.currentAction = sequence.steps[static_cast<std::size_t>(s)];
+    state.currentAction = sequence.steps[s];
     if (s == sequence.stepCount || state.currentAction.kind == "menu") {
-      state.sequenceRunning = "N";
+      state.sequenceRunning = false;
       return;
     }
     state.keyCode = 0;
@@ -43,7 +43,7 @@ void stepBack(Program& program) {
   // The top of the stack is the menu on the screen; below 2 there is nothing before it.
   if (state.backCount < 2) return;
   --state.backCount;
-  state.currentAction = state.backStack[static_cast<std::size_t>(state.backCount)];
+  state.currentAction = state.backStack[state.backCount];
 }
 
 }  // namespace coursh

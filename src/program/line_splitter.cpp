@@ -44,7 +44,7 @@ void splitLine(Program& program) {
         inText = false;
       }
     } else {
-      state.fields[static_cast<std::size_t>(state.fieldCount)] += c;
+      state.fields[state.fieldCount] += c;
       inText = true;
     }
     if (state.fieldCount == kSplitFields) break;

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "program/one_based.h"
 #include "services/services.h"
 
 namespace coursh {
@@ -52,8 +53,8 @@ inline constexpr int kBackStackKept = 20;
 
 struct ProgramState {
   std::string subjectFile = "SUBJECT.DAT";
-  int activityLogOn = 1;
-  int notesLogOn = 1;
+  int activityLogOn = true;
+  int notesLogOn = true;
   std::array<std::string, 4> menuNotes = {"F1 - PROGRAM HELP MENU", "F2 - SUBJECT MAIN MENU",
                                           "F9 - SHELL TO DOS", "F10- QUIT"};
   ColorScheme colors;
@@ -64,7 +65,7 @@ struct ProgramState {
   // The line splitter's input and results; fields[1] to fields[10] (fields[0] is unused).
   std::string inputLine;
   std::string rawLine;
-  std::array<std::string, kSplitFields + 1> fields;
+  OneBased<std::string, kSplitFields> fields;
   int fieldCount = 0;
 
   std::string lastKey;
@@ -73,15 +74,15 @@ struct ProgramState {
   std::string menuExtra;
   std::string sequenceFile;
   std::string sequenceExtra;
-  std::string sequenceRunning;
-  std::string questionRunning;
+  bool sequenceRunning = false;
+  bool questionRunning = false;
 
   Action trailAction;
   // Positions 1 to 32 are used; trailCount entries wait to be dumped.
-  std::array<TrailEntry, kTrailSize + 1> trail;
+  OneBased<TrailEntry, kTrailSize> trail;
   int trailCount = 0;
   // Position 0 always holds the empty Action; backCount is the top.
-  std::array<Action, kBackStackSize + 1> backStack;
+  OneBased<Action, kBackStackSize> backStack;
   int backCount = 0;
 
   std::string textFile;
@@ -90,7 +91,7 @@ struct ProgramState {
   std::string questionJumpFile;
   std::string musicFile;
   std::string jumpFile;
-  std::string textReaderFlag;
+  bool textReaderFlag = false;
 
   std::string targetDrive;
   std::string targetDirectory;

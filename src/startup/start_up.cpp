@@ -55,11 +55,11 @@ std::string takeSubjectPath(Program& program) {
 
 void openLogs(Program& program) {
   ProgramState& state = program.state;
-  if (state.activityLogOn == 1) {
+  if (state.activityLogOn) {
     program.files.openForAppending(kActivityLogName, kActivityLogChannel);
     writeStartLines(program);
   }
-  if (state.notesLogOn == 1) {
+  if (state.notesLogOn) {
     program.files.openForAppending(kNotesLogName, kNotesLogChannel);
     writeNotesBanner(program);
   }
@@ -113,7 +113,7 @@ void runMainLoop(Program& program) {
       state.sequenceExtra = state.currentAction.extra;
       const std::uint64_t keysBefore = program.console.keysRead();
       runSequence(program);
-      state.sequenceRunning.clear();
+      state.sequenceRunning = false;
       sequencesWithoutKey = program.console.keysRead() == keysBefore ? sequencesWithoutKey + 1 : 0;
       if (sequencesWithoutKey < kMaxSequencesWithoutKey) continue;
       // A chain that never waits for a key ends as an Action the loop cannot run.

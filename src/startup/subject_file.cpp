@@ -76,14 +76,14 @@ void applySettingLine(Program& program) {
   }
   if (key == "start") return applyStart(program);
   if (key == "user.dat") {
-    if (state.fields[2] == "off") state.activityLogOn = 0;
-    if (state.fields[2] == "on") state.activityLogOn = 1;
+    if (state.fields[2] == "off") state.activityLogOn = false;
+    if (state.fields[2] == "on") state.activityLogOn = true;
     return;
   }
   if (key == "directory") return applyDirectory(state);
   if (key == "dospath") return program.system.setEnvironmentEntry(state.fields[2]);
   if (key == "user.notes") {
-    if (state.fields[2] == "off") state.notesLogOn = 0;
+    if (state.fields[2] == "off") state.notesLogOn = false;
     return;
   }
   for (const ColorKey& color : kColorKeys) {

@@ -19,7 +19,7 @@ void loadJumpFile(Program& program, JumpBox& box) {
     state.inputLine = files.readLine(kContentChannel);
     splitLine(program);
     if (p <= kMaxJumpEntries) {
-      box.entries[static_cast<std::size_t>(p)] = {
+      box.entries[p] = {
           std::move(label), {state.fields[1], state.fields[2], state.fields[3]}};
     }
     read = p;

@@ -20,7 +20,7 @@ struct JumpEntry {
 
 struct JumpBox {
   // Entries 1 to entryCount are used.
-  std::array<JumpEntry, kMaxJumpEntries + 1> entries;
+  OneBased<JumpEntry, kMaxJumpEntries> entries;
   int entryCount = 0;
 };
 

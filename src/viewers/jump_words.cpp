@@ -51,7 +51,7 @@ void drawBox(Program& program, const JumpBox& box) {
   for (int j = 1; j <= n; ++j) {
     // The label is an item of its own: one too long for the row goes to the next.
     console.writeText(std::string(1, entryLetter(j)) + " - ");
-    console.writeLine(box.entries[static_cast<std::size_t>(j)].label);
+    console.writeLine(box.entries[j].label);
   }
   console.setForeground(colors.jumpMessageForeground);
   console.writeLine(nulls);
@@ -94,7 +94,7 @@ void carryOut(Program& program, const JumpEntry& entry) {
   state.currentAction = entry.action;
   const std::string kind = entry.action.kind;
   if (kind == "text") {
-    if (state.questionRunning != "Y" || state.textReaderFlag != "Y") return;
+    if (!state.questionRunning || !state.textReaderFlag) return;
     const std::string textFile = state.textFile;
     const std::string textJumpFile = state.textJumpFile;
     dispatchAction(program);
@@ -114,7 +114,7 @@ void runJumpWords(Program& program) {
   drawBox(program, box);
   const int chosen = chooseEntry(program, box);
   if (chosen == 0) return;
-  carryOut(program, box.entries[static_cast<std::size_t>(chosen)]);
+  carryOut(program, box.entries[chosen]);
 }
 
 }  // namespace coursh

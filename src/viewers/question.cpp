@@ -23,7 +23,7 @@ constexpr std::string_view kSelectionPrompt = "ENTER YOUR SELECTION";
 constexpr std::string_view kMorePrompt = "      --> FOR MORE INFORMATION OR 'ESC'";
 
 bool hasMoreInformation(const Question& question) {
-  return !question.blocks[static_cast<std::size_t>(question.selectedAnswer)]
+  return !question.blocks[question.selectedAnswer]
               .moreAction.kind.empty();
 }
 
@@ -33,7 +33,7 @@ void drawBlock(Program& program, const QuestionBlock& block) {
   console.setColors(colors.questionForeground, colors.questionBackground);
   console.clearScreen();
   for (int j = 1; j <= kBlockLines; ++j)
-    console.writeLine(block.lines[static_cast<std::size_t>(j)]);
+    console.writeLine(block.lines[j]);
   console.writeLine("");
 }
 
@@ -49,7 +49,7 @@ void takeNote(Program& program) {
 bool askQuestion(Program& program, Question& question) {
   ProgramState& state = program.state;
   for (;;) {
-    state.questionRunning = "Y";
+    state.questionRunning = true;
     drawBlock(program, question.blocks[0]);
     program.console.writeText(kSelectionPrompt);
     state.lastKey = program.console.waitKey();
@@ -73,7 +73,7 @@ void showAnswer(Program& program, const Question& question) {
   ProgramState& state = program.state;
   const bool more = hasMoreInformation(question);
   for (;;) {
-    drawBlock(program, question.blocks[static_cast<std::size_t>(question.selectedAnswer)]);
+    drawBlock(program, question.blocks[question.selectedAnswer]);
     if (more) {
       program.console.moveCursor(kMoreRow, 1);
       program.console.writeText(kMorePrompt);
@@ -105,7 +105,7 @@ void runQuestion(Program& program) {
   }
   state.trailAction = {started.kind, std::string(kQuestionEndEntry), started.extra};
   recordTrail(program);
-  state.questionRunning = "N";
+  state.questionRunning = false;
 }
 
 }  // namespace coursh

@@ -10,7 +10,7 @@ constexpr std::string_view kAnswerEnd = "/answer";
 // Only texts, batch files and music, and sequences outside a sequence, count as more information.
 bool keepsMoreAction(const ProgramState& state, std::string_view kind) {
   if (kind == "text" || kind == "batch" || kind == "music") return true;
-  return kind == "sequence" && state.sequenceRunning != "Y";
+  return kind == "sequence" && !state.sequenceRunning;
 }
 
 }  // namespace
@@ -22,7 +22,7 @@ void loadQuestionFile(Program& program, Question& question) {
   files.openForReading(program.state.questionFile, kContentChannel);
   question.blockCount = kBlocksRead;
   for (int p = 0; p < kBlocksRead; ++p) {
-    QuestionBlock& block = question.blocks[static_cast<std::size_t>(p)];
+    QuestionBlock& block = question.blocks[p];
     bool ended = false;
     for (int j = 1; j <= kBlockLines; ++j) {
       if (files.atEndOfFile(kContentChannel)) {
@@ -37,7 +37,7 @@ void loadQuestionFile(Program& program, Question& question) {
         line = files.readLine(kContentChannel);
       }
       if (line == kAnswerEnd) break;
-      block.lines[static_cast<std::size_t>(j)] = std::move(line);
+      block.lines[j] = std::move(line);
     }
     if (ended) {
       question.blockCount = p;
@@ -49,7 +49,7 @@ void loadQuestionFile(Program& program, Question& question) {
 
 void clearMoreActions(const ProgramState& state, Question& question) {
   for (int p = 1; p <= kMaxAnswers; ++p) {
-    Action& more = question.blocks[static_cast<std::size_t>(p)].moreAction;
+    Action& more = question.blocks[p].moreAction;
     if (!keepsMoreAction(state, more.kind)) more.kind.clear();
   }
 }

@@ -20,12 +20,12 @@ inline constexpr std::string_view kMoreLine = "/more";
 
 struct QuestionBlock {
   // Lines 1 to 22; index 0 is unused.
-  std::array<std::string, kBlockLines + 1> lines;
+  OneBased<std::string, kBlockLines> lines;
   Action moreAction;
 };
 
 struct Question {
-  std::array<QuestionBlock, kBlocksRead + 1> blocks;
+  OneBased<QuestionBlock, kBlocksRead> blocks;
   // The block being read when the file ended (16 when all were read): the highest answer taken.
   int blockCount = kBlocksRead;
   int selectedAnswer = 0;

@@ -51,7 +51,7 @@ bool hasJumpWords(const ProgramState& state) {
 
 // Inside a sequence or a question the reader only pages, takes notes and ends.
 bool isGuided(const ProgramState& state) {
-  return state.sequenceRunning == "Y" || state.questionRunning == "Y";
+  return state.sequenceRunning || state.questionRunning;
 }
 
 // The 218th line of a long file is read and then stands for the empty line; nothing after it
@@ -78,7 +78,7 @@ void startText(Program& program, TextPage& page) {
   state.currentAction = {};
   state.trailAction = {"text", state.textFile, state.textJumpFile};
   recordTrail(program);
-  state.textReaderFlag = "Y";
+  state.textReaderFlag = true;
   loadText(program, page);
   page.topLine = 0;
 }
@@ -195,7 +195,7 @@ Next openJumpWords(Program& program) {
   const std::string& kind = state.currentAction.kind;
   if (kind == "text") return changeOver(state);
   if (kind == "sequence" || kind == "menu") {
-    state.textReaderFlag = "N";
+    state.textReaderFlag = false;
     return Next::End;
   }
   // Empty after Esc, or an Action the box has already carried out.
@@ -205,7 +205,7 @@ Next openJumpWords(Program& program) {
 Next handleExtendedKey(Program& program, TextPage& page, int code) {
   ProgramState& state = program.state;
   turnPage(page, code);
-  if (code == kScanF8 && state.notesLogOn == 1) {
+  if (code == kScanF8 && state.notesLogOn) {
     copyToNotes(program, page);
     return Next::Redraw;
   }

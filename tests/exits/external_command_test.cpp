@@ -27,7 +27,7 @@ TEST(ExternalCommandTest, RunsBetweenItsTwoLines) {
 
 TEST(ExternalCommandTest, ActivityLogOffStillRuns) {
   TestProgram test;
-  test.program.state.activityLogOn = 0;
+  test.program.state.activityLogOn = false;
   test.program.state.currentAction = {"shellp", "ls", ""};
   runExternalCommand(test.program);
   EXPECT_EQ(test.runner.commands, std::vector<std::string>{"ls"});

@@ -103,7 +103,7 @@ TEST(QuitScreenTest, NotesKeyTakesCommentsAndAsksAgain) {
 
 TEST(QuitScreenTest, NotesKeyWithTheNotesLogOffReturns) {
   Quit quit("F8,y");
-  quit.test.program.state.notesLogOn = 0;
+  quit.test.program.state.notesLogOn = false;
   EXPECT_FALSE(quit.run());
   EXPECT_EQ(quit.test.backend.keysLeft(), 1u);
   EXPECT_EQ(logBytes(quit.test, "U-NOTES.DAT"), "");

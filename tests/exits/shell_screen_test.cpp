@@ -57,7 +57,7 @@ TEST(ShellScreenTest, VisitOrReturn) {
 
 TEST(ShellScreenTest, VisitWithTheActivityLogOffWritesNothing) {
   Shell shell("y");
-  shell.test.program.state.activityLogOn = 0;
+  shell.test.program.state.activityLogOn = false;
   EXPECT_TRUE(shell.run());
   EXPECT_EQ(shell.test.runner.commands.size(), 1u);
   EXPECT_EQ(logBytes(shell.test, "USER.DAT"), "");
@@ -74,7 +74,7 @@ TEST(ShellScreenTest, NotesKeyTakesCommentsAndAsksAgain) {
 
 TEST(ShellScreenTest, NotesKeyWithTheNotesLogOffReturns) {
   Shell shell("F8,y");
-  shell.test.program.state.notesLogOn = 0;
+  shell.test.program.state.notesLogOn = false;
   EXPECT_TRUE(shell.run());
   EXPECT_TRUE(shell.test.runner.commands.empty());
   EXPECT_EQ(logBytes(shell.test, "U-NOTES.DAT"), "");

@@ -72,8 +72,8 @@ TEST(LogRecordsTest, EveryRecordAsBytes) {
 // With both logs off their channels are not open: a writer that wrote anything would fail.
 TEST(LogRecordsTest, NothingIsWrittenToALogThatIsOff) {
   TestProgram test;
-  test.program.state.activityLogOn = 0;
-  test.program.state.notesLogOn = 0;
+  test.program.state.activityLogOn = false;
+  test.program.state.notesLogOn = false;
   for (const RecordCase& c : kCases) EXPECT_NO_THROW(c.write(test.program)) << c.name;
   EXPECT_NO_THROW(writeStartLines(test.program));
   EXPECT_NO_THROW(writeNotesBanner(test.program));

@@ -128,7 +128,7 @@ TEST_F(TrailTest, QuittingDoesNotPushAMenu) {
 std::vector<std::string> backStackFiles(const ProgramState& state) {
   std::vector<std::string> files;
   for (int i = 1; i <= state.backCount; ++i)
-    files.push_back(state.backStack[static_cast<std::size_t>(i)].file);
+    files.push_back(state.backStack[i].file);
   return files;
 }
 
@@ -139,7 +139,7 @@ void pushMenu(TestProgram& test, const std::string& file, const std::string& ext
 
 TEST(BackStackTest, OnlyADifferentMenuIsPushed) {
   TestProgram test;
-  test.program.state.activityLogOn = 0;
+  test.program.state.activityLogOn = false;
   pushMenu(test, "a.mnu");
   pushMenu(test, "a.mnu", "other.jmp");
   pushMenu(test, "b.mnu");
@@ -155,7 +155,7 @@ TEST(BackStackTest, OnlyADifferentMenuIsPushed) {
 
 TEST(BackStackTest, ThirtySecondPushKeepsTheNewestTwenty) {
   TestProgram test;
-  test.program.state.activityLogOn = 0;
+  test.program.state.activityLogOn = false;
   std::vector<std::string> newest;
   for (int n = 1; n <= 32; ++n) {
     pushMenu(test, "m" + std::to_string(n) + ".mnu");

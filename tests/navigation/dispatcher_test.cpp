@@ -96,15 +96,15 @@ TEST(DispatcherTest, EscStepsBackOutsideSequencesAndQuestions) {
   state.keyCode = kKeyEsc;
   state.currentAction = {"text", "x.txt", ""};
 
-  state.sequenceRunning = "Y";
+  state.sequenceRunning = true;
   dispatchAction(test.program);
-  state.sequenceRunning = "N";
-  state.questionRunning = "Y";
+  state.sequenceRunning = false;
+  state.questionRunning = true;
   dispatchAction(test.program);
   EXPECT_EQ(state.currentAction, (Action{"text", "x.txt", ""}));
   EXPECT_EQ(state.backCount, 2);
 
-  state.questionRunning = "N";
+  state.questionRunning = false;
   dispatchAction(test.program);
   EXPECT_EQ(state.currentAction, (Action{"menu", "a.mnu", ""}));
   EXPECT_EQ(state.backCount, 1);
@@ -157,7 +157,7 @@ TEST(FunctionKeyTest, BindingsReplaceTheCurrentAction) {
 TEST(FunctionKeyTest, OtherKeysAndF8WithNotesOffDoNothing) {
   TestProgram test(keys("Enter*11"));
   ProgramState& state = test.program.state;
-  state.notesLogOn = 0;
+  state.notesLogOn = false;
   state.currentAction = {"text", "was.txt", ""};
   for (int scan : {kScanF8, 63, kScanHome}) {
     state.lastKey = extendedKey(scan);

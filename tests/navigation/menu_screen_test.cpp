@@ -152,7 +152,7 @@ TEST_F(MenuScreenTest, Keys) {
     one.writeFile("b.mnu", "MENU B\r\nsecond title\r\n");
     openLogs(one);
     ProgramState& state = one.program.state;
-    state.notesLogOn = 0;
+    state.notesLogOn = false;
     state.functionKeyBindings = {Action{"menu", "b.mnu", ""}, Action{"sequence", "tour.seq", ""},
                                  Action{}, Action{"shellp", "echo f4", ""}};
     EXPECT_EQ(runMenu(one), c.returned) << c.keys;
@@ -252,8 +252,8 @@ TEST(MenuStepBackTest, ThroughMenusABC) {
     test.writeFile("b.mnu", "MENU B\r\n\r\nTo C\r\nmenu,c.mnu\r\nTo D\r\nmenu,d.mnu\r\n");
     test.writeFile("c.mnu", "MENU C\r\n\r\n");
     test.writeFile("d.mnu", "MENU D\r\n\r\n");
-    test.program.state.activityLogOn = 0;
-    test.program.state.notesLogOn = 0;
+    test.program.state.activityLogOn = false;
+    test.program.state.notesLogOn = false;
     test.program.state.menuFile = "a.mnu";
     EXPECT_TRUE(test.runUntilEnd(runMenuScreen)) << c.keys;
     EXPECT_EQ(test.row(1), c.title) << c.keys;

@@ -28,7 +28,7 @@ TEST(SequenceRunnerTest, OneLineGoesStraightBack) {
   runFile(test, "MENU,Main.mnu,Main.jmp\r\n");
   const ProgramState& state = test.program.state;
   EXPECT_EQ(state.currentAction, (Action{"menu", "main.mnu", "main.jmp"}));
-  EXPECT_EQ(state.sequenceRunning, "N");
+  EXPECT_FALSE(state.sequenceRunning);
   EXPECT_EQ(state.trailAction, (Action{"sequence", "tour.seq", "tour.jmp"}));
   EXPECT_EQ(state.trailCount, 1);
   EXPECT_FALSE(test.files.isOpen(kContentChannel));
@@ -44,7 +44,7 @@ TEST(SequenceRunnerTest, StepsAreCarriedOutUpToAMenuLine) {
   EXPECT_EQ(state.textFile, "a.txt");
   EXPECT_EQ(state.textJumpFile, "a.jmp");
   EXPECT_EQ(state.currentAction, (Action{"menu", "m.mnu", ""}));
-  EXPECT_EQ(state.sequenceRunning, "N");
+  EXPECT_FALSE(state.sequenceRunning);
 }
 
 // A text, a question whose jump-word box is left with Esc, a second text, then a menu: the Esc of
@@ -62,11 +62,11 @@ TEST(SequenceRunnerTest, EveryStepRunsAfterAnEscInsideAStep) {
   EXPECT_EQ(test.backend.keysLeft(), 0u);
   EXPECT_EQ(test.row(1), "The second text");
   EXPECT_EQ(state.currentAction, (Action{"menu", "main.mnu", ""}));
-  EXPECT_EQ(state.sequenceRunning, "N");
+  EXPECT_FALSE(state.sequenceRunning);
   const char* kTrailed[] = {"tour.seq", "a.txt", "q.qam", "END QAMC", "b.txt"};
   ASSERT_EQ(state.trailCount, 5);
   for (int i = 1; i <= 5; ++i) {
-    EXPECT_EQ(state.trail[static_cast<std::size_t>(i)].file, kTrailed[i - 1]) << i;
+    EXPECT_EQ(state.trail[i].file, kTrailed[i - 1]) << i;
   }
 }
 
@@ -82,7 +82,7 @@ TEST(SequenceRunnerTest, EmptyFileHandsBackNothing) {
   TestProgram test;
   runFile(test, "");
   EXPECT_EQ(test.program.state.currentAction, Action{});
-  EXPECT_EQ(test.program.state.sequenceRunning, "N");
+  EXPECT_FALSE(test.program.state.sequenceRunning);
 }
 
 TEST(SequenceRunnerTest, ChainsThroughTheMainLoop) {
@@ -94,7 +94,7 @@ TEST(SequenceRunnerTest, ChainsThroughTheMainLoop) {
   state.currentAction = {"sequence", "first.seq", ""};
   EXPECT_TRUE(test.runUntilEnd(runMainLoop));
   EXPECT_EQ(test.row(1), "MAIN");
-  EXPECT_EQ(state.sequenceRunning, "");
+  EXPECT_FALSE(state.sequenceRunning);
   EXPECT_EQ(state.trail[1].file, "first.seq");
   EXPECT_EQ(state.trail[2].file, "second.seq");
   EXPECT_EQ(state.trail[3].file, "main.mnu");

@@ -50,8 +50,9 @@ TEST(LineSplitterTest, SplitsEveryCase) {
     state.fields[4] = "left over";
     splitLine(test.program);
     EXPECT_EQ(state.fieldCount, c.count) << c.line;
-    for (std::size_t i = 1; i <= kSplitFields; ++i) {
-      std::string expected = i <= c.fields.size() ? c.fields[i - 1] : "";
+    for (int i = 1; i <= kSplitFields; ++i) {
+      const auto at = static_cast<std::size_t>(i);
+      std::string expected = at <= c.fields.size() ? c.fields[at - 1] : "";
       EXPECT_EQ(state.fields[i], expected) << c.line << " field " << i;
     }
   }

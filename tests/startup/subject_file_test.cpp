@@ -41,8 +41,8 @@ TEST(SubjectFileTest, TenLineExample) {
   EXPECT_EQ(state.functionKeyBindings[3], Action{});
   EXPECT_EQ(state.menuNotes[0], "F1 - PROGRAM HELP MENU");
   EXPECT_EQ(state.menuNotes[2], "F3 - EDIT YOUR NOTES");
-  EXPECT_EQ(state.activityLogOn, 0);
-  EXPECT_EQ(state.notesLogOn, 1);
+  EXPECT_FALSE(state.activityLogOn);
+  EXPECT_TRUE(state.notesLogOn);
   EXPECT_EQ(state.targetDrive, "c:");
   EXPECT_EQ(state.targetDirectory, "\\course");
   EXPECT_EQ(state.colors.menuBackground, 0);
@@ -98,11 +98,11 @@ const SettingCase kCases[] = {
        return s.functionKeyBindings[0] == Action{"text", "b.txt", "a.jmp"};
      }},
     {"user.dat on again", "user.dat off\r\nuser.dat on\r\n",
-     [](const ProgramState& s) { return s.activityLogOn == 1; }},
+     [](const ProgramState& s) { return s.activityLogOn; }},
     {"user.dat other value", "user.dat off\r\nuser.dat yes\r\n",
-     [](const ProgramState& s) { return s.activityLogOn == 0; }},
+     [](const ProgramState& s) { return !s.activityLogOn; }},
     {"user.notes cannot come back", "user.notes off\r\nuser.notes on\r\n",
-     [](const ProgramState& s) { return s.notesLogOn == 0; }},
+     [](const ProgramState& s) { return !s.notesLogOn; }},
     {"colour halves", "color.menu.b 1.5\r\ncolor.menu.f 2.5\r\ncolor.menu.n x\r\n",
      [](const ProgramState& s) {
        return s.colors.menuBackground == 2 && s.colors.menuForeground == 2 &&
@@ -162,8 +162,8 @@ TEST(SubjectFileTest, StartWithoutFileEndsAtOnce) {
   test.writeFile("SUBJECT.DAT", "user.dat off\r\nstart menu\r\nuser.notes off\r\n");
   EXPECT_TRUE(test.runUntilEnd(readSubjectFile));
   // The lines before it were applied, the ones after it never were.
-  EXPECT_EQ(test.program.state.activityLogOn, 0);
-  EXPECT_EQ(test.program.state.notesLogOn, 1);
+  EXPECT_FALSE(test.program.state.activityLogOn);
+  EXPECT_TRUE(test.program.state.notesLogOn);
 }
 
 TEST(SubjectFileTest, ColourBeyondSixteenBitsOverflows) {

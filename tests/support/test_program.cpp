@@ -96,7 +96,7 @@ std::string TestProgram::screen() const { return screenText(console.screen()); }
 std::vector<Action> trailActions(const ProgramState& state) {
   std::vector<Action> actions;
   for (int i = 1; i <= state.trailCount; ++i) {
-    const TrailEntry& entry = state.trail[static_cast<std::size_t>(i)];
+    const TrailEntry& entry = state.trail[i];
     actions.push_back({entry.kind, entry.file, entry.extra});
   }
   return actions;

@@ -133,20 +133,20 @@ TEST(JumpWordsTest, CarryingOutTheChosenEntry) {
   struct Case {
     const char* name;
     const char* action;
-    const char* questionRunning;
-    const char* textReaderFlag;
+    bool questionRunning;
+    bool textReaderFlag;
     std::vector<std::string> commands;
     // The text reader ran on b.txt (and ended with the Esc after the choice).
     bool textShown;
   };
   const Case kCases[] = {
-      {"a text outside a question is handed back", "text,b.txt,x", "", "Y", {}, false},
-      {"a text in a question over a text reader is read now", "text,b.txt,x", "Y", "Y", {}, true},
-      {"a text in a question from a menu is handed back", "text,b.txt,x", "Y", "N", {}, false},
-      {"a menu is handed back", "menu,m.mnu", "", "Y", {}, false},
-      {"a sequence is handed back", "sequence,s.seq", "", "Y", {}, false},
-      {"an external command runs now", "shellp,ls -l", "", "Y", {"ls -l"}, false},
-      {"a batch file runs now", "batch,go.bat", "Y", "Y", {"go.bat"}, false},
+      {"a text outside a question is handed back", "text,b.txt,x", false, true, {}, false},
+      {"a text in a question over a text reader is read now", "text,b.txt,x", true, true, {}, true},
+      {"a text in a question from a menu is handed back", "text,b.txt,x", true, false, {}, false},
+      {"a menu is handed back", "menu,m.mnu", false, true, {}, false},
+      {"a sequence is handed back", "sequence,s.seq", false, true, {}, false},
+      {"an external command runs now", "shellp,ls -l", false, true, {"ls -l"}, false},
+      {"a batch file runs now", "batch,go.bat", true, true, {"go.bat"}, false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -179,7 +179,7 @@ TEST(JumpWordsTest, NotesKeyWritesTheHeaderAndKeepsTheBoxWaiting) {
 
 TEST(JumpWordsTest, NotesKeyWithTheNotesLogOffBeeps) {
   Box box(jumpFile(2), "F8,Esc");
-  box.test.program.state.notesLogOn = 0;
+  box.test.program.state.notesLogOn = false;
   EXPECT_TRUE(box.run());
   EXPECT_EQ(box.test.backend.bells(), 1);
   EXPECT_EQ(logBytes(box.test, "U-NOTES.DAT"), "");

@@ -63,7 +63,7 @@ TEST(QuestionTest, ChoosingAnAnswer) {
     EXPECT_EQ(asked.test.row(1), c.firstRow);
     EXPECT_EQ(asked.test.backend.bells(), c.bells);
     EXPECT_EQ(asked.activity(), c.answer != 0 ? answerRecord(c.answer) : "");
-    EXPECT_EQ(asked.test.program.state.questionRunning, c.answer != 0 ? "N" : "Y");
+    EXPECT_EQ(asked.test.program.state.questionRunning, c.answer == 0);
   }
 }
 
@@ -118,7 +118,7 @@ TEST(QuestionTest, EscLeavesAQuestionWithoutAnswers) {
   Asked asked(crlfLines({"Q"}), "Esc");
   EXPECT_TRUE(asked.run());
   const ProgramState& state = asked.test.program.state;
-  EXPECT_EQ(state.questionRunning, "N");
+  EXPECT_FALSE(state.questionRunning);
   ASSERT_EQ(state.trailCount, 2);
   EXPECT_EQ(state.trail[2].file, "END QAMC");
   EXPECT_EQ(asked.activity(), "");
@@ -145,17 +145,17 @@ TEST(QuestionTest, LongBlockSpillsIntoTheNext) {
 TEST(QuestionTest, MoreInformation) {
   struct Case {
     const char* itemLine;
-    const char* sequenceRunning;
+    bool sequenceRunning;
     bool offered;
   };
   const Case kCases[] = {
-      {"text,more.txt,x", "", true},    {"batch,go.bat,x", "", true},
-      {"music,tune.mus,x", "", true},   {"sequence,s.seq,x", "", true},
-      {"sequence,s.seq,x", "Y", false}, {"menu,main.mnu,x", "", false},
-      {"TEXT,more.txt,x", "", false},   {"qamc,other.qam,x", "", false},
+      {"text,more.txt,x", false, true},  {"batch,go.bat,x", false, true},
+      {"music,tune.mus,x", false, true}, {"sequence,s.seq,x", false, true},
+      {"sequence,s.seq,x", true, false}, {"menu,main.mnu,x", false, false},
+      {"TEXT,more.txt,x", false, false}, {"qamc,other.qam,x", false, false},
   };
   for (const Case& c : kCases) {
-    SCOPED_TRACE(std::string(c.itemLine) + " " + c.sequenceRunning);
+    SCOPED_TRACE(std::string(c.itemLine) + (c.sequenceRunning ? " in a sequence" : ""));
     const std::string file =
         crlfLines({"Q", "/answer", "/more", c.itemLine, "Answer A", "more of A", "/answer"});
     Asked asked(file, "A");
@@ -203,7 +203,7 @@ TEST(QuestionTest, RightArrowOpensTheJumpWordsInQuestionMode) {
     asked.test.writeFile("q.jmp", "More on it\r\ntext,b.txt,x\r\n");
     asked.test.writeFile("b.txt", "b text\r\n");
     ProgramState& state = asked.test.program.state;
-    state.textReaderFlag = "Y";
+    state.textReaderFlag = true;
     state.textFile = "a.txt";
     // In question mode the text is read at once; the keys run out inside it.
     EXPECT_EQ(asked.run(), !c.boxShown);
@@ -222,7 +222,7 @@ TEST(QuestionTest, EndRecordKeepsTheQuestionAfterJumpWords) {
   asked.test.writeFile("q.jmp", "More on it\r\ntext,b.txt,x\r\n");
   asked.test.writeFile("b.txt", "b text\r\n");
   ProgramState& state = asked.test.program.state;
-  state.textReaderFlag = "Y";
+  state.textReaderFlag = true;
   EXPECT_TRUE(asked.run());
   ASSERT_EQ(state.trailCount, 3);
   EXPECT_EQ(state.trail[2].kind, "text");
@@ -253,7 +253,7 @@ TEST(QuestionTest, NotesOnBothScreens) {
 
 TEST(QuestionTest, NotesKeyWithTheNotesLogOff) {
   Asked asked(kThreeBlocks, "F8,A,F8");
-  asked.test.program.state.notesLogOn = 0;
+  asked.test.program.state.notesLogOn = false;
   EXPECT_TRUE(asked.run());
   EXPECT_EQ(asked.test.backend.bells(), 1);
   EXPECT_EQ(asked.activity(), answerRecord('A'));

@@ -151,16 +151,17 @@ TEST(TextReaderTest, ColourLinesColourOnlyTheirOwnRow) {
 TEST(TextReaderTest, JumpPromptOnlyWithJumpWordsOutsideSequencesAndQuestions) {
   struct Case {
     const char* jumpFile;
-    const char* sequenceRunning;
-    const char* questionRunning;
+    bool sequenceRunning;
+    bool questionRunning;
     bool prompt;
   };
   const Case kCases[] = {
-      {"j.jmp", "", "", true},   {"x", "", "", false},      {"", "", "", false},
-      {"j.jmp", "Y", "", false}, {"j.jmp", "", "Y", false}, {"j.jmp", "N", "N", true},
+      {"j.jmp", false, false, true}, {"x", false, false, false},    {"", false, false, false},
+      {"j.jmp", true, false, false}, {"j.jmp", false, true, false},
   };
   for (const Case& c : kCases) {
-    SCOPED_TRACE(std::string(c.jumpFile) + "/" + c.sequenceRunning + "/" + c.questionRunning);
+    SCOPED_TRACE(std::string(c.jumpFile) + (c.sequenceRunning ? " in a sequence" : "") +
+                 (c.questionRunning ? " in a question" : ""));
     Reader reader("text\r\n", "", c.jumpFile);
     reader.test.program.state.sequenceRunning = c.sequenceRunning;
     reader.test.program.state.questionRunning = c.questionRunning;
@@ -177,7 +178,7 @@ TEST(TextReaderTest, EscEndsWithNothingToDoAndOneTrailEntry) {
   EXPECT_TRUE(reader.run());
   const ProgramState& state = reader.test.program.state;
   EXPECT_EQ(state.currentAction, Action{});
-  EXPECT_EQ(state.textReaderFlag, "Y");
+  EXPECT_TRUE(state.textReaderFlag);
   EXPECT_EQ(state.trailAction, (Action{"text", "a.txt", "j.jmp"}));
   EXPECT_EQ(state.trailCount, 1);
   EXPECT_EQ(state.trail[1].file, "a.txt");
@@ -187,23 +188,23 @@ TEST(TextReaderTest, FunctionKeys) {
   struct Case {
     const char* name;
     const char* keys;
-    const char* sequenceRunning;
+    bool sequenceRunning;
     bool returned;
     Action left;
     const char* firstRow;
   };
   const Case kCases[] = {
-      {"a text binding changes over to its text", "F1", "", false, {}, "b line 1"},
+      {"a text binding changes over to its text", "F1", false, false, {}, "b line 1"},
       {"a menu binding ends the reader with it",
        "F2",
-       "",
+       false,
        true,
        {"menu", "main.mnu", ""},
        "line 1"},
-      {"an unbound key only redraws", "F3", "", false, {}, "line 1"},
-      {"inside a sequence the bindings do nothing", "F2", "Y", false, {}, "line 1"},
-      {"F10 and a refusal redraw the page", "F10,n", "", false, {}, "line 1"},
-      {"F9 and a refusal redraw the page", "F9,n", "", false, {}, "line 1"},
+      {"an unbound key only redraws", "F3", false, false, {}, "line 1"},
+      {"inside a sequence the bindings do nothing", "F2", true, false, {}, "line 1"},
+      {"F10 and a refusal redraw the page", "F10,n", false, false, {}, "line 1"},
+      {"F9 and a refusal redraw the page", "F9,n", false, false, {}, "line 1"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -223,7 +224,7 @@ TEST(TextReaderTest, FunctionKeys) {
 TEST(TextReaderTest, BindingOfAnotherKindIsCarriedOutInTheReader) {
   Reader reader(numberedLines(3), "F3,Esc");
   ProgramState& state = reader.test.program.state;
-  state.activityLogOn = 0;
+  state.activityLogOn = false;
   state.functionKeyBindings[2] = {"shellp", "echo hi", ""};
   EXPECT_TRUE(reader.run());
   EXPECT_EQ(reader.test.runner.commands, std::vector<std::string>{"echo hi"});
@@ -254,40 +255,40 @@ TEST(TextReaderTest, JumpWordsFromTheRightArrow) {
     bool returned;
     Action left;
     const char* firstRow;
-    const char* flag;
+    bool flag;
   };
   const Case kCases[] = {
-      {"a text entry changes over", "Right,A", "j.jmp", false, {}, "b line 1", "Y"},
+      {"a text entry changes over", "Right,A", "j.jmp", false, {}, "b line 1", true},
       {"a menu entry ends the reader",
        "Right,B",
        "j.jmp",
        true,
        {"menu", "main.mnu", ""},
        "line 2",
-       "N"},
+       false},
       {"a sequence entry ends the reader",
        "Right,C",
        "j.jmp",
        true,
        {"sequence", "tour.seq", ""},
        "line 2",
-       "N"},
+       false},
       {"a carried-out entry redraws",
        "Right,D",
        "j.jmp",
        false,
        {"shellp", "echo hi", "hi"},
        "line 1",
-       "Y"},
+       true},
       {"a music entry plays and redraws",
        "Right,E",
        "j.jmp",
        false,
        {"music", "tune.mus", ""},
        "line 1",
-       "Y"},
-      {"Esc in the box redraws", "Right,Esc", "j.jmp", false, {}, "line 1", "Y"},
-      {"no jump words: Right only redraws", "Right,A", "x", false, {}, "line 1", "Y"},
+       true},
+      {"Esc in the box redraws", "Right,Esc", "j.jmp", false, {}, "line 1", true},
+      {"no jump words: Right only redraws", "Right,A", "x", false, {}, "line 1", true},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -310,9 +311,9 @@ TEST(TextReaderTest, JumpWordsFromTheRightArrow) {
 }
 
 TEST(TextReaderTest, NoJumpWordsInsideASequenceOrAQuestion) {
-  const char* const kRunning[][2] = {{"Y", ""}, {"", "Y"}};
+  const bool kRunning[][2] = {{true, false}, {false, true}};
   for (const auto& running : kRunning) {
-    SCOPED_TRACE(std::string("sequence ") + running[0] + ", question " + running[1]);
+    SCOPED_TRACE(running[0] ? "in a sequence" : "in a question");
     Reader reader(numberedLines(3), "Right,A", "j.jmp");
     reader.test.writeFile("j.jmp", crlfLines({"Main", "menu,main.mnu"}));
     ProgramState& state = reader.test.program.state;
@@ -377,7 +378,7 @@ TEST(TextReaderTest, NotesCopyByteForByte) {
 
 TEST(TextReaderTest, NotesLogOffMakesF8Nothing) {
   Reader reader(numberedLines(3), "F8,Esc");
-  reader.test.program.state.notesLogOn = 0;
+  reader.test.program.state.notesLogOn = false;
   EXPECT_TRUE(reader.run());
   EXPECT_EQ(reader.test.row(1), "line 1");
 }
