@@ -22,23 +22,12 @@ class SuspendedConsole {
   Console& console_;
 };
 
-constexpr std::array<std::string_view, 18> kKnownMessages = {
-    kIllegalFunctionCall, kOutOfMemory,      kOverflow,           kOutOfStringSpace,
-    kBadFileNameOrNumber, kFileNotFound,     kBadFileMode,        kFileAlreadyOpen,
-    kDeviceIoError,       kDiskFull,         kInputPastEndOfFile, kBadFileName,
-    kTooManyFiles,        kPermissionDenied, kDiskNotReady,       kDiskMediaError,
-    kPathFileAccessError, kPathNotFound};
-
-// The message as the display shows it, with the module and a place derived from the message.
-std::string fatalErrorText(std::string_view message) {
-  std::size_t index = kKnownMessages.size();
-  for (std::size_t i = 0; i < kKnownMessages.size(); ++i) {
-    if (kKnownMessages[i] == message) index = i;
-  }
-  std::string_view shown = index < kKnownMessages.size() ? message : kUnprintableError;
+// The message as the display shows it, with the module and the message's address.
+std::string fatalErrorText(std::string_view text) {
+  const FatalMessage& message = fatalMessageFor(text);
   std::array<char, 16> place{};
-  std::snprintf(place.data(), place.size(), "0001:%04zX", (index + 1) * 16);
-  return std::string(shown) + " in module COURSH   at address " + place.data();
+  std::snprintf(place.data(), place.size(), "0001:%04X", static_cast<unsigned>(message.address));
+  return std::string(message.text) + " in module COURSH   at address " + place.data();
 }
 
 }  // namespace
