@@ -70,10 +70,7 @@ void runQuitScreen(Program& program) {
   ProgramState& state = program.state;
   for (;;) {
     showQuitScreen(program);
-    state.lastKey = program.console.waitKey();
-    if (isNotesKey(state)) {
-      writeNotesLine(program, "QUIT SCREEN");
-      handleFunctionKey(program);
+    if (!waitForKeyTakingNotes(program, [](Program& p) { writeNotesLine(p, "QUIT SCREEN"); })) {
       continue;
     }
     if (state.lastKey == "Y" || state.lastKey == "y") quitProgram(program);

@@ -35,10 +35,7 @@ void runShellScreen(Program& program) {
   ProgramState& state = program.state;
   for (;;) {
     showShellScreen(program);
-    state.lastKey = program.console.waitKey();
-    if (isNotesKey(state)) {
-      writeNotesLine(program, "SHELLOUT SCREEN");
-      handleFunctionKey(program);
+    if (!waitForKeyTakingNotes(program, [](Program& p) { writeNotesLine(p, "SHELLOUT SCREEN"); })) {
       continue;
     }
     // "Y" is taken as well, although the screen names only "y". Any other key leaves the screen

@@ -90,8 +90,16 @@ void dispatchAction(Program& program) {
 }
 
 bool isNotesKey(const ProgramState& state) {
-  return isExtendedKey(state.lastKey) && keyCodeOf(state.lastKey) == kScanF8 &&
-         state.notesLogOn;
+  return isExtendedKey(state.lastKey) && keyCodeOf(state.lastKey) == kScanF8 && state.notesLogOn;
+}
+
+bool waitForKeyTakingNotes(Program& program, void (*writeHeader)(Program&)) {
+  ProgramState& state = program.state;
+  state.lastKey = program.console.waitKey();
+  if (!isNotesKey(state)) return true;
+  writeHeader(program);
+  handleFunctionKey(program);
+  return false;
 }
 
 void handleFunctionKey(Program& program) {

@@ -13,8 +13,7 @@ void loadSequenceFile(Program& program, Sequence& sequence) {
     ++sequence.stepCount;
     state.inputLine = program.files.readLine(kContentChannel);
     splitLine(program);
-    sequence.steps[sequence.stepCount] = {
-        state.fields[1], state.fields[2], state.fields[3]};
+    sequence.steps[sequence.stepCount] = {state.fields[1], state.fields[2], state.fields[3]};
   }
   program.files.closeChannel(kContentChannel);
 }

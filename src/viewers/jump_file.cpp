@@ -19,8 +19,7 @@ void loadJumpFile(Program& program, JumpBox& box) {
     state.inputLine = files.readLine(kContentChannel);
     splitLine(program);
     if (p <= kMaxJumpEntries) {
-      box.entries[p] = {
-          std::move(label), {state.fields[1], state.fields[2], state.fields[3]}};
+      box.entries[p] = {std::move(label), {state.fields[1], state.fields[2], state.fields[3]}};
     }
     read = p;
     if (p == kJumpEntriesRead) break;

@@ -65,12 +65,7 @@ int chooseEntry(Program& program, const JumpBox& box) {
   ProgramState& state = program.state;
   Console& console = program.console;
   for (;;) {
-    state.lastKey = console.waitKey();
-    if (isNotesKey(state)) {
-      writeJumpNoteHeader(program);
-      handleFunctionKey(program);
-      continue;
-    }
+    if (!waitForKeyTakingNotes(program, writeJumpNoteHeader)) continue;
     if (isExtendedKey(state.lastKey)) {
       console.beep();
       continue;

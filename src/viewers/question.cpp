@@ -23,8 +23,7 @@ constexpr std::string_view kSelectionPrompt = "ENTER YOUR SELECTION";
 constexpr std::string_view kMorePrompt = "      --> FOR MORE INFORMATION OR 'ESC'";
 
 bool hasMoreInformation(const Question& question) {
-  return !question.blocks[question.selectedAnswer]
-              .moreAction.kind.empty();
+  return !question.blocks[question.selectedAnswer].moreAction.kind.empty();
 }
 
 void drawBlock(Program& program, const QuestionBlock& block) {
@@ -32,15 +31,14 @@ void drawBlock(Program& program, const QuestionBlock& block) {
   Console& console = program.console;
   console.setColors(colors.questionForeground, colors.questionBackground);
   console.clearScreen();
-  for (int j = 1; j <= kBlockLines; ++j)
-    console.writeLine(block.lines[j]);
+  for (int j = 1; j <= kBlockLines; ++j) console.writeLine(block.lines[j]);
   console.writeLine("");
 }
 
-void takeNote(Program& program) {
+// A note taken on a question: its header, then a rule of dashes.
+void writeNoteHead(Program& program) {
   writeQuestionNoteHeader(program);
   writeNotesRule(program, '-');
-  handleFunctionKey(program);
 }
 
 // Until a letter, or a control code, names a block that was read. Returns false when the question
@@ -52,11 +50,7 @@ bool askQuestion(Program& program, Question& question) {
     state.questionRunning = true;
     drawBlock(program, question.blocks[0]);
     program.console.writeText(kSelectionPrompt);
-    state.lastKey = program.console.waitKey();
-    if (isNotesKey(state)) {
-      takeNote(program);
-      continue;
-    }
+    if (!waitForKeyTakingNotes(program, writeNoteHead)) continue;
     const int c =
         isExtendedKey(state.lastKey) ? 0 : entryOfKey(keyCodeOf(state.lastKey), kMaxAnswers);
     if (c >= 1 && c <= question.blockCount) {
@@ -79,9 +73,7 @@ void showAnswer(Program& program, const Question& question) {
       program.console.writeText(kMorePrompt);
     }
     writeAnswerRecord(program, question.selectedAnswer);
-    state.lastKey = program.console.waitKey();
-    if (!isNotesKey(state)) break;
-    takeNote(program);
+    if (waitForKeyTakingNotes(program, writeNoteHead)) break;
   }
   if (more && state.lastKey == extendedKey(kScanRight)) {
     state.jumpFile = state.questionJumpFile;

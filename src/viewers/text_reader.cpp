@@ -50,9 +50,7 @@ bool hasJumpWords(const ProgramState& state) {
 }
 
 // Inside a sequence or a question the reader only pages, takes notes and ends.
-bool isGuided(const ProgramState& state) {
-  return state.sequenceRunning || state.questionRunning;
-}
+bool isGuided(const ProgramState& state) { return state.sequenceRunning || state.questionRunning; }
 
 // The 218th line of a long file is read and then stands for the empty line; nothing after it
 // is read.
