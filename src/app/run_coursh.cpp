@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,12 +67,8 @@ int usageError(const std::string& message) {
   return 2;
 }
 
-}  // namespace
-
-int runCoursh(int argc, char** argv) {
-  std::vector<std::string> arguments(argv + 1, argv + argc);
-  CommandLine options = parseCommandLine(arguments);
-  if (!options.error.empty()) return usageError(options.error);
+// --help, --version, --check and --report answer without running a course.
+std::optional<int> runWithoutCourse(const CommandLine& options) {
   if (options.help) {
     std::cout << helpText();
     return 0;
@@ -86,6 +83,51 @@ int runCoursh(int argc, char** argv) {
     if (!options.reportLog.empty()) logs.insert(logs.begin(), options.reportLog);
     return runActivityReport(logs, options.format, std::cout, std::cerr);
   }
+  return std::nullopt;
+}
+
+std::unique_ptr<Clock> makeClock(const CommandLine& options) {
+  if (options.headless && options.clockFixed) return std::make_unique<FixedClock>(options.clock);
+  return std::make_unique<RealClock>();
+}
+
+// The headless console of the key script, or the terminal; nothing when the terminal cannot open.
+std::unique_ptr<ConsoleBackend> makeBackend(const CommandLine& options) {
+  if (options.headless) return std::make_unique<HeadlessBackend>(options.keys);
+  return makeTerminalBackend();
+}
+
+// Start-up to the end, however it comes; every channel is written out and the terminal given back.
+ProgramEnd runToTheEnd(Program& program, ConsoleBackend& backend) {
+  ProgramEnd end;
+  try {
+    runProgram(program);
+  } catch (const ProgramEnd& programEnd) {
+    end = programEnd;
+  }
+  program.trace.event("end");
+  closeEverything(program);
+  backend.restore(end.lastWords);
+  return end;
+}
+
+// The --screen and --attrs files of a headless run, as the screen stands at its end.
+void writeScreenFiles(const CommandLine& options, const Screen& screen) {
+  bool written = true;
+  if (!options.screenFile.empty()) written &= writeOutput(options.screenFile, screenText(screen));
+  if (!options.attrsFile.empty()) {
+    written &= writeOutput(options.attrsFile, screenAttributes(screen));
+  }
+  if (!written) std::cerr << "coursh: cannot write the screen files\n";
+}
+
+}  // namespace
+
+int runCoursh(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  CommandLine options = parseCommandLine(arguments);
+  if (!options.error.empty()) return usageError(options.error);
+  if (std::optional<int> status = runWithoutCourse(options)) return *status;
 
   options.screenFile = fromStartDirectory(options.screenFile);
   options.attrsFile = fromStartDirectory(options.attrsFile);
@@ -94,13 +136,7 @@ int runCoursh(int argc, char** argv) {
   if (!options.traceFile.empty() && !trace.open(options.traceFile)) {
     return usageError("cannot write the trace file '" + options.traceFile + "'");
   }
-
-  std::unique_ptr<Clock> clock;
-  if (options.headless && options.clockFixed) {
-    clock = std::make_unique<FixedClock>(options.clock);
-  } else {
-    clock = std::make_unique<RealClock>();
-  }
+  std::unique_ptr<Clock> clock = makeClock(options);
 
   std::string sound = options.sound;
   // Music in a headless run moves on the virtual clock and takes no real time.
@@ -109,15 +145,10 @@ int runCoursh(int argc, char** argv) {
   std::unique_ptr<Music> music = makeMusic(sound, trace, soundError);
   if (!music) return usageError(soundError);
 
-  std::unique_ptr<ConsoleBackend> backend;
-  if (options.headless) {
-    backend = std::make_unique<HeadlessBackend>(options.keys);
-  } else {
-    backend = makeTerminalBackend();
-    if (!backend) {
-      std::cerr << "coursh: cannot open the terminal (use --keys for a headless run)\n";
-      return 2;
-    }
+  std::unique_ptr<ConsoleBackend> backend = makeBackend(options);
+  if (!backend) {
+    std::cerr << "coursh: cannot open the terminal (use --keys for a headless run)\n";
+    return 2;
   }
 
   ProcessRunner runner(options.headless);
@@ -127,25 +158,9 @@ int runCoursh(int argc, char** argv) {
   Console console(*backend, &trace);
   Program program{{console, files, system, *music, trace}, {}};
 
-  ProgramEnd end;
-  try {
-    runProgram(program);
-  } catch (const ProgramEnd& programEnd) {
-    end = programEnd;
-  }
-  trace.event("end");
-  closeEverything(program);
-  backend->restore(end.lastWords);
-
+  const ProgramEnd end = runToTheEnd(program, *backend);
   if (!options.headless) return 0;
-  bool written = true;
-  if (!options.screenFile.empty()) {
-    written &= writeOutput(options.screenFile, screenText(console.screen()));
-  }
-  if (!options.attrsFile.empty()) {
-    written &= writeOutput(options.attrsFile, screenAttributes(console.screen()));
-  }
-  if (!written) std::cerr << "coursh: cannot write the screen files\n";
+  writeScreenFiles(options, console.screen());
   return end.status;
 }
 
