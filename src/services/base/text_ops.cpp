@@ -145,26 +145,4 @@ std::string midText(std::string_view text, int start) {
   return std::string(text.substr(from));
 }
 
-std::string leftText(std::string_view text, int count) {
-  if (count < 0) refuse();
-  return std::string(text.substr(0, static_cast<std::size_t>(count)));
-}
-
-std::string rightText(std::string_view text, int count) {
-  if (count < 0) refuse();
-  std::size_t taken = static_cast<std::size_t>(count);
-  if (taken >= text.size()) return std::string(text);
-  return std::string(text.substr(text.size() - taken));
-}
-
-int charCode(std::string_view text) {
-  if (text.empty()) refuse();
-  return static_cast<unsigned char>(text[0]);
-}
-
-std::string charText(int code) {
-  if (code < 0 || code > 255) refuse();
-  return std::string(1, static_cast<char>(code));
-}
-
 }  // namespace coursh

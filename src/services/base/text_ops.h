@@ -1,5 +1,5 @@
 // Text operations shared by every part of the program: positions count from 1, taking more than
-// a text has yields what there is, and a bad position or code stops with "Illegal function call".
+// a text has yields what there is, and a bad position stops with "Illegal function call".
 #pragma once
 
 #include <string>
@@ -18,11 +18,5 @@ std::string upperCase(std::string_view text);
 std::string midText(std::string_view text, int start, int count);
 // From position `start` to the end.
 std::string midText(std::string_view text, int start);
-std::string leftText(std::string_view text, int count);
-std::string rightText(std::string_view text, int count);
-// The code of the first byte; an empty text is refused.
-int charCode(std::string_view text);
-// The one-byte text of a code; a code outside 0..255 is refused.
-std::string charText(int code);
 
 }  // namespace coursh

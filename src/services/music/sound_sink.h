@@ -33,8 +33,6 @@ class SoundSink {
 std::unique_ptr<SoundSink> makeSilentSink();
 // Each entry goes to the trace as "tone HZ UNITS" or "rest UNITS" as it starts, then to `sink`.
 std::unique_ptr<SoundSink> makeTracingSink(std::unique_ptr<SoundSink> sink, Trace& trace);
-// Nothing sounds; each entry goes to the trace as it starts.
-std::unique_ptr<SoundSink> makeRecordingSink(Trace& trace);
 // A mono 16-bit PCM file of square waves; null when the file cannot be created.
 std::unique_ptr<SoundSink> openWavSink(const std::string& path);
 // Square waves on the default ALSA device; null when no device opens or ALSA was not built in.

@@ -89,27 +89,14 @@ TEST(TextOpsTest, TakesWhatThereIs) {
   EXPECT_EQ(midText("abcdef", 2, 0), "");
   EXPECT_EQ(midText("abcdef", 3), "cdef");
   EXPECT_EQ(midText("abc", 9), "");
-  EXPECT_EQ(leftText("abc", 2), "ab");
-  EXPECT_EQ(leftText("abc", 9), "abc");
-  EXPECT_EQ(rightText("abc", 2), "bc");
-  EXPECT_EQ(rightText("abc", 9), "abc");
-  EXPECT_EQ(rightText("abc", 0), "");
   EXPECT_EQ(lowerCase("AbZ@[\xC4"), "abz@[\xC4");
   EXPECT_EQ(upperCase("aBz`{\xE4"), "ABZ`{\xE4");
-  EXPECT_EQ(charCode("\xFFx"), 255);
-  EXPECT_EQ(charText(0), std::string(1, '\0'));
-  EXPECT_EQ(charText(200), "\xC8");
 }
 
 TEST(TextOpsTest, RefusesBadPositionsAndCodes) {
   EXPECT_EQ(failureOf([] { midText("abc", 0, 1); }), kIllegalFunctionCall);
   EXPECT_EQ(failureOf([] { midText("abc", 1, -1); }), kIllegalFunctionCall);
   EXPECT_EQ(failureOf([] { midText("abc", 0); }), kIllegalFunctionCall);
-  EXPECT_EQ(failureOf([] { leftText("abc", -1); }), kIllegalFunctionCall);
-  EXPECT_EQ(failureOf([] { rightText("abc", -1); }), kIllegalFunctionCall);
-  EXPECT_EQ(failureOf([] { charCode(""); }), kIllegalFunctionCall);
-  EXPECT_EQ(failureOf([] { charText(-1); }), kIllegalFunctionCall);
-  EXPECT_EQ(failureOf([] { charText(256); }), kIllegalFunctionCall);
 }
 
 }  // namespace

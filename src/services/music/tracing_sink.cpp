@@ -1,6 +1,6 @@
 // The trace of the tones: each entry goes to the trace as it starts, "tone HZ UNITS" or
-// "rest UNITS", and then sounds on the sink it was meant for. The recording sink of tests and
-// headless runs is the trace over silence, lasting its time on the queue's clock.
+// "rest UNITS", and then sounds on the sink it was meant for. Over silence on a virtual clock it is
+// the recording sink of headless runs and tests.
 #include <string>
 #include <utility>
 
@@ -33,10 +33,6 @@ class TracingSink : public SoundSink {
 
 std::unique_ptr<SoundSink> makeTracingSink(std::unique_ptr<SoundSink> sink, Trace& trace) {
   return std::make_unique<TracingSink>(std::move(sink), trace);
-}
-
-std::unique_ptr<SoundSink> makeRecordingSink(Trace& trace) {
-  return makeTracingSink(makeSilentSink(), trace);
 }
 
 }  // namespace coursh
