@@ -28,7 +28,7 @@ constexpr std::string_view kRedirectError = "ERROR IN REDIRECT MAIN, CANNOT FIND
 // kinds no row knows) would run for ever with nothing on the screen and no way to quit.
 constexpr int kMaxSequencesWithoutKey = 1000;
 
-// Step 4: the subject path of the command line. Its directory becomes the working directory, and
+// The subject path of the command line. Its directory becomes the working directory, and
 // the file is then opened by its last part from there; subjectFile keeps the path as given.
 // Returns the name to open, or an empty text when subjectFile itself names it.
 std::string takeSubjectPath(Program& program) {

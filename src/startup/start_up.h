@@ -6,9 +6,9 @@ namespace coursh {
 
 struct Program;
 
-// Steps 1 to 9: defaults, command line, subject file, location, logs.
+// Start-up: the defaults, the command line, the subject file, the start location and the logs.
 void startUp(Program& program);
-// Step 10; never returns normally.
+// Runs menus and sequences, the current Action each time; never returns normally.
 void runMainLoop(Program& program);
 // Start-up and the main loop; a FatalError on the way becomes the fatal error display.
 void runProgram(Program& program);

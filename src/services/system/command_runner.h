@@ -1,5 +1,6 @@
-// Starting the command interpreter: for real (a child process that shares the terminal), or
-// recorded only, for headless runs and tests.
+// Starting the command interpreter as a child process that shares the terminal. Headless runs
+// start it for real too, with an empty standard input, so a script's commands really run; the
+// unit tests and the course checker put a runner of their own in its place that runs nothing.
 #pragma once
 
 #include <string>
