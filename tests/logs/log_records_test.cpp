@@ -69,16 +69,22 @@ TEST(LogRecordsTest, EveryRecordAsBytes) {
   }
 }
 
-// With both logs off their channels are not open: a writer that wrote anything would fail.
+// With both logs off the writers write nothing, even with the logs' channels open.
 TEST(LogRecordsTest, NothingIsWrittenToALogThatIsOff) {
   TestProgram test;
   test.program.state.activityLogOn = false;
   test.program.state.notesLogOn = false;
+  test.program.state.trailCount = 3;
+  test.files.openForAppending("USER.DAT", kActivityLogChannel);
+  test.files.openForAppending("U-NOTES.DAT", kNotesLogChannel);
   for (const RecordCase& c : kCases) EXPECT_NO_THROW(c.write(test.program)) << c.name;
   EXPECT_NO_THROW(writeStartLines(test.program));
   EXPECT_NO_THROW(writeNotesBanner(test.program));
   EXPECT_NO_THROW(writeTrailDump(test.program, 3));
   EXPECT_NO_THROW(writeFinalDump(test.program, 3));
+  test.files.closeAll();
+  EXPECT_EQ(test.readFile("USER.DAT"), "");
+  EXPECT_EQ(test.readFile("U-NOTES.DAT"), "");
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "program/program_state.h"
 #include "services/console/keys.h"
@@ -13,45 +15,67 @@
 namespace coursh::testing {
 namespace {
 
-// Runs the dispatcher until the viewer it started returns, waits for a key that is not there, or
-// fails on the file it was given; the fields the row sets are set before any of that.
-void dispatchAndLeave(TestProgram& test) {
-  try {
-    dispatchAction(test.program);
-  } catch (const ProgramEnd&) {
-  } catch (const FatalError&) {
-  }
-}
-
 struct RowCase {
   Action action;
+  // The keys that leave the viewer again.
+  const char* keys;
   std::function<bool(const ProgramState&)> holds;
+  // What only the viewer itself shows: a row of its screen, or a trace line.
+  const char* firstRow;
+  const char* traced;
 };
 
 const RowCase kRows[] = {
     {{"text", "intro.txt", "intro.jmp"},
+     "Esc",
      [](const ProgramState& s) {
        return s.textFile == "intro.txt" && s.textJumpFile == "intro.jmp";
-     }},
+     },
+     "A line",
+     ""},
     {{"qamc", "quiz.qam", "quiz.jmp"},
+     "A,Esc",
      [](const ProgramState& s) {
        return s.questionFile == "quiz.qam" && s.questionJumpFile == "quiz.jmp";
-     }},
+     },
+     "Right",
+     ""},
     {{"music", "tune.mus", "ignored"},
-     [](const ProgramState& s) { return s.musicFile == "tune.mus"; }},
+     "",
+     [](const ProgramState& s) { return s.musicFile == "tune.mus"; },
+     "",
+     "tone "},
     {{"menu", "other.mnu", "other.jmp"},
-     [](const ProgramState& s) { return s.menuFile == "other.mnu" && s.menuExtra == "other.jmp"; }},
+     "A",
+     [](const ProgramState& s) { return s.menuFile == "other.mnu" && s.menuExtra == "other.jmp"; },
+     "",
+     ""},
 };
 
+// Each row hands its file to its viewer, which runs and returns; a viewer that did not run (or
+// failed on its file) would leave neither its screen nor its trace, or would not return.
 TEST(DispatcherTest, RowsSetTheViewersFields) {
   for (const RowCase& row : kRows) {
-    TestProgram test;
+    SCOPED_TRACE(row.action.kind);
+    TestProgram test(keys(row.keys));
     test.writeFile("intro.txt", "A line\r\n");
+    test.writeFile("quiz.qam", "Which?\r\n/answer\r\nRight\r\n");
     test.writeFile("tune.mus", "C\r\n");
-    test.writeFile("other.mnu", "OTHER\r\nmenu\r\n");
+    test.writeFile("other.mnu", "M\r\nChoose\r\nTour\r\nsequence,tour.seq\r\n");
+    test.files.openForAppending("USER.DAT", kActivityLogChannel);
+    test.files.openForAppending("U-NOTES.DAT", kNotesLogChannel);
     test.program.state.currentAction = row.action;
-    dispatchAndLeave(test);
-    EXPECT_TRUE(row.holds(test.program.state)) << row.action.kind;
+    dispatchAction(test.program);
+    EXPECT_TRUE(row.holds(test.program.state));
+    EXPECT_EQ(test.backend.keysLeft(), 0u);
+    if (*row.firstRow != '\0') {
+      EXPECT_EQ(test.row(1), row.firstRow);
+    }
+    if (*row.traced != '\0') {
+      const std::vector<std::string> events = test.trace.lines();
+      EXPECT_TRUE(std::any_of(events.begin(), events.end(),
+                              [&](const std::string& e) { return e.starts_with(row.traced); }));
+    }
   }
 }
 
@@ -113,31 +137,23 @@ TEST(DispatcherTest, EscStepsBackOutsideSequencesAndQuestions) {
   EXPECT_EQ(state.backCount, 1);
 }
 
+// Whatever the file of the "quit" Action, the program ends at once and the entries waiting in
+// the trail reach the log as the final dump.
 TEST(DispatcherTest, QuitEndsAtOnceWithTheFinalDump) {
-  TestProgram test;
-  test.files.openForAppending("USER.DAT", kActivityLogChannel);
-  ProgramState& state = test.program.state;
-  state.trailAction = {"menu", "main.mnu", ""};
-  state.currentAction = {"quit", "quit", ""};
-  EXPECT_TRUE(test.runUntilEnd(dispatchAction));
-  EXPECT_FALSE(test.files.isOpen(kActivityLogChannel));
-  EXPECT_EQ(test.readFile("USER.DAT"),
-            "/begin dump/\r\n" + std::string(56, '-') +
-                "\r\n02-01-1994    13:45:00      menu          main.mnu      \r\n"
-                "/end dump/\r\n");
-}
-
-// Whatever the file of the "quit" Action, the entries waiting in the trail reach the log.
-TEST(DispatcherTest, QuitOfAnotherFileWritesTheFinalDumpToo) {
-  TestProgram test;
-  test.files.openForAppending("USER.DAT", kActivityLogChannel);
-  test.program.state.trailAction = {"menu", "main.mnu", ""};
-  test.program.state.currentAction = {"quit", "now", ""};
-  EXPECT_TRUE(test.runUntilEnd(dispatchAction));
-  EXPECT_EQ(test.readFile("USER.DAT"),
-            "/begin dump/\r\n" + std::string(56, '-') +
-                "\r\n02-01-1994    13:45:00      menu          main.mnu      \r\n"
-                "/end dump/\r\n");
+  for (const char* file : {"quit", "now"}) {
+    SCOPED_TRACE(file);
+    TestProgram test;
+    test.files.openForAppending("USER.DAT", kActivityLogChannel);
+    ProgramState& state = test.program.state;
+    state.trailAction = {"menu", "main.mnu", ""};
+    state.currentAction = {"quit", file, ""};
+    EXPECT_TRUE(test.runUntilEnd(dispatchAction));
+    EXPECT_FALSE(test.files.isOpen(kActivityLogChannel));
+    EXPECT_EQ(test.readFile("USER.DAT"),
+              "/begin dump/\r\n" + std::string(56, '-') +
+                  "\r\n02-01-1994    13:45:00      menu          main.mnu      \r\n"
+                  "/end dump/\r\n");
+  }
 }
 
 TEST(FunctionKeyTest, BindingsReplaceTheCurrentAction) {
