@@ -7,6 +7,7 @@
 #include "fuzz_targets.h"
 #include "services/console/key_tokens.h"
 #include "services/console/keys.h"
+#include "support/script_keys.h"
 
 namespace coursh::fuzz {
 namespace {
@@ -37,7 +38,7 @@ void fuzzKeyTokens(std::string_view bytes) {
   if (script.error.empty()) checkKeys(script.keys);
 
   CommandLine options = parseCommandLine(argumentsOf(bytes));
-  if (options.error.empty()) checkKeys(options.keys);
+  if (options.error.empty()) checkKeys(scriptKeys(options));
 }
 
 }  // namespace coursh::fuzz

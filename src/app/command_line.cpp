@@ -4,6 +4,7 @@
 #include "app/command_line.h"
 
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -124,22 +125,26 @@ bool isFormat(std::string_view format) {
   return false;
 }
 
-std::optional<std::string> readWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+// A key file is opened now, before the subject moves the program elsewhere. A regular file is read
+// again from its start by the run; a pipe cannot be, so its tokens are kept.
+std::shared_ptr<std::istream> openKeyFile(const std::string& path) {
+  auto file = std::make_shared<std::ifstream>(path, std::ios::binary);
+  if (!*file) return nullptr;
+  std::error_code error;
+  if (std::filesystem::is_regular_file(path, error)) return file;
   std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  bytes << file->rdbuf();
+  return std::make_shared<std::istringstream>(bytes.str());
 }
 
-void addKeys(CommandLine& line, std::string_view tokens) {
-  KeyScript script = parseKeyScript(tokens);
-  if (!script.error.empty()) {
-    line.error = script.error;
-    return;
-  }
+// Every token is checked before anything runs; the script is then rewound for the run.
+void addKeys(CommandLine& line, std::shared_ptr<std::istream> script) {
+  line.error = checkKeyScript(*script);
+  if (!line.error.empty()) return;
+  script->clear();
+  script->seekg(0);
   line.headless = true;
-  line.keys.insert(line.keys.end(), script.keys.begin(), script.keys.end());
+  line.keyScripts.push_back(std::move(script));
 }
 
 // Takes one option with its value into `line`; sets `line.error` when the value will not do.
@@ -150,14 +155,14 @@ void applyOption(CommandLine& line, const KnownOption& known, const std::string&
   };
   switch (known.option) {
     case Option::kKeys:
-      return addKeys(line, value);
+      return addKeys(line, std::make_shared<std::istringstream>(value));
     case Option::kKeysFile: {
-      std::optional<std::string> tokens = readWholeFile(value);
-      if (!tokens) {
+      std::shared_ptr<std::istream> script = openKeyFile(value);
+      if (!script) {
         line.error = "cannot read the key file '" + value + "'";
         return;
       }
-      return addKeys(line, *tokens);
+      return addKeys(line, std::move(script));
     }
     case Option::kScreen:
       line.screenFile = value;

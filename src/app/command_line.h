@@ -1,6 +1,8 @@
 // The command line of coursh: options first, then the words that reach the program's own splitting.
 #pragma once
 
+#include <istream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,9 @@ namespace coursh {
 struct CommandLine {
   // --keys or --keys-file given: the run is headless.
   bool headless = false;
-  std::vector<std::string> keys;
+  // The scripts of --keys and --keys-file in order, each checked whole and read again from its
+  // start by the run, a key at a time.
+  std::vector<std::shared_ptr<std::istream>> keyScripts;
   std::string screenFile;
   std::string attrsFile;
   std::string traceFile;

@@ -93,7 +93,13 @@ std::unique_ptr<Clock> makeClock(const CommandLine& options) {
 
 // The headless console of the key script, or the terminal; nothing when the terminal cannot open.
 std::unique_ptr<ConsoleBackend> makeBackend(const CommandLine& options) {
-  if (options.headless) return std::make_unique<HeadlessBackend>(options.keys);
+  if (options.headless) {
+    auto headless = std::make_unique<HeadlessBackend>();
+    for (const std::shared_ptr<std::istream>& script : options.keyScripts) {
+      headless->addScript(script);
+    }
+    return headless;
+  }
   return makeTerminalBackend();
 }
 

@@ -2,13 +2,16 @@
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "services/console/keys.h"
+#include "support/script_keys.h"
 
 namespace coursh {
 namespace {
@@ -31,7 +34,7 @@ TEST(CommandLineTest, OptionsAndTheirValues) {
                                        "2000-02-29 23:59:58", "--sound=wav:x.wav", "--keys=Enter"});
   EXPECT_EQ(line.error, "");
   EXPECT_TRUE(line.headless);
-  EXPECT_EQ(line.keys, (Words{"a", extendedKey(66), "\r"}));
+  EXPECT_EQ(scriptKeys(line), (Words{"a", extendedKey(66), "\r"}));
   EXPECT_EQ(line.screenFile, "-");
   EXPECT_EQ(line.attrsFile, "out.attrs");
   EXPECT_EQ(line.traceFile, "t.log");
@@ -86,9 +89,9 @@ TEST(CommandLineTest, AnEmptyKeySpecRunsHeadlessWithoutKeys) {
   CommandLine line = parseCommandLine({"--keys", ""});
   EXPECT_EQ(line.error, "");
   EXPECT_TRUE(line.headless);
-  EXPECT_TRUE(line.keys.empty());
+  EXPECT_TRUE(scriptKeys(line).empty());
   EXPECT_TRUE(parseCommandLine({"--keys="}).headless);
-  EXPECT_EQ(parseCommandLine({"--keys", "-"}).keys, (Words{"-"}));
+  EXPECT_EQ(scriptKeys(parseCommandLine({"--keys", "-"})), (Words{"-"}));
 }
 
 TEST(CommandLineTest, UsageErrorsNameWhatWasWrong) {
@@ -150,7 +153,34 @@ TEST(CommandLineTest, KeysFromAFile) {
   std::filesystem::remove(path);
   EXPECT_EQ(line.error, "");
   EXPECT_TRUE(line.headless);
-  EXPECT_EQ(line.keys, (Words{"a", "b", extendedKey(80), extendedKey(80), "\r", "\x1b", "x"}));
+  EXPECT_EQ(scriptKeys(line),
+            (Words{"a", "b", extendedKey(80), extendedKey(80), "\r", "\x1b", "x"}));
+}
+
+// A key file is checked whole before anything runs, and then read again a key at a time: an
+// unknown token at its very end is a usage error, and a file read through a pipe still runs.
+TEST(CommandLineTest, KeyFilesAreCheckedWholeAndReadAgain) {
+  std::filesystem::path path = std::filesystem::temp_directory_path() / "coursh-long-keys";
+  {
+    std::ofstream out(path, std::ios::binary);
+    for (int i = 0; i < 5000; ++i) out << "a\n";
+    out << "Entr\n";
+  }
+  EXPECT_EQ(parseCommandLine({"--keys-file", path.string()}).error, "unknown key token 'Entr'");
+  std::filesystem::remove(path);
+
+  const std::string fifo = (std::filesystem::temp_directory_path() / "coursh-keys-fifo").string();
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] {
+    std::ofstream out(fifo, std::ios::binary);
+    out << "b,Down*2";
+  });
+  CommandLine line = parseCommandLine({"--keys-file", fifo});
+  writer.join();
+  std::filesystem::remove(fifo);
+  EXPECT_EQ(line.error, "");
+  EXPECT_EQ(scriptKeys(line), (Words{"b", extendedKey(80), extendedKey(80)}));
 }
 
 TEST(CommandLineTest, HelpListsEveryOption) {

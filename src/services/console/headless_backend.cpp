@@ -16,17 +16,38 @@ void HeadlessBackend::addKeys(const std::vector<std::string>& keys) {
   keys_.insert(keys_.end(), keys.begin(), keys.end());
 }
 
+void HeadlessBackend::addScript(std::shared_ptr<std::istream> script) {
+  scripts_.emplace_back(std::move(script));
+}
+
+bool HeadlessBackend::nextKey(std::string& key) {
+  if (next_ < keys_.size()) {
+    key = keys_[next_++];
+    return true;
+  }
+  while (!scripts_.empty()) {
+    if (scripts_.front().next(key)) return true;
+    scripts_.pop_front();
+  }
+  return false;
+}
+
 void HeadlessBackend::present(const Screen&) {}
 
 std::string HeadlessBackend::waitKey(const Screen&) {
-  if (next_ >= keys_.size()) throw ProgramEnd{0, {}};
+  std::string key;
+  if (!nextKey(key)) throw ProgramEnd{0, {}};
   ++keysRead_;
-  return keys_[next_++];
+  return key;
 }
 
-std::string HeadlessBackend::pollKey(const Screen& screen) {
-  if (next_ >= keys_.size()) return {};
-  return waitKey(screen);
+// A script's next key is only known once read; read ahead it would be typed already, so polling
+// hands it out as if typed now.
+std::string HeadlessBackend::pollKey(const Screen&) {
+  std::string key;
+  if (!nextKey(key)) return {};
+  ++keysRead_;
+  return key;
 }
 
 // A scripted key counts as typed only when it is read, so there is never anything to discard.

@@ -3,10 +3,14 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
+#include <istream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "services/console/console_backend.h"
+#include "services/console/key_tokens.h"
 
 namespace coursh {
 
@@ -15,6 +19,9 @@ class HeadlessBackend : public ConsoleBackend {
   explicit HeadlessBackend(std::vector<std::string> keys = {});
 
   void addKeys(const std::vector<std::string>& keys);
+  // A script read a key at a time once the listed keys are used up, after the scripts before it.
+  void addScript(std::shared_ptr<std::istream> script);
+  // Of the listed keys; the scripts are not counted ahead.
   std::size_t keysLeft() const { return keys_.size() - next_; }
   int bells() const { return bells_; }
   int keysRead() const { return keysRead_; }
@@ -30,8 +37,11 @@ class HeadlessBackend : public ConsoleBackend {
   bool interactive() const override { return false; }
 
  private:
+  bool nextKey(std::string& key);
+
   std::vector<std::string> keys_;
   std::size_t next_ = 0;
+  std::deque<KeyScriptReader> scripts_;
   int bells_ = 0;
   int keysRead_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -131,33 +132,88 @@ std::optional<Repeat> splitRepeat(std::string_view token) {
   return Repeat{token.substr(0, star), count};
 }
 
+// One token of the script: the keys it stands for and how often, or the error that names it.
+struct TokenKeys {
+  std::vector<std::string> keys;
+  long count = 0;
+  std::string error;
+};
+
+TokenKeys keysOfScriptToken(std::string_view token) {
+  TokenKeys result;
+  std::optional<Repeat> repeat = splitRepeat(token);
+  if (!repeat) {
+    result.error = "key token '" + std::string(token) + "' repeats more than " +
+                   std::to_string(kMaxRepeat) + " times";
+    return result;
+  }
+  std::optional<std::vector<std::string>> keys = keysOfToken(repeat->token);
+  if (!keys) {
+    result.error = "unknown key token '" + std::string(token) + "'";
+    return result;
+  }
+  result.keys = std::move(*keys);
+  result.count = repeat->count;
+  return result;
+}
+
 }  // namespace
+
+KeyScriptReader::KeyScriptReader(std::shared_ptr<std::istream> in) : in_(std::move(in)) {}
+
+// The next token that is not blank; false at the end of the script.
+bool KeyScriptReader::readToken(std::string& token) {
+  std::string raw;
+  while (in_ && *in_) {
+    raw.clear();
+    for (int c = in_->get(); c != std::char_traits<char>::eof(); c = in_->get()) {
+      if (c == ',' || c == '\n') break;
+      raw += static_cast<char>(c);
+    }
+    token = std::string(trimmed(raw));
+    if (!token.empty()) return true;
+  }
+  return false;
+}
+
+bool KeyScriptReader::next(std::string& key) {
+  while (at_ >= tokenKeys_.size() || repeatsLeft_ == 0) {
+    if (repeatsLeft_ > 1 && !tokenKeys_.empty()) {
+      --repeatsLeft_;
+      at_ = 0;
+      break;
+    }
+    std::string token;
+    if (!error_.empty() || !readToken(token)) return false;
+    TokenKeys read = keysOfScriptToken(token);
+    if (!read.error.empty()) {
+      error_ = read.error;
+      return false;
+    }
+    tokenKeys_ = std::move(read.keys);
+    repeatsLeft_ = read.count;
+    at_ = 0;
+  }
+  key = tokenKeys_[at_++];
+  return true;
+}
+
+std::string checkKeyScript(std::istream& in) {
+  // The reader owns its stream; this one is the caller's, so it is read through a view of it.
+  KeyScriptReader reader(std::make_shared<std::istream>(in.rdbuf()));
+  std::string key;
+  while (reader.next(key)) {
+  }
+  return reader.error();
+}
 
 KeyScript parseKeyScript(std::string_view tokens) {
   KeyScript script;
-  std::size_t start = 0;
-  while (start <= tokens.size()) {
-    std::size_t end = tokens.find_first_of(",\n", start);
-    if (end == std::string_view::npos) end = tokens.size();
-    std::string_view token = trimmed(tokens.substr(start, end - start));
-    start = end + 1;
-    if (token.empty()) continue;
-
-    std::optional<Repeat> repeat = splitRepeat(token);
-    if (!repeat) {
-      script.error = "key token '" + std::string(token) + "' repeats more than " +
-                     std::to_string(kMaxRepeat) + " times";
-      return script;
-    }
-    std::optional<std::vector<std::string>> keys = keysOfToken(repeat->token);
-    if (!keys) {
-      script.error = "unknown key token '" + std::string(token) + "'";
-      return script;
-    }
-    for (long i = 0; i < repeat->count; ++i) {
-      script.keys.insert(script.keys.end(), keys->begin(), keys->end());
-    }
-  }
+  KeyScriptReader reader(std::make_shared<std::istringstream>(std::string(tokens)));
+  std::string key;
+  while (reader.next(key)) script.keys.push_back(key);
+  script.error = reader.error();
+  if (!script.error.empty()) script.keys.clear();
   return script;
 }
 

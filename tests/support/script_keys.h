@@ -1,0 +1,23 @@
+// Every key of a command line's key scripts, in order, for tests that compare them whole.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "services/console/key_tokens.h"
+
+namespace coursh {
+
+// Reads the scripts to their end: call it once per parsed command line.
+inline std::vector<std::string> scriptKeys(const CommandLine& line) {
+  std::vector<std::string> keys;
+  for (const std::shared_ptr<std::istream>& script : line.keyScripts) {
+    KeyScriptReader reader(script);
+    for (std::string key; reader.next(key);) keys.push_back(key);
+  }
+  return keys;
+}
+
+}  // namespace coursh
