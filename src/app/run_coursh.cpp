@@ -12,10 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "app/author_tools.h"
 #include "app/command_line.h"
-#include "check/course_check.h"
 #include "program/program_state.h"
-#include "report/activity_report.h"
 #include "services/console/headless_backend.h"
 #include "services/console/screen_dump.h"
 #include "services/terminal/terminal_backend.h"
@@ -67,8 +66,9 @@ int usageError(const std::string& message) {
   return 2;
 }
 
-// --help, --version, --check and --report answer without running a course.
-std::optional<int> runWithoutCourse(const CommandLine& options) {
+// --help, --version, --check and --report answer without running a course; the last two in the
+// tools program, started in place of this one.
+std::optional<int> runWithoutCourse(const CommandLine& options, char** argv) {
   if (options.help) {
     std::cout << helpText();
     return 0;
@@ -77,12 +77,7 @@ std::optional<int> runWithoutCourse(const CommandLine& options) {
     std::cout << "coursh " << COURSH_VERSION << "\n";
     return 0;
   }
-  if (options.check) return runCourseCheck(options.words, std::cout, std::cerr);
-  if (options.report) {
-    std::vector<std::string> logs = options.words;
-    if (!options.reportLog.empty()) logs.insert(logs.begin(), options.reportLog);
-    return runActivityReport(logs, options.format, std::cout, std::cerr);
-  }
+  if (options.check || options.report) return startAuthorTools(argv);
   return std::nullopt;
 }
 
@@ -133,7 +128,7 @@ int runCoursh(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   CommandLine options = parseCommandLine(arguments);
   if (!options.error.empty()) return usageError(options.error);
-  if (std::optional<int> status = runWithoutCourse(options)) return *status;
+  if (std::optional<int> status = runWithoutCourse(options, argv)) return *status;
 
   options.screenFile = fromStartDirectory(options.screenFile);
   options.attrsFile = fromStartDirectory(options.attrsFile);

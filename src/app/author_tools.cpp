@@ -1,0 +1,32 @@
+// The tools program reads the same options as coursh and answers --check and --report; every other
+// run is coursh's own.
+#include "app/author_tools.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "check/course_check.h"
+#include "report/activity_report.h"
+
+namespace coursh {
+
+int runAuthorTools(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  CommandLine options = parseCommandLine(arguments);
+  if (!options.error.empty()) {
+    std::cerr << "coursh: " << options.error << "\nTry 'coursh --help' for more information.\n";
+    return 2;
+  }
+  if (options.check) return runCourseCheck(options.words, std::cout, std::cerr);
+  if (options.report) {
+    std::vector<std::string> logs = options.words;
+    if (!options.reportLog.empty()) logs.insert(logs.begin(), options.reportLog);
+    return runActivityReport(logs, options.format, std::cout, std::cerr);
+  }
+  std::cerr << "coursh-tools: give --check or --report; coursh starts this program for them\n";
+  return 2;
+}
+
+}  // namespace coursh

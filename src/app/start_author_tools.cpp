@@ -1,0 +1,45 @@
+// Starting the tools program for --check and --report. coursh finds it through /proc/self/exe, so
+// a checkout's build directory and an installed tree both work, and no other program of the same
+// name on PATH can answer in its place.
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "app/author_tools.h"
+
+namespace coursh {
+namespace {
+
+constexpr const char* kToolsName = "coursh-tools";
+// Where the tools program lies from the directory of coursh: beside it in a build tree, under
+// libexec in an installed one.
+constexpr std::array<const char*, 2> kToolsPlaces = {".", "../libexec/coursh"};
+
+std::filesystem::path ownDirectory() {
+  std::error_code error;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  return self.parent_path();
+}
+
+}  // namespace
+
+int startAuthorTools(char** argv) {
+  const std::filesystem::path directory = ownDirectory();
+  int error = ENOENT;
+  for (const char* place : kToolsPlaces) {
+    const std::string path = (directory / place / kToolsName).lexically_normal().string();
+    ::execv(path.c_str(), argv);
+    error = errno;
+  }
+  std::cerr << "coursh: cannot start " << kToolsName
+            << " for --check and --report: " << std::strerror(error) << "\n";
+  return 2;
+}
+
+}  // namespace coursh
