@@ -69,9 +69,12 @@ test-thread: deps
 # clang-format and clang-tidy (the project's .clang-format and .clang-tidy) over src/: both clean.
 LINT_SOURCES = $(shell find src -name '*.cpp' -o -name '*.h' | sort)
 lint: lint-deps build
-	clang-format --dry-run -Werror $(LINT_SOURCES)
-	find src -name '*.cpp' | sort | xargs -P $(JOBS) -n 8 clang-tidy -p $(BUILD_DIR) --quiet \
-	  --warnings-as-errors='*'
+	@echo "clang-format over src/"
+	@clang-format --dry-run -Werror $(LINT_SOURCES)
+	@echo "clang-tidy over src/"
+	@find src -name '*.cpp' | sort | xargs -P $(JOBS) -n 8 clang-tidy -p $(BUILD_DIR) --quiet \
+	  --warnings-as-errors='*' 2>/dev/null
+	@echo "lint: clean"
 
 # Each target of fuzz/corpus runs for FUZZ_SECONDS, as many at once as there are jobs, from its
 # seed corpus and what earlier runs found (fuzz/corpus-work). A crash leaves its input in

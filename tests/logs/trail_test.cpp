@@ -127,8 +127,7 @@ TEST_F(TrailTest, QuittingDoesNotPushAMenu) {
 
 std::vector<std::string> backStackFiles(const ProgramState& state) {
   std::vector<std::string> files;
-  for (int i = 1; i <= state.backCount; ++i)
-    files.push_back(state.backStack[i].file);
+  for (int i = 1; i <= state.backCount; ++i) files.push_back(state.backStack[i].file);
   return files;
 }
 

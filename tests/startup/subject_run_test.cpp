@@ -33,8 +33,7 @@ TEST(SubjectRunTest, MenusThroughLettersFunctionKeysAndEsc) {
   ASSERT_EQ(state.trailCount, 7);
   const char* expected[] = {"main.mnu", "planets.mnu", "main.mnu", "planets.mnu",
                             "main.mnu", "help.mnu",    "help.mnu"};
-  for (int i = 1; i <= 7; ++i)
-    EXPECT_EQ(state.trail[i].file, expected[i - 1]) << i;
+  for (int i = 1; i <= 7; ++i) EXPECT_EQ(state.trail[i].file, expected[i - 1]) << i;
 
   test.files.closeAll();
   const std::string log = test.readFile("course/USER.DAT");

@@ -19,7 +19,8 @@ class RecordedMusic {
     trace.keepLines(true);
     auto virtualClock = std::make_unique<VirtualToneClock>();
     clock = virtualClock.get();
-    music = std::make_unique<QueuedMusic>(makeTracingSink(makeSilentSink(), trace), std::move(virtualClock));
+    music = std::make_unique<QueuedMusic>(makeTracingSink(makeSilentSink(), trace),
+                                          std::move(virtualClock));
   }
 
   // Plays a string; a refused one reads "refused" after what it queued, which is then played out.
