@@ -14,7 +14,11 @@
 //   elapsed NAME      NAME.ms: from the start to the last byte the program wrote so far
 //   rss NAME          NAME.kb: the program's peak resident set so far; NAME.anon_kb: its own
 //                     memory now (not read from files)
+//   pss NAME          NAME.pss_kb: the program's proportional set now (shared pages divided among
+//                     the processes that share them)
 //   idle NAME S       NAME.ticks, NAME.cpu_us and NAME.bytes used while left alone for S seconds
+//   exit NAME         waits for the program to end by itself (10 s): NAME.cpu_us, its whole CPU
+//                     time from exec to exit, and NAME.ms, the time until it ended
 //   log FILE          from here on, copy every byte the program writes into FILE
 #include <dirent.h>
 #include <poll.h>
@@ -67,6 +71,7 @@ struct Child {
   int quietMs = kDefaultQuietMs;
   std::map<std::string, Counter> counters;
   std::ofstream log;  // every byte written from the "log" step on
+  bool ended = false;  // waited for by an "exit" step
 };
 
 [[noreturn]] void fail(const std::string& message) {
@@ -115,6 +120,16 @@ long long statusKb(pid_t pid, const std::string& field) {
   std::istringstream status(readWhole("/proc/" + std::to_string(pid) + "/status"));
   std::string line;
   while (std::getline(status, line)) {
+    if (line.starts_with(field + ":")) return std::atoll(line.c_str() + field.size() + 1);
+  }
+  return 0;
+}
+
+// A field of /proc/PID/smaps_rollup in kB ("Pss").
+long long rollupKb(pid_t pid, const std::string& field) {
+  std::istringstream rollup(readWhole("/proc/" + std::to_string(pid) + "/smaps_rollup"));
+  std::string line;
+  while (std::getline(rollup, line)) {
     if (line.starts_with(field + ":")) return std::atoll(line.c_str() + field.size() + 1);
   }
   return 0;
@@ -260,6 +275,23 @@ void idle(Child& child, const std::string& name, int seconds) {
   std::printf("%s.bytes %lld\n", name.c_str(), child.bytes - bytesBefore);
 }
 
+void waitForExit(Child& child, const std::string& name) {
+  auto deadline = Clock::now() + kWaitForLimit;
+  int status = 0;
+  rusage usage{};
+  while (wait4(child.pid, &status, WNOHANG, &usage) != child.pid) {
+    if (Clock::now() > deadline) fail("the program did not end by itself");
+    readSome(child, 20);
+  }
+  child.ended = true;
+  auto ms = std::chrono::duration<double, std::milli>(Clock::now() - child.started);
+  const double cpuUs = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e6 +
+                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+  std::printf("%s.cpu_us %.0f\n", name.c_str(), cpuUs);
+  std::printf("%s.ms %.2f\n", name.c_str(), ms.count());
+  std::printf("%s.maxrss_kb %ld\n", name.c_str(), usage.ru_maxrss);
+}
+
 Child start(char** command) {
   Child child;
   winsize size{};
@@ -336,6 +368,10 @@ void run(Child& child, const std::vector<Step>& steps, std::size_t begin, std::s
     } else if (step.verb == "rss") {
       std::printf("%s.kb %lld\n", step.rest.c_str(), statusKb(child.pid, "VmHWM"));
       std::printf("%s.anon_kb %lld\n", step.rest.c_str(), statusKb(child.pid, "RssAnon"));
+    } else if (step.verb == "pss") {
+      std::printf("%s.pss_kb %lld\n", step.rest.c_str(), rollupKb(child.pid, "Pss"));
+    } else if (step.verb == "exit") {
+      waitForExit(child, step.rest);
     } else if (step.verb == "log") {
       child.log.open(step.rest, std::ios::binary);
       if (!child.log) fail("cannot write " + step.rest);
@@ -376,6 +412,7 @@ int main(int argc, char** argv) {
   sigprocmask(SIG_BLOCK, &childEnded, nullptr);
   Child child = start(argv + 3);
   run(child, steps, 0, steps.size());
+  if (child.ended) return 0;
   // Hang up, as a closed terminal window would; a program that does not end on it within
   // kEndLimit is killed.
   kill(child.pid, SIGHUP);

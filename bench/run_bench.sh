@@ -3,20 +3,23 @@
 # median of its runs with the lowest and highest value. It only reports; nothing here fails on a
 # figure, only on a measurement that could not be made.
 #
-# usage: bench/run_bench.sh BUILD_DIR [replay] [terminal] [start] [idle]    (all four by default)
-# BENCH_RUNS (5), BENCH_START_RUNS (11), BENCH_IDLE_RUNS (3) and BENCH_KEYS (100000) set the size.
+# usage: bench/run_bench.sh BUILD_DIR [FIGURE...]    (every figure by default)
+# Figures: replay, long-replay, terminal, start, quit, idle, crowd.
+# BENCH_RUNS (5), BENCH_START_RUNS (11), BENCH_IDLE_RUNS (3), BENCH_KEYS (100000), BENCH_LONG_KEYS
+# (1000000) and BENCH_LEARNERS (200) set the size.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
-[ $# -ge 1 ] || { echo "usage: $0 BUILD_DIR [replay] [terminal] [start] [idle]" >&2; exit 2; }
+all_figures="replay long-replay terminal start quit idle crowd"
+[ $# -ge 1 ] || { echo "usage: $0 BUILD_DIR [FIGURE...] ($all_figures)" >&2; exit 2; }
 build=$(cd "$1" && pwd)
 shift
-figures=" ${*:-replay terminal start idle} "
+figures=" ${*:-$all_figures} "
 for figure in $figures; do
-  case $figure in
-    replay | terminal | start | idle) ;;
-    *) echo "$0: unknown figure '$figure' (replay, terminal, start, idle)" >&2; exit 2 ;;
+  case " $all_figures " in
+    *" $figure "*) ;;
+    *) echo "$0: unknown figure '$figure' ($all_figures)" >&2; exit 2 ;;
   esac
 done
 
@@ -24,6 +27,8 @@ runs=${BENCH_RUNS:-5}
 start_runs=${BENCH_START_RUNS:-11}
 idle_runs=${BENCH_IDLE_RUNS:-3}
 keys_wanted=${BENCH_KEYS:-100000}
+long_keys_wanted=${BENCH_LONG_KEYS:-1000000}
+learners=${BENCH_LEARNERS:-200}
 
 coursh=$build/coursh
 driver=$build/bench/pty_driver
@@ -122,10 +127,12 @@ check_replay() {
   return $problems
 }
 
+# measure_replay SOURCE KEYS RUNS: the demo's lap replayed until KEYS keys, RUNS times.
 measure_replay() {
+  local source=$1 keys_wanted=$2 runs=$3
   local demo=$root/examples/demo
   if [ ! -f "$demo/subject.dat" ]; then
-    unavailable replay "examples/demo is not there"
+    unavailable "$source" "examples/demo is not there"
     return
   fi
   grep -v '^#' "$here/demo_lap.keys" >"$work/lap.keys"
@@ -134,7 +141,7 @@ measure_replay() {
   laps=$(((keys_wanted + per_lap - 1) / per_lap))
   for ((lap = 0; lap < laps; lap++)); do cat "$work/lap.keys"; done >"$work/replay.keys"
   keys=$((per_lap * laps))
-  note "replay: $laps laps of $per_lap keys, $keys keys, $runs runs"
+  note "$source: $laps laps of $per_lap keys, $keys keys, $runs runs"
   for ((run = 1; run <= runs; run++)); do
     local dir=$work/replay
     fresh_subject "$demo" "$dir"
@@ -142,19 +149,19 @@ measure_replay() {
       --clock "2026-01-05 09:00:00" --trace trace.txt --screen screen.txt subject.dat) \
       </dev/null >"$work/timed.txt"
     if ! grep -q '^status 0$' "$work/timed.txt"; then
-      unavailable replay "coursh ended with $(grep status "$work/timed.txt")"
+      unavailable "$source" "coursh ended with $(grep status "$work/timed.txt")"
       return
     fi
     if [ "$run" = 1 ] && ! check_replay "$dir" "$laps"; then
-      unavailable replay "the replay did not visit what its lap claims"
+      unavailable "$source" "the replay did not visit what its lap claims"
       return
     fi
     awk -v keys="$keys" '
       $1 == "wall_us" { printf "keys_per_s %.0f\n", keys / ($2 / 1e6) }
       $1 == "cpu_us" { printf "cpu_us_per_key %.3f\n", $2 / keys }
-      $1 == "maxrss_kb" { print "maxrss_kb", $2 }' "$work/timed.txt" | record replay
+      $1 == "maxrss_kb" { print "maxrss_kb", $2 }' "$work/timed.txt" | record "$source"
   done
-  echo "keys $keys" | record replay
+  echo "keys $keys" | record "$source"
 }
 
 # ---------------------------------------------------------------------------------------------
@@ -228,6 +235,55 @@ measure_start() {
   done
 }
 
+# From exec to exit: coursh (first menu, F10, y), less (first page, q) and dialog (menu, Esc).
+measure_quit() {
+  note "quit: start and quit of coursh, less and dialog, $start_runs runs each"
+  local with_less=1 with_dialog=1
+  command -v less >/dev/null || { unavailable less_quit "less is not installed"; with_less=0; }
+  command -v dialog >/dev/null || { unavailable dialog_quit "dialog is not installed"; with_dialog=0; }
+  mkdir -p "$work/less"
+  tr -d '\r' <"$here/subject/reading.txt" >"$work/less/reading.txt"
+  make_dialog_command
+  for ((run = 1; run <= start_runs; run++)); do
+    bench_subject
+    drive coursh_quit coursh_quit.script "$work/subject" "$coursh" subject.dat || break
+    [ $with_less = 1 ] && { drive less_quit less_quit.script "$work/less" less reading.txt || with_less=0; }
+    if [ $with_dialog = 1 ]; then
+      drive dialog_quit dialog_quit.script "$work" "${dialog_command[@]}" || with_dialog=0
+    fi
+  done
+}
+
+# LEARNERS learners at once, each in a pty of its own on a copy of the subject, all waiting on the
+# main menu: the PSS they hold together and the CPU ticks they use in 10 s.
+measure_crowd() {
+  note "crowd: $learners learners waiting at once"
+  local n pids=()
+  mkdir -p "$work/crowd"
+  for ((n = 1; n <= learners; n++)); do
+    fresh_subject "$here/subject" "$work/crowd/$n"
+    (cd "$work/crowd/$n" && "$driver" "$here/scripts/coursh_crowd.script" -- "$coursh" subject.dat \
+      >out.txt 2>err.txt) &
+    pids+=($!)
+  done
+  local failed=0
+  for pid in "${pids[@]}"; do wait "$pid" || failed=$((failed + 1)); done
+  if [ "$failed" -gt 0 ]; then
+    unavailable crowd "$failed of $learners learners could not be measured: $(head -c 200 "$work"/crowd/*/err.txt | tr '\n' ' ' | head -c 300)"
+    return
+  fi
+  cat "$work"/crowd/*/out.txt | awk -v n="$learners" '
+    $1 == "crowd.pss_kb" { pss += $2 } $1 == "crowd.ticks" { ticks += $2 }
+    END {
+      print "learners", n
+      print "pss_kb", pss
+      print "pss_per_learner_kb", pss / n
+      print "ticks", ticks
+      print "per_24gb", int(24 * 1024 * 1024 / (pss / n))
+    }' | record crowd
+  rm -rf "$work/crowd"
+}
+
 measure_idle() {
   note "idle: coursh waiting for a key, $idle_runs runs of 2 x 5 s"
   for ((run = 1; run <= idle_runs; run++)); do
@@ -287,6 +343,7 @@ row() {
       half) [ -n "$other" ] && verdict=$(awk -v a="$a" -v b="$b" 'BEGIN { print (a <= b / 2 ? "met" : "MISSED") }') ;;
       notslower) [ -n "$other" ] && verdict=$(awk -v a="$a" -v b="$b" 'BEGIN { print (a <= b ? "met" : "MISSED") }') ;;
       zero) verdict=$(awk -v a="$a" 'BEGIN { print (a == 0 ? "met" : "MISSED") }') ;;
+      below:*) verdict=$(awk -v a="$a" -v n="${rule#below:}" 'BEGIN { print (a <= n ? "met" : "MISSED") }') ;;
     esac
   fi
   printf '%-46s %-22s %-22s %-6s %-10s %s\n' "$label" "$(with_spread "$mine")" "$against" "$ratio" "$target" "$verdict"
@@ -304,6 +361,12 @@ print_table() {
     row "1 replay, peak RSS kB" replay.maxrss_kb "" none "-"
     ;;
   esac
+  case $figures in *" long-replay "*)
+    local long
+    long=$(summary long-replay.keys)
+    row "1 replay of ${long%% *} keys, peak RSS kB" long-replay.maxrss_kb "" below:10240 "< 10240"
+    ;;
+  esac
   case $figures in *" terminal "*)
     row "2 bytes per page turn (against less)" coursh_term.page.bytes less_term.page.bytes fewer "< less"
     row "2 CPU us per page turn (against less)" coursh_term.page.cpu_us less_term.page.cpu_us half "<= less/2"
@@ -318,6 +381,21 @@ print_table() {
     row "3 exec to first menu, ms (against dialog)" coursh_start.start.ms dialog_start.start.ms notslower "<= dialog"
     row "3 peak RSS at first menu, kB (against dialog)" coursh_start.start.kb dialog_start.start.kb notslower "<= dialog"
     row "3 of it its own memory, kB (against dialog)" coursh_start.start.anon_kb dialog_start.start.anon_kb none "-"
+    row "3 PSS at first menu, kB (against dialog)" coursh_start.start.pss_kb dialog_start.start.pss_kb notslower "<= dialog"
+    ;;
+  esac
+  case $figures in *" quit "*)
+    row "3 start and quit, CPU us (against less)" coursh_quit.quit.cpu_us less_quit.quit.cpu_us notslower "<= less"
+    row "3 start and quit, CPU us (against dialog)" coursh_quit.quit.cpu_us dialog_quit.quit.cpu_us notslower "<= dialog"
+    row "3 start and quit, peak RSS kB (against less)" coursh_quit.quit.maxrss_kb less_quit.quit.maxrss_kb notslower "<= less"
+    ;;
+  esac
+  case $figures in *" crowd "*)
+    row "5 learners waiting at once" crowd.learners "" none "-"
+    row "5 their PSS together, kB" crowd.pss_kb "" none "-"
+    row "5 PSS per learner, kB" crowd.pss_per_learner_kb "" below:5033 "<= 5033"
+    row "5 learners in 24 GB at that PSS" crowd.per_24gb "" atleast:5000 ">= 5000"
+    row "5 CPU ticks of them all in 10 s" crowd.ticks "" zero "0"
     ;;
   esac
   case $figures in *" idle "*)
@@ -335,10 +413,13 @@ print_table() {
 
 for figure in $figures; do
   case $figure in
-    replay) measure_replay ;;
+    replay) measure_replay replay "$keys_wanted" "$runs" ;;
+    long-replay) measure_replay long-replay "$long_keys_wanted" 1 ;;
     terminal) measure_terminal ;;
     start) measure_start ;;
+    quit) measure_quit ;;
     idle) measure_idle ;;
+    crowd) measure_crowd ;;
   esac
 done
 print_table

@@ -4,10 +4,7 @@
 #include "app/command_line.h"
 
 #include <array>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string_view>
 
 #include "services/base/ascii.h"
@@ -125,24 +122,11 @@ bool isFormat(std::string_view format) {
   return false;
 }
 
-// A key file is opened now, before the subject moves the program elsewhere. A regular file is read
-// again from its start by the run; a pipe cannot be, so its tokens are kept.
-std::shared_ptr<std::istream> openKeyFile(const std::string& path) {
-  auto file = std::make_shared<std::ifstream>(path, std::ios::binary);
-  if (!*file) return nullptr;
-  std::error_code error;
-  if (std::filesystem::is_regular_file(path, error)) return file;
-  std::ostringstream bytes;
-  bytes << file->rdbuf();
-  return std::make_shared<std::istringstream>(bytes.str());
-}
-
-// Every token is checked before anything runs; the script is then rewound for the run.
-void addKeys(CommandLine& line, std::shared_ptr<std::istream> script) {
-  line.error = checkKeyScript(*script);
+// Every token is checked before anything runs; the run reads the script again from its start. A key
+// file is opened now, before the subject moves the program elsewhere.
+void addKeys(CommandLine& line, std::shared_ptr<KeyScriptSource> script) {
+  line.error = checkKeyScript(script);
   if (!line.error.empty()) return;
-  script->clear();
-  script->seekg(0);
   line.headless = true;
   line.keyScripts.push_back(std::move(script));
 }
@@ -155,9 +139,9 @@ void applyOption(CommandLine& line, const KnownOption& known, const std::string&
   };
   switch (known.option) {
     case Option::kKeys:
-      return addKeys(line, std::make_shared<std::istringstream>(value));
+      return addKeys(line, KeyScriptSource::ofText(value));
     case Option::kKeysFile: {
-      std::shared_ptr<std::istream> script = openKeyFile(value);
+      std::shared_ptr<KeyScriptSource> script = KeyScriptSource::ofFile(value);
       if (!script) {
         line.error = "cannot read the key file '" + value + "'";
         return;

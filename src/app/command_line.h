@@ -1,11 +1,11 @@
 // The command line of coursh: options first, then the words that reach the program's own splitting.
 #pragma once
 
-#include <istream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "services/console/key_tokens.h"
 #include "services/system/clock.h"
 
 namespace coursh {
@@ -15,7 +15,7 @@ struct CommandLine {
   bool headless = false;
   // The scripts of --keys and --keys-file in order, each checked whole and read again from its
   // start by the run, a key at a time.
-  std::vector<std::shared_ptr<std::istream>> keyScripts;
+  std::vector<std::shared_ptr<KeyScriptSource>> keyScripts;
   std::string screenFile;
   std::string attrsFile;
   std::string traceFile;

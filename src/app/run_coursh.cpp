@@ -5,11 +5,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/author_tools.h"
@@ -42,14 +41,21 @@ std::string joinWords(const std::vector<std::string>& words) {
   return line;
 }
 
+// Messages and files go through the C library: the learner's program carries no C++ streams.
+void print(std::FILE* to, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), to);
+  std::fflush(to);
+}
+
 bool writeOutput(const std::string& path, const std::string& text) {
   if (path == "-") {
-    std::cout << text << std::flush;
-    return true;
+    print(stdout, text);
+    return std::ferror(stdout) == 0;
   }
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  return static_cast<bool>(out);
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  return std::fclose(out) == 0 && written;
 }
 
 // The screen files are written at the end, after the subject and its commands have moved the
@@ -62,7 +68,7 @@ std::string fromStartDirectory(const std::string& path) {
 }
 
 int usageError(const std::string& message) {
-  std::cerr << "coursh: " << message << "\nTry 'coursh --help' for more information.\n";
+  print(stderr, "coursh: " + message + "\nTry 'coursh --help' for more information.\n");
   return 2;
 }
 
@@ -70,11 +76,11 @@ int usageError(const std::string& message) {
 // tools program, started in place of this one.
 std::optional<int> runWithoutCourse(const CommandLine& options, char** argv) {
   if (options.help) {
-    std::cout << helpText();
+    print(stdout, helpText());
     return 0;
   }
   if (options.version) {
-    std::cout << "coursh " << COURSH_VERSION << "\n";
+    print(stdout, "coursh " COURSH_VERSION "\n");
     return 0;
   }
   if (options.check || options.report) return startAuthorTools(argv);
@@ -90,7 +96,7 @@ std::unique_ptr<Clock> makeClock(const CommandLine& options) {
 std::unique_ptr<ConsoleBackend> makeBackend(const CommandLine& options) {
   if (options.headless) {
     auto headless = std::make_unique<HeadlessBackend>();
-    for (const std::shared_ptr<std::istream>& script : options.keyScripts) {
+    for (const std::shared_ptr<KeyScriptSource>& script : options.keyScripts) {
       headless->addScript(script);
     }
     return headless;
@@ -119,7 +125,7 @@ void writeScreenFiles(const CommandLine& options, const Screen& screen) {
   if (!options.attrsFile.empty()) {
     written &= writeOutput(options.attrsFile, screenAttributes(screen));
   }
-  if (!written) std::cerr << "coursh: cannot write the screen files\n";
+  if (!written) print(stderr, "coursh: cannot write the screen files\n");
 }
 
 }  // namespace
@@ -148,7 +154,7 @@ int runCoursh(int argc, char** argv) {
 
   std::unique_ptr<ConsoleBackend> backend = makeBackend(options);
   if (!backend) {
-    std::cerr << "coursh: cannot open the terminal (use --keys for a headless run)\n";
+    print(stderr, "coursh: cannot open the terminal (use --keys for a headless run)\n");
     return 2;
   }
 

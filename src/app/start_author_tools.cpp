@@ -5,9 +5,9 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <string>
 
 #include "app/author_tools.h"
@@ -37,8 +37,8 @@ int startAuthorTools(char** argv) {
     ::execv(path.c_str(), argv);
     error = errno;
   }
-  std::cerr << "coursh: cannot start " << kToolsName
-            << " for --check and --report: " << std::strerror(error) << "\n";
+  std::fprintf(stderr, "coursh: cannot start %s for --check and --report: %s\n", kToolsName,
+               std::strerror(error));
   return 2;
 }
 

@@ -13,7 +13,7 @@ namespace coursh {
 // Reads the scripts to their end: call it once per parsed command line.
 inline std::vector<std::string> scriptKeys(const CommandLine& line) {
   std::vector<std::string> keys;
-  for (const std::shared_ptr<std::istream>& script : line.keyScripts) {
+  for (const std::shared_ptr<KeyScriptSource>& script : line.keyScripts) {
     KeyScriptReader reader(script);
     for (std::string key; reader.next(key);) keys.push_back(key);
   }

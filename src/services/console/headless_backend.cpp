@@ -3,7 +3,7 @@
 // from the model at the end of the run.
 #include "services/console/headless_backend.h"
 
-#include <iostream>
+#include <cstdio>
 
 #include "services/base/program_end.h"
 #include "services/console/screen.h"
@@ -16,7 +16,7 @@ void HeadlessBackend::addKeys(const std::vector<std::string>& keys) {
   keys_.insert(keys_.end(), keys.begin(), keys.end());
 }
 
-void HeadlessBackend::addScript(std::shared_ptr<std::istream> script) {
+void HeadlessBackend::addScript(std::shared_ptr<KeyScriptSource> script) {
   scripts_.emplace_back(std::move(script));
 }
 
@@ -61,7 +61,8 @@ void HeadlessBackend::resume() {}
 
 void HeadlessBackend::restore(std::string_view lastWords) {
   if (lastWords.empty()) return;
-  std::cerr << lastWords << '\n' << std::flush;
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(lastWords.size()), lastWords.data());
+  std::fflush(stderr);
 }
 
 }  // namespace coursh

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <deque>
-#include <istream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +19,7 @@ class HeadlessBackend : public ConsoleBackend {
 
   void addKeys(const std::vector<std::string>& keys);
   // A script read a key at a time once the listed keys are used up, after the scripts before it.
-  void addScript(std::shared_ptr<std::istream> script);
+  void addScript(std::shared_ptr<KeyScriptSource> script);
   // Of the listed keys; the scripts are not counted ahead.
   std::size_t keysLeft() const { return keys_.size() - next_; }
   int bells() const { return bells_; }

@@ -2,10 +2,11 @@
 // regard to case ("enter", "F8", "ctrl-pgdn"); a single character stands for itself, case and all.
 #include "services/console/key_tokens.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -159,15 +160,46 @@ TokenKeys keysOfScriptToken(std::string_view token) {
 
 }  // namespace
 
-KeyScriptReader::KeyScriptReader(std::shared_ptr<std::istream> in) : in_(std::move(in)) {}
+std::shared_ptr<KeyScriptSource> KeyScriptSource::ofText(std::string text) {
+  return std::make_shared<KeyScriptSource>(std::move(text));
+}
+
+std::shared_ptr<KeyScriptSource> KeyScriptSource::ofFile(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return nullptr;
+  struct stat info {};
+  if (::fstat(::fileno(file), &info) == 0 && S_ISREG(info.st_mode)) {
+    return std::make_shared<KeyScriptSource>(file);
+  }
+  std::string bytes;
+  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) bytes += static_cast<char>(c);
+  std::fclose(file);
+  return ofText(std::move(bytes));
+}
+
+KeyScriptSource::~KeyScriptSource() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+int KeyScriptSource::get() {
+  if (file_ != nullptr) return std::fgetc(file_);
+  if (at_ >= text_.size()) return EOF;
+  return static_cast<unsigned char>(text_[at_++]);
+}
+
+void KeyScriptSource::rewind() {
+  if (file_ != nullptr) std::rewind(file_);
+  at_ = 0;
+}
+
+KeyScriptReader::KeyScriptReader(std::shared_ptr<KeyScriptSource> in) : in_(std::move(in)) {}
 
 // The next token that is not blank; false at the end of the script.
 bool KeyScriptReader::readToken(std::string& token) {
-  std::string raw;
-  while (in_ && *in_) {
-    raw.clear();
-    for (int c = in_->get(); c != std::char_traits<char>::eof(); c = in_->get()) {
-      if (c == ',' || c == '\n') break;
+  if (!in_) return false;
+  for (int c = 0; c != EOF;) {
+    std::string raw;
+    for (c = in_->get(); c != EOF && c != ',' && c != '\n'; c = in_->get()) {
       raw += static_cast<char>(c);
     }
     token = std::string(trimmed(raw));
@@ -198,18 +230,18 @@ bool KeyScriptReader::next(std::string& key) {
   return true;
 }
 
-std::string checkKeyScript(std::istream& in) {
-  // The reader owns its stream; this one is the caller's, so it is read through a view of it.
-  KeyScriptReader reader(std::make_shared<std::istream>(in.rdbuf()));
+std::string checkKeyScript(const std::shared_ptr<KeyScriptSource>& in) {
+  KeyScriptReader reader(in);
   std::string key;
   while (reader.next(key)) {
   }
+  in->rewind();
   return reader.error();
 }
 
 KeyScript parseKeyScript(std::string_view tokens) {
   KeyScript script;
-  KeyScriptReader reader(std::make_shared<std::istringstream>(std::string(tokens)));
+  KeyScriptReader reader(KeyScriptSource::ofText(std::string(tokens)));
   std::string key;
   while (reader.next(key)) script.keys.push_back(key);
   script.error = reader.error();
