@@ -114,22 +114,12 @@ long long cpuTicks(pid_t pid) {
   return ticks;
 }
 
-// A field of /proc/PID/status in kB: VmHWM is the peak resident set, RssAnon the memory of the
-// process's own (not read from files, not shared).
-long long statusKb(pid_t pid, const std::string& field) {
-  std::istringstream status(readWhole("/proc/" + std::to_string(pid) + "/status"));
+// A field in kB of a file of /proc/PID: of "status", VmHWM is the peak resident set and RssAnon
+// the memory of the process's own (not read from files, not shared); of "smaps_rollup", Pss.
+long long procKb(pid_t pid, const std::string& file, const std::string& field) {
+  std::istringstream fields(readWhole("/proc/" + std::to_string(pid) + "/" + file));
   std::string line;
-  while (std::getline(status, line)) {
-    if (line.starts_with(field + ":")) return std::atoll(line.c_str() + field.size() + 1);
-  }
-  return 0;
-}
-
-// A field of /proc/PID/smaps_rollup in kB ("Pss").
-long long rollupKb(pid_t pid, const std::string& field) {
-  std::istringstream rollup(readWhole("/proc/" + std::to_string(pid) + "/smaps_rollup"));
-  std::string line;
-  while (std::getline(rollup, line)) {
+  while (std::getline(fields, line)) {
     if (line.starts_with(field + ":")) return std::atoll(line.c_str() + field.size() + 1);
   }
   return 0;
@@ -366,10 +356,10 @@ void run(Child& child, const std::vector<Step>& steps, std::size_t begin, std::s
       auto ms = std::chrono::duration<double, std::milli>(child.lastOutput - child.started);
       std::printf("%s.ms %.2f\n", step.rest.c_str(), ms.count());
     } else if (step.verb == "rss") {
-      std::printf("%s.kb %lld\n", step.rest.c_str(), statusKb(child.pid, "VmHWM"));
-      std::printf("%s.anon_kb %lld\n", step.rest.c_str(), statusKb(child.pid, "RssAnon"));
+      std::printf("%s.kb %lld\n", step.rest.c_str(), procKb(child.pid, "status", "VmHWM"));
+      std::printf("%s.anon_kb %lld\n", step.rest.c_str(), procKb(child.pid, "status", "RssAnon"));
     } else if (step.verb == "pss") {
-      std::printf("%s.pss_kb %lld\n", step.rest.c_str(), rollupKb(child.pid, "Pss"));
+      std::printf("%s.pss_kb %lld\n", step.rest.c_str(), procKb(child.pid, "smaps_rollup", "Pss"));
     } else if (step.verb == "exit") {
       waitForExit(child, step.rest);
     } else if (step.verb == "log") {
