@@ -57,6 +57,7 @@ it headless from a key script, and summarises the logs of a class.
 .
 The package holds the program, its manual page and a demo course.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/cmake/debian_package_check.cmake)
 # The sound library is opened when a sound device is first used, so dpkg-shlibdeps cannot see it.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libasound2)
 include(CPack)

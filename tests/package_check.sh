@@ -27,9 +27,9 @@ version=$(dpkg-deb -f "$deb" Version)
 changelog=$(zcat "$root/usr/share/doc/coursh/changelog.gz" | dpkg-parsechangelog -l - -S Version)
 [ "$changelog" = "$version" ] || fail "the changelog's last entry is $changelog, the package $version"
 readelf -S "$root/usr/bin/coursh" | grep -q '\.symtab' && fail "the binary is not stripped"
-# gzip -n: no file name in the header (flag byte 8) and no time stamp (bytes 4 to 7).
+# gzip -n: no flags in the header, so no file name, and no time stamp (bytes 4 to 7).
 header=$(od -An -tx1 -N8 "$root/usr/share/man/man1/coursh.1.gz" | tr -d ' \n')
-[ "${header:6:2}" = 02 ] || [ "${header:6:2}" = 00 ] || fail "the man page keeps its file name"
+[ "${header:6:2}" = 00 ] || fail "the man page keeps its file name"
 [ "${header:8:8}" = 00000000 ] || fail "the man page keeps a time stamp"
 
 # The packaged binary on the packaged demo: a text, the quiz answered, the about screen, quit.

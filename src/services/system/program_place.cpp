@@ -5,6 +5,13 @@
 
 namespace coursh {
 
+std::filesystem::path ownBinaryPath() {
+  std::error_code failed;
+  std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", failed);
+  if (failed) return {};
+  return binary;
+}
+
 bool isCheckoutBinary(const std::filesystem::path& binary) {
   std::error_code ignored;
   return std::filesystem::is_regular_file(binary.parent_path().parent_path() / "README.md",
@@ -12,9 +19,8 @@ bool isCheckoutBinary(const std::filesystem::path& binary) {
 }
 
 bool runsFromCheckout() {
-  std::error_code failed;
-  const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", failed);
-  return !failed && isCheckoutBinary(binary);
+  const std::filesystem::path binary = ownBinaryPath();
+  return !binary.empty() && isCheckoutBinary(binary);
 }
 
 }  // namespace coursh

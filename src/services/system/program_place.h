@@ -6,11 +6,14 @@
 
 namespace coursh {
 
+// The path of this program's own binary (/proc/self/exe); empty when it cannot be read.
+std::filesystem::path ownBinaryPath();
+
 // True when README.md lies in the parent of the binary's directory, as it does for a binary built
 // in a checkout (build/coursh); an installed one (PREFIX/bin/coursh) has none there.
 bool isCheckoutBinary(const std::filesystem::path& binary);
 
-// The same for this program, found through /proc/self/exe; false when that cannot be read.
+// The same for this program; false when its binary cannot be found.
 bool runsFromCheckout();
 
 }  // namespace coursh
