@@ -1,6 +1,7 @@
 # coursh: the two commands a newcomer needs are `make run` and `make test`.
 BUILD_DIR ?= build
 RELEASE_DIR ?= build-release
+DEB_DIR ?= build-deb
 SANITIZE_DIR ?= build-sanitize
 THREAD_DIR ?= build-thread
 FUZZ_DIR ?= build-fuzz
@@ -9,12 +10,25 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 DESTDIR ?=
-SUBJECT ?= examples/demo/subject.dat
+# `make run` opens a scratch copy of the demo, made afresh whenever a file of examples/demo is
+# newer, so a run never changes the files that the tests read. SUBJECT and ARGS open another.
+DEMO_COPY := $(BUILD_DIR)/demo
+DEMO_FILES := $(filter-out %/USER.DAT %/U-NOTES.DAT,$(wildcard examples/demo/*))
+SUBJECT ?= $(DEMO_COPY)/subject.dat
+ARGS ?=
 
 # Debian packages each target needs, as PACKAGE=PATH: the package is there when its file is.
-PACKAGES := cmake=/usr/bin/cmake g++=/usr/bin/g++ make=/usr/bin/make \
-  libncurses-dev=/usr/include/curses.h libgtest-dev=/usr/include/gtest/gtest.h \
-  tmux=/usr/bin/tmux libasound2-dev=/usr/include/alsa/asoundlib.h
+# What building coursh needs; sound is left out of a build without the ALSA headers.
+BUILD_PACKAGES := cmake=/usr/bin/cmake g++=/usr/bin/g++ make=/usr/bin/make \
+  libncurses-dev=/usr/include/curses.h
+SOUND_PACKAGES := libasound2-dev=/usr/include/alsa/asoundlib.h
+# What the tests need besides.
+TEST_PACKAGES := libgtest-dev=/usr/include/gtest/gtest.h tmux=/usr/bin/tmux
+PACKAGES := $(BUILD_PACKAGES) $(SOUND_PACKAGES) $(TEST_PACKAGES)
+# `make deb` needs dpkg-shlibdeps (without it the package would have no Depends), and checks the
+# package with lintian where it is there.
+DEB_PACKAGES := dpkg-dev=/usr/bin/dpkg-shlibdeps
+DEB_CHECK_PACKAGES := lintian=/usr/bin/lintian
 # Only `make fuzz` needs these: clang and its libFuzzer runtime.
 FUZZ_PACKAGES := clang=/usr/bin/clang++ \
   libclang-rt-14-dev=/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a
@@ -29,9 +43,12 @@ BENCH_PACKAGES := less=/usr/bin/less dialog=/usr/bin/dialog
 # make bench BENCH="replay terminal start idle" runs only the figures named.
 BENCH ?=
 ENSURE := bash scripts/ensure-packages.sh
+# Warnings stop the builds of the developers' targets; the builds for installing go on past them.
+CONFIGURE_DEVELOPER := -DCOURSH_WERROR=ON -DBUILD_TESTING=ON
+CONFIGURE_INSTALL := -DCMAKE_BUILD_TYPE=Release -DCOURSH_WERROR=OFF -DBUILD_TESTING=OFF
 
 .PHONY: all deps fuzz-deps lint-deps build run test test-sanitize test-thread lint bench fuzz install \
-  uninstall clean
+  uninstall deb deps-deb clean
 
 all: build
 
@@ -44,25 +61,32 @@ lint-deps:
 fuzz-deps:
 	@$(ENSURE) required "make fuzz" $(FUZZ_PACKAGES)
 
-$(BUILD_DIR)/Makefile: CMakeLists.txt | deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug
-
-build: deps $(BUILD_DIR)/Makefile
+build: deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug $(CONFIGURE_DEVELOPER)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
-	./$(BUILD_DIR)/coursh $(if $(wildcard $(SUBJECT)),$(SUBJECT),$(ARGS))
+$(BUILD_DIR)/demo.copied: $(DEMO_FILES)
+	rm -rf $(DEMO_COPY)
+	mkdir -p $(BUILD_DIR)
+	cp -r examples/demo $(DEMO_COPY)
+	rm -f $(DEMO_COPY)/USER.DAT $(DEMO_COPY)/U-NOTES.DAT
+	@echo "a fresh copy of the demo in $(DEMO_COPY); its logs are written there"
+	@touch $@
+
+run: build $(BUILD_DIR)/demo.copied
+	./$(BUILD_DIR)/coursh $(ARGS) $(SUBJECT)
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 test-sanitize: deps
-	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DCOURSH_SANITIZE=ON
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DCOURSH_SANITIZE=ON $(CONFIGURE_DEVELOPER)
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
 
 test-thread: deps
-	cmake -S . -B $(THREAD_DIR) -DCMAKE_BUILD_TYPE=Debug -DCOURSH_THREAD_SANITIZE=ON
+	cmake -S . -B $(THREAD_DIR) -DCMAKE_BUILD_TYPE=Debug -DCOURSH_THREAD_SANITIZE=ON \
+	  $(CONFIGURE_DEVELOPER)
 	cmake --build $(THREAD_DIR) -j $(JOBS)
 	cd $(THREAD_DIR) && ctest --output-on-failure -j $(JOBS) -R $(THREAD_TESTS)
 
@@ -80,7 +104,8 @@ lint: lint-deps build
 # seed corpus and what earlier runs found (fuzz/corpus-work). A crash leaves its input in
 # $(FUZZ_DIR)/crashes; keep it in fuzz/regressions/TARGET/ once fixed, and `make test` replays it.
 fuzz: deps fuzz-deps
-	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DCOURSH_FUZZ=ON
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DCOURSH_FUZZ=ON \
+	  -DCOURSH_WERROR=ON -DBUILD_TESTING=OFF
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target coursh_fuzzers
 	@mkdir -p $(FUZZ_DIR)/crashes
 	@ls fuzz/corpus | xargs -P $(JOBS) -I{} sh -c '\
@@ -91,36 +116,50 @@ fuzz: deps fuzz-deps
 	  && echo "fuzz {}: clean, $$(grep "^Done" $(FUZZ_DIR)/fuzz_{}.log | cut -d" " -f2) runs" \
 	  || { echo "fuzz {}: FAILED, see $(FUZZ_DIR)/fuzz_{}.log"; tail -40 $(FUZZ_DIR)/fuzz_{}.log; exit 1; }'
 
-# make install [PREFIX=/usr/local] [DESTDIR=staging]: an optimised build of the binary, the man
-# page coursh(1) and the demo subject, which a learner copies to a directory of their own to run.
-BINDIR = $(DESTDIR)$(PREFIX)/bin
-MANDIR = $(DESTDIR)$(PREFIX)/share/man/man1
-DEMODIR = $(DESTDIR)$(PREFIX)/share/coursh/demo
-# The demo's files, less the logs that `make run` leaves in examples/demo.
-DEMO_FILES = $(filter-out %/USER.DAT %/U-NOTES.DAT,$(wildcard examples/demo/*))
+# make install [PREFIX=/usr/local] [DESTDIR=staging]: an optimised build, installed by CMake's
+# install rules (the binary, the man page, the demo, README.md and LICENSE). It installs no
+# package: it only says what is missing. uninstall removes what the last install put in place.
+install:
+	@$(ENSURE) check "make install" $(BUILD_PACKAGES)
+	@$(ENSURE) check-optional "sound in make install" $(SOUND_PACKAGES)
+	cmake -S . -B $(RELEASE_DIR) $(CONFIGURE_INSTALL)
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+	DESTDIR=$(DESTDIR) cmake --install $(RELEASE_DIR) --prefix $(PREFIX)
 
-install: deps
-	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(RELEASE_DIR) -j $(JOBS) --target coursh
-	install -d $(BINDIR) $(MANDIR) $(DEMODIR)
-	install -m 755 $(RELEASE_DIR)/coursh $(BINDIR)/coursh
-	install -m 644 doc/coursh.1 $(MANDIR)/coursh.1
-	@for f in $(DEMO_FILES); do \
-	  if [ -x "$$f" ]; then mode=755; else mode=644; fi; \
-	  echo "install -m $$mode $$f $(DEMODIR)/"; \
-	  install -m $$mode "$$f" $(DEMODIR)/ || exit 1; \
-	done
-
+MANIFEST = $(RELEASE_DIR)/install_manifest.txt
+# The manifest names the files without DESTDIR. After them go coursh's own directories, where
+# they are left empty.
 uninstall:
-	rm -f $(BINDIR)/coursh $(MANDIR)/coursh.1
-	rm -rf $(DEMODIR)
-	rmdir $(DESTDIR)$(PREFIX)/share/coursh 2>/dev/null || true
+	@test -f $(MANIFEST) || { echo "make uninstall: no $(MANIFEST), so nothing to remove"; exit 1; }
+	sed 's|^|$(DESTDIR)|' $(MANIFEST) | xargs -d '\n' rm -f
+	@sed 's|^|$(DESTDIR)|' $(MANIFEST) | xargs -d '\n' -n 1 dirname | sed 'p;s|/[^/]*$$||' | \
+	  grep -E '/coursh(/demo)?$$' | sort -ru | xargs -d '\n' -r rmdir --ignore-fail-on-non-empty
+	rm -f $(MANIFEST)
+
+# make deb: coursh_VERSION_ARCH.deb here, built with Debian's compiler flags and every hardening
+# of dpkg-buildflags, then checked with lintian, which must find no error.
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+deb: deps-deb
+	cmake -S . -B $(DEB_DIR) $(CONFIGURE_INSTALL) \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)"
+	cmake --build $(DEB_DIR) -j $(JOBS)
+	rm -f coursh_*.deb $(DEB_DIR)/coursh_*.deb
+	cd $(DEB_DIR) && cpack -G DEB
+	mv $(DEB_DIR)/coursh_*.deb .
+	@if command -v lintian >/dev/null 2>&1; then \
+	  echo "lintian coursh_*.deb"; lintian --fail-on error coursh_*.deb; \
+	else echo "lintian is not installed: the package is not checked"; fi
+
+deps-deb:
+	@$(ENSURE) required "make deb" $(BUILD_PACKAGES) $(SOUND_PACKAGES) $(DEB_PACKAGES)
+	@$(ENSURE) optional "make deb" $(DEB_CHECK_PACKAGES)
 
 bench: deps
 	@$(ENSURE) optional "make bench" $(BENCH_PACKAGES)
-	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DCOURSH_BENCH=ON
+	cmake -S . -B $(RELEASE_DIR) $(CONFIGURE_INSTALL) -DCOURSH_BENCH=ON
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target coursh coursh_pty_driver coursh_run_timed
 	bash bench/run_bench.sh $(RELEASE_DIR) $(BENCH)
 
 clean:
-	rm -rf $(BUILD_DIR) $(RELEASE_DIR) $(SANITIZE_DIR) $(THREAD_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(RELEASE_DIR) $(DEB_DIR) $(SANITIZE_DIR) $(THREAD_DIR) $(FUZZ_DIR)

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a make target needs, when they are missing: with apt-get when run as
 # root, and otherwise by printing the one apt-get line to run.
-#   ensure-packages.sh required|optional PURPOSE PACKAGE=PATH...
-# A package counts as there when its PATH exists (a glob may stand for PATH). "required" fails
-# when something is still missing; "optional" only says what the target does without it.
+#   ensure-packages.sh MODE PURPOSE PACKAGE=PATH...
+# A package counts as there when its PATH exists (a glob may stand for PATH). MODE "required"
+# fails when something is still missing; "optional" only says what the target does without it.
+# "check" and "check-optional" do the same but never install: for targets that must not change
+# the machine's packages (make install).
 set -u
 mode=$1
 purpose=$2
@@ -19,7 +21,11 @@ for entry in "$@"; do
   [ "$found" = 1 ] || missing="$missing $package"
 done
 [ -z "$missing" ] && exit 0
-if [ "$(id -u)" = 0 ]; then
+case $mode in
+  check*) may_install=0 ;;
+  *) may_install=1 ;;
+esac
+if [ "$may_install" = 1 ] && [ "$(id -u)" = 0 ]; then
   echo "installing for $purpose:$missing"
   if apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing; then
     exit 0
@@ -27,9 +33,13 @@ if [ "$(id -u)" = 0 ]; then
   echo "could not install:$missing"
 else
   echo "$purpose needs:$missing"
-  echo "run: sudo apt-get install -y$missing"
+  if [ "$(id -u)" = 0 ]; then
+    echo "run: apt-get install -y$missing"
+  else
+    echo "run: sudo apt-get install -y$missing"
+  fi
 fi
-if [ "$mode" = optional ]; then
+if [ "$mode" = optional ] || [ "$mode" = check-optional ]; then
   echo "going on without them; what needs them is left out"
   exit 0
 fi

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/author_tools.h"
+#include "services/system/program_place.h"
 
 namespace coursh {
 namespace {
@@ -20,17 +21,10 @@ constexpr const char* kToolsName = "coursh-tools";
 // libexec in an installed one.
 constexpr std::array<const char*, 2> kToolsPlaces = {".", "../libexec/coursh"};
 
-std::filesystem::path ownDirectory() {
-  std::error_code error;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return {};
-  return self.parent_path();
-}
-
 }  // namespace
 
 int startAuthorTools(char** argv) {
-  const std::filesystem::path directory = ownDirectory();
+  const std::filesystem::path directory = ownBinaryPath().parent_path();
   int error = ENOENT;
   for (const char* place : kToolsPlaces) {
     const std::string path = (directory / place / kToolsName).lexically_normal().string();

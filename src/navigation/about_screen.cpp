@@ -1,6 +1,6 @@
-// The about screen of "?" on a menu: a block naming the program, its version and release date,
-// and a two-column block that sends the reader to the README. Drawn in the colours in force, it
-// waits for any key; the line end after its last line scrolls the screen up by one row.
+// The about screen of "?" on a menu: the program, its version and release date, and a contact
+// block that sends the reader to the manual page and the README (the checkout's or the installed
+// one). Drawn in the colours in force, it waits for any key; its last line end scrolls up a row.
 #include "navigation/about_screen.h"
 
 #include <array>
@@ -9,6 +9,7 @@
 
 #include "program/program_state.h"
 #include "services/console/screen.h"
+#include "services/system/program_place.h"
 
 namespace coursh {
 namespace {
@@ -27,8 +28,10 @@ constexpr std::array<std::string_view, 5> kProgramBlock = {
     "press any key to return to the menu",
 };
 
-constexpr std::string_view kContactHeading =
-    "Help and contact: see README.md of the coursh project";
+constexpr std::string_view kCheckoutContactHeading =
+    "Help and contact: man coursh, and README.md of the coursh project";
+constexpr std::string_view kInstalledContactHeading =
+    "Help and contact: man coursh, and README.md in share/doc/coursh";
 
 struct ContactRow {
   std::string_view topic;
@@ -63,7 +66,8 @@ void showAboutScreen(Program& program) {
   console.moveCursor(kFirstBlockRow, 1);
   for (std::string_view line : kProgramBlock) console.writeLine(centred(line));
   console.moveCursor(kSecondBlockRow, 1);
-  console.writeLine(centred(kContactHeading));
+  console.writeLine(
+      centred(runsFromCheckout() ? kCheckoutContactHeading : kInstalledContactHeading));
   for (const ContactRow& row : kContactRows) console.writeLine(contactLine(row.topic, row.where));
   program.console.waitKey();
 }

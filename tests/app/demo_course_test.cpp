@@ -30,6 +30,9 @@ TEST(DemoCourseTest, TheReportOfAScriptedRunListsWhatItDid) {
   TestProgram test;
   std::filesystem::copy(kDemo, test.directory() + "/demo",
                         std::filesystem::copy_options::recursive);
+  // The logs of a run someone made in examples/demo itself are not the demo's.
+  std::filesystem::remove(test.directory() + "/demo/USER.DAT");
+  std::filesystem::remove(test.directory() + "/demo/U-NOTES.DAT");
   // A text, the quiz answered B, the music, the batch file, the external program, a visit to the
   // command interpreter, F3's glossary, thirty empty entries (each reads the menu again), quit.
   const std::string run =

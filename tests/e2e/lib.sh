@@ -3,6 +3,8 @@
 # tests/e2e/*_test.sh, which get the coursh binary as $1. Everything is cleaned up on every exit.
 #
 #   e2e_init "$@"                      the binary, a private server, a scratch directory ($E2E_DIR)
+#   e2e_init_terminal                  the server and the directory alone, for a script that
+#                                      starts coursh its own way (make run)
 #   e2e_start [DIR]                    a plain shell in an 80x25 pane, in DIR (default $E2E_DIR)
 #   e2e_coursh DIR [ARGS...]           types the coursh command line into that shell and runs it
 #   e2e_keys KEY...                    tmux send-keys names: Enter, Escape, F1, Up, C-Left, M-x, a
@@ -29,11 +31,15 @@ e2e_init() {
     echo "usage: $0 PATH-TO-COURSH" >&2
     exit 2
   fi
+  E2E_COURSH=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+  e2e_init_terminal
+}
+
+e2e_init_terminal() {
   if ! command -v tmux >/dev/null 2>&1; then
     echo "$0: tmux is needed for the end-to-end tests" >&2
     exit 1
   fi
-  E2E_COURSH=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
   E2E_SERVER="coursh-e2e-$$-${RANDOM}"
   E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/coursh-e2e.XXXXXX")
   E2E_EXIT_FILE="$E2E_DIR/.exit-status"

@@ -182,7 +182,7 @@ TEST_F(MenuScreenTest, AboutScreen) {
   }
   EXPECT_NE(test.row(4).find("coursh"), std::string::npos);
   EXPECT_NE(test.row(6).find("version " COURSH_VERSION), std::string::npos);
-  EXPECT_NE(test.row(20).find("README"), std::string::npos);
+  EXPECT_NE(test.row(20).find("man coursh"), std::string::npos);
   EXPECT_EQ(test.console.screen().cell(4, 1).attribute, 0x38);
 }
 

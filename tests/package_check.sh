@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The package an administrator installs. `make deb`, then the package unpacked with dpkg-deb -x
+# into a scratch root: its binary runs its own demo headless from there and keeps the logs in the
+# course's directory (writable here); the control file has dependencies; lintian finds no error
+# (skipped without lintian). Then `make install DESTDIR=...` and `cmake --install` of the same
+# build give the same tree. Run from .ci/run; it builds in build-deb and build-release.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+make deb || { echo "FAIL: make deb"; exit 1; }
+deb=$(ls coursh_*.deb)
+root=$work/root
+dpkg-deb -x "$deb" "$root" || { echo "FAIL: dpkg-deb -x $deb"; exit 1; }
+
+# The control file, and the changelog that goes with it.
+[ -n "$(dpkg-deb -f "$deb" Depends)" ] || fail "the package has no Depends"
+[ "$(dpkg-deb -f "$deb" Recommends)" = libasound2 ] || fail "the package does not recommend libasound2"
+version=$(dpkg-deb -f "$deb" Version)
+changelog=$(zcat "$root/usr/share/doc/coursh/changelog.gz" | dpkg-parsechangelog -l - -S Version)
+[ "$changelog" = "$version" ] || fail "the changelog's last entry is $changelog, the package $version"
+readelf -S "$root/usr/bin/coursh" | grep -q '\.symtab' && fail "the binary is not stripped"
+# gzip -n: no flags in the header, so no file name, and no time stamp (bytes 4 to 7).
+header=$(od -An -tx1 -N8 "$root/usr/share/man/man1/coursh.1.gz" | tr -d ' \n')
+[ "${header:6:2}" = 00 ] || fail "the man page keeps its file name"
+[ "${header:8:8}" = 00000000 ] || fail "the man page keeps a time stamp"
+
+# The packaged binary on the packaged demo: a text, the quiz answered, the about screen, quit.
+demo=$root/usr/share/coursh/demo
+status=0
+(cd "$work" && "$root/usr/bin/coursh" --keys 'a,Esc,d,b,x,?' --screen "$work/about" \
+  --clock "2025-01-02 20:15:00" "$demo/subject.dat" >"$work/out" 2>&1) || status=$?
+[ "$status" = 0 ] || { fail "the packaged coursh ended with status $status"; cat "$work/out"; }
+grep -qF "man coursh, and README.md in share/doc/coursh" "$work/about" ||
+  fail "the about screen of the installed coursh does not name the installed README"
+[ -f "$root/usr/share/doc/coursh/README.md" ] || fail "the README the about screen names is not there"
+grep -qF "phases.qam    ANSWER SELECTED = B" "$demo/USER.DAT" 2>/dev/null ||
+  fail "the activity log of the run is not in the course's directory"
+grep -qF "NEW START OF APPLICATION" "$demo/U-NOTES.DAT" 2>/dev/null ||
+  fail "the notes log of the run is not in the course's directory"
+# --check runs in coursh-tools, which the packaged coursh finds under libexec.
+"$root/usr/bin/coursh" --check "$demo/subject.dat" >"$work/check" 2>&1 ||
+  { fail "the packaged coursh --check failed"; cat "$work/check"; }
+grep -q " files checked, 0 errors" "$work/check" || fail "the packaged --check printed no summary"
+
+if command -v lintian >/dev/null 2>&1; then
+  lintian --fail-on error "$deb" || fail "lintian reports an error"
+else
+  echo "lintian is not installed: the package is not checked with it"
+fi
+
+# Two ways to install one build: the same files with the same modes and bytes.
+make install DESTDIR="$work/staged" PREFIX=/usr >"$work/install.log" 2>&1 ||
+  { fail "make install"; tail -20 "$work/install.log"; }
+cmake --install build-release --prefix "$work/prefix/usr" >/dev/null || fail "cmake --install"
+listing() { (cd "$1" && find . -printf '%p %y %m\n' | sort); }
+diff <(listing "$work/staged") <(listing "$work/prefix") || fail "the two trees hold other files"
+diff -r "$work/staged" "$work/prefix" >/dev/null || fail "the two trees differ in their bytes"
+for path in bin/coursh libexec/coursh/coursh-tools share/man/man1/coursh.1.gz share/coursh/demo/subject.dat \
+  share/doc/coursh/README.md share/doc/coursh/LICENSE; do
+  [ -f "$work/staged/usr/$path" ] || fail "make install put no $path in place"
+done
+[ -e "$work/staged/usr/share/doc/coursh/copyright" ] && fail "make install put the package's copyright file in place"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failed"
+  exit 1
+fi
+echo "the package and the install trees are as expected"
