@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "services/base/ascii.h"
+#include "services/base/calendar.h"
 #include "services/console/key_tokens.h"
 
 namespace coursh {
@@ -81,12 +82,6 @@ std::optional<int> digitsAt(std::string_view text, std::size_t at, std::size_t c
     value = value * 10 + (text[i] - '0');
   }
   return value;
-}
-
-int daysInMonth(int year, int month) {
-  constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : kDays[static_cast<std::size_t>(month - 1)];
 }
 
 // "YYYY-MM-DD HH:MM:SS", a real date and time of day.
