@@ -14,7 +14,7 @@ SUBJECT ?= examples/demo/subject.dat
 # Debian packages each target needs, as PACKAGE=PATH: the package is there when its file is.
 PACKAGES := cmake=/usr/bin/cmake g++=/usr/bin/g++ make=/usr/bin/make \
   libncurses-dev=/usr/include/curses.h libgtest-dev=/usr/include/gtest/gtest.h \
-  tmux=/usr/bin/tmux libasound2-dev=/usr/include/alsa/asoundlib.h
+  tmux=/usr/bin/tmux libasound2-dev=/usr/include/alsa/asoundlib.h sqlite3=/usr/bin/sqlite3
 # Only `make fuzz` needs these: clang and its libFuzzer runtime.
 FUZZ_PACKAGES := clang=/usr/bin/clang++ \
   libclang-rt-14-dev=/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a
