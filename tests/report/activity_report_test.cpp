@@ -113,5 +113,22 @@ TEST(ActivityReportTest, AnEmptyLogOrOneOfNoiseIsStillAReport) {
                            "\n  0 runs, 2 unreadable lines\n");
 }
 
+// A stream whose every write fails, as on a full disk.
+class FullDisk : public std::streambuf {
+ protected:
+  int_type overflow(int_type /*c*/) override { return traits_type::eof(); }
+  std::streamsize xsputn(const char* /*s*/, std::streamsize /*n*/) override { return 0; }
+};
+
+TEST(ActivityReportTest, AReportThatCannotBeWrittenIsAFailure) {
+  TestProgram test;
+  test.writeFile("USER.DAT", startLines("13:45:00", "menu", "main.mnu"));
+  FullDisk full;
+  std::ostream out(&full);
+  std::ostringstream err;
+  EXPECT_EQ(runActivityReport({}, "csv", out, err), 1);
+  EXPECT_EQ(err.str(), "coursh: cannot write the report\n");
+}
+
 }  // namespace
 }  // namespace coursh::testing
