@@ -4,14 +4,15 @@
 # figure, only on a measurement that could not be made.
 #
 # usage: bench/run_bench.sh BUILD_DIR [FIGURE...]    (every figure by default)
-# Figures: replay, long-replay, terminal, start, quit, idle, crowd.
+# Figures: replay, long-replay, terminal, start, quit, idle, crowd, report.
 # BENCH_RUNS (5), BENCH_START_RUNS (11), BENCH_IDLE_RUNS (3), BENCH_KEYS (100000), BENCH_LONG_KEYS
-# (1000000) and BENCH_LEARNERS (200) set the size.
+# (1000000), BENCH_LEARNERS (200), BENCH_REPORT_RUNS (3) and BENCH_REPORT_MB (1000, the size of the
+# large log) set the size.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
-all_figures="replay long-replay terminal start quit idle crowd"
+all_figures="replay long-replay terminal start quit idle crowd report"
 [ $# -ge 1 ] || { echo "usage: $0 BUILD_DIR [FIGURE...] ($all_figures)" >&2; exit 2; }
 build=$(cd "$1" && pwd)
 shift
@@ -29,6 +30,8 @@ idle_runs=${BENCH_IDLE_RUNS:-3}
 keys_wanted=${BENCH_KEYS:-100000}
 long_keys_wanted=${BENCH_LONG_KEYS:-1000000}
 learners=${BENCH_LEARNERS:-200}
+report_runs=${BENCH_REPORT_RUNS:-3}
+report_mb=${BENCH_REPORT_MB:-1000}
 
 coursh=$build/coursh
 driver=$build/bench/pty_driver
@@ -293,6 +296,67 @@ measure_idle() {
 }
 
 # ---------------------------------------------------------------------------------------------
+# 5. The teacher's report of large logs and of many logs, against awk over the same bytes.
+
+# timed SOURCE COMMAND...: one run to its end, output thrown away; its wall time in seconds and its
+# peak resident set recorded under SOURCE.
+timed() {
+  local source=$1
+  shift
+  "$timed" -- "$@" </dev/null >"$work/report.timed" 2>/dev/null || return 1
+  grep -q '^status 0$' "$work/report.timed" || return 1
+  awk '$1 == "wall_us" { printf "s %.3f\n", $2 / 1e6 } $1 == "maxrss_kb" { print "kb", $2 }' \
+    "$work/report.timed" | record "$source"
+}
+
+measure_report() {
+  local demo=$root/examples/demo dir=$work/report
+  if [ ! -f "$demo/subject.dat" ]; then
+    unavailable report "examples/demo is not there"
+    return
+  fi
+  # The large log, the logs of the class and room to spare, in kB.
+  local free wanted=$((report_mb * 1024 * 2 + 512 * 1024))
+  free=$(df -Pk "$work" | awk 'NR == 2 { print $4 }')
+  if [ "${free:-0}" -lt "$wanted" ]; then
+    unavailable report "$((wanted / 1024)) MB of disk wanted under $work, $((free / 1024)) MB free"
+    return
+  fi
+  # One lap of the demo makes a run of a real log; a log of 1 MB holds whole runs of it.
+  fresh_subject "$demo" "$dir"
+  grep -v '^#' "$here/demo_lap.keys" >"$dir/lap.keys"
+  (cd "$dir" && "$coursh" --keys-file lap.keys --clock "2026-12-23 23:30:14" subject.dat) \
+    </dev/null >/dev/null
+  local run_bytes runs
+  run_bytes=$(wc -c <"$dir/USER.DAT")
+  runs=$(((1024 * 1024 + run_bytes - 1) / run_bytes))
+  for ((i = 0; i < runs; i++)); do cat "$dir/USER.DAT"; done >"$work/one.dat"
+  note "report: a log of ${report_mb} MB and ${report_mb} logs of 1 MB ($runs runs each), $report_runs runs"
+  for ((i = 0; i < report_mb; i++)); do cat "$work/one.dat"; done >"$work/large.dat"
+  mkdir -p "$work/class"
+  for ((i = 0; i < report_mb; i++)); do cp "$work/one.dat" "$work/class/learner$i.dat"; done
+  local with_awk=1
+  for ((run = 1; run <= report_runs; run++)); do
+    local format
+    for format in text csv json; do
+      timed "report_$format" "$coursh" --report "$work/large.dat" --format "$format" || {
+        unavailable report "coursh --report failed on the large log"
+        return
+      }
+    done
+    if [ $with_awk = 1 ] && ! timed report_awk awk -f "$here/report_summary.awk" "$work/large.dat"; then
+      unavailable report_awk "awk failed"
+      with_awk=0
+    fi
+    timed report_class "$coursh" --report "$work"/class/*.dat --format csv || {
+      unavailable report "coursh --report failed on the logs of the class"
+      return
+    }
+  done
+  rm -rf "$work/large.dat" "$work/class" "$work/one.dat" "$dir"
+}
+
+# ---------------------------------------------------------------------------------------------
 # The table.
 
 # summary NAME: "median lowest highest" of a result, nothing when there is none.
@@ -343,7 +407,8 @@ row() {
       half) [ -n "$other" ] && verdict=$(awk -v a="$a" -v b="$b" 'BEGIN { print (a <= b / 2 ? "met" : "MISSED") }') ;;
       notslower) [ -n "$other" ] && verdict=$(awk -v a="$a" -v b="$b" 'BEGIN { print (a <= b ? "met" : "MISSED") }') ;;
       zero) verdict=$(awk -v a="$a" 'BEGIN { print (a == 0 ? "met" : "MISSED") }') ;;
-      below:*) verdict=$(awk -v a="$a" -v n="${rule#below:}" 'BEGIN { print (a <= n ? "met" : "MISSED") }') ;;
+      atmost:*) verdict=$(awk -v a="$a" -v n="${rule#atmost:}" 'BEGIN { print (a <= n ? "met" : "MISSED") }') ;;
+      ratio:*) [ -n "$other" ] && verdict=$(awk -v a="$a" -v b="$b" -v n="${rule#ratio:}" 'BEGIN { print (a <= n * b ? "met" : "MISSED") }') ;;
     esac
   fi
   printf '%-46s %-22s %-22s %-6s %-10s %s\n' "$label" "$(with_spread "$mine")" "$against" "$ratio" "$target" "$verdict"
@@ -364,7 +429,7 @@ print_table() {
   case $figures in *" long-replay "*)
     local long
     long=$(summary long-replay.keys)
-    row "1 replay of ${long%% *} keys, peak RSS kB" long-replay.maxrss_kb "" below:10240 "< 10240"
+    row "1 replay of ${long%% *} keys, peak RSS kB" long-replay.maxrss_kb "" atmost:10240 "< 10240"
     ;;
   esac
   case $figures in *" terminal "*)
@@ -393,7 +458,7 @@ print_table() {
   case $figures in *" crowd "*)
     row "5 learners waiting at once" crowd.learners "" none "-"
     row "5 their PSS together, kB" crowd.pss_kb "" none "-"
-    row "5 PSS per learner, kB" crowd.pss_per_learner_kb "" below:5033 "<= 5033"
+    row "5 PSS per learner, kB" crowd.pss_per_learner_kb "" atmost:5033 "<= 5033"
     row "5 learners in 24 GB at that PSS" crowd.per_24gb "" atleast:5000 ">= 5000"
     row "5 CPU ticks of them all in 10 s" crowd.ticks "" zero "0"
     ;;
@@ -402,6 +467,17 @@ print_table() {
     row "4 CPU ticks in 5 s waiting on a menu" coursh_idle.menu.ticks "" zero "0"
     row "4 CPU ticks in 5 s waiting in a text" coursh_idle.reader.ticks "" zero "0"
     row "4 bytes written while waiting" coursh_idle.menu.bytes "" none "-"
+    ;;
+  esac
+  case $figures in *" report "*)
+    row "5 report of ${report_mb} MB, text, s (against awk)" report_text.s report_awk.s ratio:2 "<= 2 awk"
+    row "5 report of ${report_mb} MB, csv, s (against awk)" report_csv.s report_awk.s ratio:3 "<= 3 awk"
+    row "5 report of ${report_mb} MB, json, s (against awk)" report_json.s report_awk.s ratio:3 "<= 3 awk"
+    row "5 peak RSS, text, kB (against awk)" report_text.kb report_awk.kb atmost:51200 "< 50 MB"
+    row "5 peak RSS, csv, kB (against awk)" report_csv.kb report_awk.kb atmost:51200 "< 50 MB"
+    row "5 peak RSS, json, kB (against awk)" report_json.kb report_awk.kb atmost:51200 "< 50 MB"
+    row "5 ${report_mb} logs of 1 MB, csv, s (against 1 log)" report_class.s report_csv.s ratio:1.25 "linear"
+    row "5 ${report_mb} logs of 1 MB, peak RSS, kB" report_class.kb "" atmost:51200 "< 50 MB"
     ;;
   esac
   if [ -s "$missing" ]; then
@@ -420,6 +496,7 @@ for figure in $figures; do
     quit) measure_quit ;;
     idle) measure_idle ;;
     crowd) measure_crowd ;;
+    report) measure_report ;;
   esac
 done
 print_table

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "services/base/ascii.h"
+#include "services/base/calendar.h"
 #include "services/console/key_tokens.h"
 
 namespace coursh {
@@ -79,12 +80,6 @@ std::optional<int> digitsAt(std::string_view text, std::size_t at, std::size_t c
     value = value * 10 + (text[i] - '0');
   }
   return value;
-}
-
-int daysInMonth(int year, int month) {
-  constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : kDays[static_cast<std::size_t>(month - 1)];
 }
 
 // "YYYY-MM-DD HH:MM:SS", a real date and time of day.
@@ -263,12 +258,19 @@ Options:
                          FILE:LINE: error: MESSAGE or FILE:LINE: warning: MESSAGE for
                          each fault, then a summary; status 0 without errors, 1 with
                          errors, 2 when the subject file cannot be read
-  --report [LOG]         print what each run in the activity log LOG (USER.DAT) did: its
-                         start, the files opened with their times, the answers selected,
-                         the visits to the command interpreter and external programs, and
-                         its end; lines it cannot read are named by number
-  --format text|csv|json the form of the report: text to read, csv with one row per
-                         record, json for programs
+  --report [LOG...]      one report of the logs (USER.DAT when none is named), each
+                         named with the login name of its owner: for each run of an
+                         activity log its start, the files opened with their times, the
+                         answers selected, the visits to the command interpreter and
+                         external programs, and its end; for a notes log (U-NOTES.DAT,
+                         known by its banner) each note with its screen, file, time and
+                         typed lines; lines that fit no record are counted; status 1 when
+                         a log cannot be read (the others are still reported)
+  --format text|csv|json the form of the report: text to read; csv, one row per record
+                         under the fixed header log,owner,run,line,record,date,time,
+                         iso_time,kind,file,extra,detail; json, one document
+                         {"logs": [...]}; both add the ISO 8601 time (iso_time, isoTime)
+                         beside the log's own date and time
   --help                 show this help and end
   --version              show the version and end
   --                     end of the options: every word after it is passed on

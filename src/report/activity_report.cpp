@@ -1,18 +1,24 @@
-// coursh --report: finds the log as the program finds its files (exact name first, then in any
-// letter case), reads all of it, and prints the report. A log that cannot be read is the only
-// failure; lines inside it that cannot be read are part of the report.
+// coursh --report: each log is found as the program finds its files (exact name first, then in
+// any letter case), read in pieces and reported as it is read, so the report of a class holds
+// one run at a time. A log that cannot be read is named with the reason and the others follow.
 #include "report/activity_report.h"
 
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <map>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 
-#include "report/activity_log.h"
-#include "report/report_formats.h"
+#include "report/log_report.h"
+#include "report/output_buffer.h"
+#include "report/report_writer.h"
 #include "services/base/printable_text.h"
 #include "services/files/path_lookup.h"
 
@@ -20,23 +26,97 @@ namespace coursh {
 namespace {
 
 constexpr std::string_view kDefaultLog = "USER.DAT";
-constexpr int kCannotRead = 2;
+constexpr int kLogNotRead = 1;
+constexpr int kUnknownFormat = 2;
+constexpr std::size_t kReadSize = std::size_t{1} << 18;
 
-std::optional<std::string> readWholeFile(const std::string& name) {
-  std::error_code error;
-  std::string path = name;
-  if (!std::filesystem::exists(path, error)) {
-    PathLookup lookup = lookupPath(name);
-    if (!lookup.found) return std::nullopt;
-    path = lookup.path;
+// The login names of the logs' owners, each looked up once.
+class Owners {
+ public:
+  const std::string& nameOf(uid_t uid) {
+    auto known = names_.find(uid);
+    if (known != names_.end()) return known->second;
+    std::string name = std::to_string(uid);
+    std::vector<char> buffer(1024);
+    passwd entry{};
+    passwd* found = nullptr;
+    while (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == ERANGE) {
+      buffer.resize(buffer.size() * 2);
+    }
+    if (found != nullptr) name = found->pw_name;
+    return names_.emplace(uid, std::move(name)).first->second;
   }
-  if (std::filesystem::is_directory(path, error)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(bytes).str();
+
+ private:
+  std::map<uid_t, std::string> names_;
+};
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+std::string foundPath(const std::string& name) {
+  std::error_code error;
+  if (std::filesystem::exists(name, error)) return name;
+  PathLookup lookup = lookupPath(name);
+  return lookup.found ? lookup.path : name;
+}
+
+// What the report of one log needs besides the log.
+struct ReportPlace {
+  ReportWriter& writer;
+  // The report's output, which goes out before a message about a log, so the two keep their order.
+  std::ostream& out;
+  std::ostream& err;
+  Owners owners;
+  std::vector<char> buffer;
+};
+
+void cannotRead(ReportPlace& place, std::string_view what, const std::string& name, int error) {
+  place.out.flush();
+  place.err << "coursh: cannot read " << what << "the log '" << printableText(name)
+            << "': " << std::strerror(error) << "\n";
+}
+
+// Reports one log; false when it could not be read, or not to its end.
+bool reportLog(const std::string& name, ReportPlace& place) {
+  const std::string path = foundPath(name);
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat info {};
+  if (file.get() < 0 || ::fstat(file.get(), &info) != 0) {
+    cannotRead(place, "", name, errno);
+    return false;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    cannotRead(place, "", name, EISDIR);
+    return false;
+  }
+  LogReport report(place.writer, {path, place.owners.nameOf(info.st_uid), LogKind::Activity});
+  std::vector<char>& buffer = place.buffer;
+  for (;;) {
+    ssize_t got = ::read(file.get(), buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      int error = errno;
+      report.finish();
+      cannotRead(place, "all of ", name, error);
+      return false;
+    }
+    if (got == 0) break;
+    report.feed({buffer.data(), static_cast<std::size_t>(got)});
+  }
+  report.finish();
+  return true;
 }
 
 }  // namespace
@@ -47,29 +127,24 @@ int runActivityReport(const std::vector<std::string>& logs, std::string_view for
   if (!format) {
     err << "coursh: unknown report format '" << printableText(formatName)
         << "' (text, csv or json)\n";
-    return kCannotRead;
+    return kUnknownFormat;
   }
-  const std::string name = logs.empty() ? std::string(kDefaultLog) : logs.front();
-
-  std::optional<std::string> bytes = readWholeFile(name);
-  if (!bytes) {
-    err << "coursh: cannot read the activity log '" << printableText(name) << "'\n";
-    return kCannotRead;
+  const std::vector<std::string> names =
+      logs.empty() ? std::vector<std::string>{std::string(kDefaultLog)} : logs;
+  OutputBuffer gathered(out);
+  std::ostream report(&gathered);
+  std::unique_ptr<ReportWriter> writer = makeReportWriter(*format, report);
+  ReportPlace place{*writer, report, err, {}, std::vector<char>(kReadSize)};
+  int status = 0;
+  for (const std::string& name : names) {
+    if (!reportLog(name, place)) status = kLogNotRead;
   }
-  ActivityLog log = readActivityLog(*bytes);
-  switch (*format) {
-    case ReportFormat::Text:
-      out << textReport(log, name);
-      break;
-    case ReportFormat::Csv:
-      out << csvReport(log);
-      break;
-    case ReportFormat::Json:
-      out << jsonReport(log, name);
-      break;
+  writer->endReport();
+  if (!report.flush() || !out) {
+    err << "coursh: cannot write the report\n";
+    return kLogNotRead;
   }
-  out.flush();
-  return 0;
+  return status;
 }
 
 }  // namespace coursh

@@ -1,5 +1,5 @@
-// coursh --report [LOG]: the activity log (USER.DAT in the current directory unless named) read
-// back and printed for a teacher in the format that --format names.
+// coursh --report [LOG...]: the logs named (USER.DAT in the current directory when none is) read
+// and printed for a teacher as one report, in the format that --format names.
 #pragma once
 
 #include <iosfwd>
@@ -9,7 +9,8 @@
 
 namespace coursh {
 
-// 0 when the report was printed; 2 when the log cannot be read or the format is unknown.
+// 0 when every log was reported; 1 when one could not be read (it is named on `err`, and the
+// others are reported); 2 when the format is unknown.
 int runActivityReport(const std::vector<std::string>& logs, std::string_view formatName,
                       std::ostream& out, std::ostream& err);
 

@@ -186,7 +186,7 @@ TEST(CommandLineTest, KeyFilesAreCheckedWholeAndReadAgain) {
 TEST(CommandLineTest, HelpListsEveryOption) {
   std::string help = helpText();
   for (const char* option : {"--keys SPEC", "--keys-file FILE", "--screen FILE", "--attrs FILE",
-                             "--trace FILE", "--clock", "--sound", "--check", "--report [LOG]",
+                             "--trace FILE", "--clock", "--sound", "--check", "--report [LOG...]",
                              "--format", "--help", "--version", "F8", "F9", "F10", "Esc"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }

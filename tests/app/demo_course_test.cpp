@@ -1,6 +1,8 @@
 // The tools on the demo course: the checker finds nothing to report, and the report of a scripted
 // run through it lists exactly what that run did, in order, with the program's own binary.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -42,46 +44,39 @@ TEST(DemoCourseTest, TheReportOfAScriptedRunListsWhatItDid) {
       COURSH_BINARY + " --report --format csv >../report.csv";
   ASSERT_EQ(std::system(run.c_str()), 0);
 
-  const std::string stamp = "02-01-1994,13:45:00";
+  // Every row names the log and its owner, who ran the course here.
+  const passwd* user = getpwuid(geteuid());
+  ASSERT_NE(user, nullptr);
+  const std::string log = "USER.DAT," + std::string(user->pw_name) + ",1,";
+  const std::string stamp = "02-01-1994,13:45:00,1994-02-01T13:45:00";
   const std::string command =
       "echo; date; echo; ls; echo; printf 'press enter to return to the course. '; read x";
-  std::string expected =
-      "run,line,record,date,time,kind,file,extra,detail\n"
-      "1,1,start," +
-      stamp +
-      ",menu,main.mnu,,\n"
-      "1,3,answer,,,,phases.qam,,B\n"
-      "1,4,external," +
-      stamp + ",,,," + command +
-      "\n"
-      "1,5,external-return," +
-      stamp + ",,,," + command +
-      "\n"
-      "1,6,shellout," +
-      stamp +
-      ",,,,\n"
-      "1,7,shellout-return," +
-      stamp + ",,,,\n";
-  const char* opened[] = {"open,menu,main.mnu,",
-                          "open,text,welcome.txt,welcome.jmp",
-                          "open,qamc,phases.qam,phases.jmp",
+  std::string expected = "log,owner,run,line,record,date,time,iso_time,kind,file,extra,detail\n" +
+                         log + "1,start," + stamp + ",menu,main.mnu,,\n" + log +
+                         "3,answer,,,,qamc,phases.qam,,B\n" + log + "4,external," + stamp + ",,,," +
+                         command + "\n" + log + "5,external-return," + stamp + ",,,," + command +
+                         "\n" + log + "6,shellout," + stamp + ",,,,\n" + log +
+                         "7,shellout-return," + stamp + ",,,,\n";
+  const char* opened[] = {"visit,menu,main.mnu,",
+                          "visit,text,welcome.txt,welcome.jmp",
+                          "visit,qamc,phases.qam,phases.jmp",
                           "question-end,qamc,END QAMC,phases.jmp",
-                          "open,music,tune.mus,",
+                          "visit,music,tune.mus,",
                           "return,music,RETURN,",
-                          "open,batch,./moon.sh,",
+                          "visit,batch,./moon.sh,",
                           "return,RETURN,./moon.sh,",
-                          "open,text,glossary.txt,glossary.jmp",
-                          "open,menu,main.mnu,"};
+                          "visit,text,glossary.txt,glossary.jmp",
+                          "visit,menu,main.mnu,"};
   // The 32nd entry writes the trail dump (from line 8); the quit entry then the final dump.
   int line = 8;
   for (int entry = 1; entry <= 41; ++entry) {
     // Each entry follows its rule; "/end dump/" and "/begin dump/" stand between the dumps.
     line += entry == 33 ? 4 : 2;
     std::string what = entry <= 10  ? opened[entry - 1]
-                       : entry < 41 ? "open,menu,main.mnu,"
-                                    : "quit,menu,main.mnu,";
+                       : entry < 41 ? "visit,menu,main.mnu,"
+                                    : "end,menu,main.mnu,";
     std::string record = what.substr(0, what.find(','));
-    expected += "1," + std::to_string(line) + "," + record + "," + stamp +
+    expected += log + std::to_string(line) + "," + record + "," + stamp +
                 what.substr(record.size()) + "," + (entry <= 32 ? "trail" : "final") + "\n";
   }
   EXPECT_EQ(test.readFile("report.csv"), expected);

@@ -1,10 +1,11 @@
 // Reading the activity log back: runs, dumps in both orders, answers, visits, the end of a run,
-// and lines that cannot be read, which are named and never stop the reading.
+// and lines that cannot be read, which are counted in their run and never stop the reading.
 #include "report/activity_log.h"
 
 #include <gtest/gtest.h>
 
 #include "support/log_bytes.h"
+#include "support/report_support.h"
 
 namespace coursh::testing {
 namespace {
@@ -26,10 +27,11 @@ TEST(ActivityLogTest, ReadsTheBytesTheWritersLayOut) {
       std::string(56, '-') + "\r\n" +
       "02-01-1994    13:45:00      menu          main.mnu      \r\n" + std::string(56, '-') +
       "\r\n" + "02-01-1994    13:49:00      menu          main.mnu      \r\n" + "/end dump/\r\n";
-  ActivityLog log = readActivityLog(bytes);
-  ASSERT_EQ(log.runs.size(), 1u);
-  EXPECT_TRUE(log.unreadableLines.empty());
-  const LoggedRun& run = log.runs[0];
+  std::vector<LoggedRun> runs = readActivityRuns(bytes);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_TRUE(unreadableLinesOf(runs).empty());
+  const LoggedRun& run = runs[0];
+  EXPECT_EQ(run.number, 1u);
   EXPECT_EQ(run.line, 1);
   EXPECT_EQ(run.start.date, "02-01-1994");
   EXPECT_EQ(run.start.time, "13:45:00");
@@ -40,11 +42,13 @@ TEST(ActivityLogTest, ReadsTheBytesTheWritersLayOut) {
   EXPECT_TRUE(dump.final);
   EXPECT_TRUE(dump.complete);
   EXPECT_EQ(dump.line, 3);
-  ASSERT_EQ(dump.entries.size(), 2u);
-  EXPECT_EQ(dump.entries[0].action, (Action{"menu", "main.mnu", ""}));
-  EXPECT_EQ(dump.entries[0].event, EntryEvent::Open);
-  EXPECT_EQ(dump.entries[0].line, 5);
-  EXPECT_EQ(dump.entries[1].event, EntryEvent::Quit);
+  EXPECT_EQ(dump.entries, 2u);
+  std::vector<LoggedEntry> entries = entriesOf(run, 0);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].action, (Action{"menu", "main.mnu", ""}));
+  EXPECT_EQ(entries[0].event, EntryEvent::Open);
+  EXPECT_EQ(entries[0].line, 5);
+  EXPECT_EQ(entries[1].event, EntryEvent::Quit);
   EXPECT_TRUE(run.ended);
   EXPECT_EQ(run.end.time, "13:49:00");
   EXPECT_EQ(run.endLine, 7);
@@ -64,62 +68,72 @@ TEST(ActivityLogTest, ReadsAWholeRunInOrder) {
                             {"13:50:05", "music", "RETURN", ""},
                             {"13:51:00", "music", "RETURN", ""}},
                            true);
-  ActivityLog log = readActivityLog(bytes);
-  EXPECT_TRUE(log.unreadableLines.empty());
-  ASSERT_EQ(log.runs.size(), 1u);
-  const LoggedRun& run = log.runs[0];
+  std::vector<LoggedRun> runs = readActivityRuns(bytes);
+  EXPECT_TRUE(unreadableLinesOf(runs).empty());
+  ASSERT_EQ(runs.size(), 1u);
+  const LoggedRun& run = runs[0];
   EXPECT_EQ(run.startAction, (Action{"sequence", "tour.seq", ""}));
 
-  ASSERT_EQ(run.answers.size(), 3u);
-  EXPECT_EQ(run.answers[0].questionFile, "quiz.qam");
-  EXPECT_EQ(run.answers[0].letter, "B");
-  EXPECT_EQ(run.answers[0].line, 3);
-  EXPECT_EQ(run.answers[1].questionFile, "other.qam");
-  EXPECT_EQ(run.answers[2].letter, "C");
+  std::vector<LoggedAnswer> answers = recordsOf<LoggedAnswer>(run);
+  ASSERT_EQ(answers.size(), 3u);
+  EXPECT_EQ(answers[0].questionFile, "quiz.qam");
+  EXPECT_EQ(answers[0].letter, "B");
+  EXPECT_EQ(answers[0].line, 3);
+  EXPECT_EQ(answers[1].questionFile, "other.qam");
+  EXPECT_EQ(answers[2].letter, "C");
 
-  ASSERT_EQ(run.visits.size(), 4u);
-  EXPECT_EQ(run.visits[0].kind, VisitKind::Shellout);
-  EXPECT_EQ(run.visits[0].stamp.time, "13:48:00");
-  EXPECT_EQ(run.visits[1].kind, VisitKind::ShelloutReturn);
-  EXPECT_EQ(run.visits[1].stamp.time, "13:48:30");
-  EXPECT_EQ(run.visits[2].kind, VisitKind::External);
-  EXPECT_EQ(run.visits[2].command, "edit notes.txt");
-  EXPECT_EQ(run.visits[3].kind, VisitKind::ExternalReturn);
-  EXPECT_EQ(run.visits[3].stamp.time, "13:49:40");
+  std::vector<LoggedVisit> visits = recordsOf<LoggedVisit>(run);
+  ASSERT_EQ(visits.size(), 4u);
+  EXPECT_EQ(visits[0].kind, VisitKind::Shellout);
+  EXPECT_EQ(visits[0].stamp.time, "13:48:00");
+  EXPECT_EQ(visits[1].kind, VisitKind::ShelloutReturn);
+  EXPECT_EQ(visits[1].stamp.time, "13:48:30");
+  EXPECT_EQ(visits[2].kind, VisitKind::External);
+  EXPECT_EQ(visits[2].command, "edit notes.txt");
+  EXPECT_EQ(visits[3].kind, VisitKind::ExternalReturn);
+  EXPECT_EQ(visits[3].stamp.time, "13:49:40");
 
   ASSERT_EQ(run.dumps.size(), 2u);
-  const LoggedDump& trailDump = run.dumps[0];
-  EXPECT_FALSE(trailDump.final);
-  ASSERT_EQ(trailDump.entries.size(), 32u);
-  EXPECT_EQ(trailDump.entries[0].action, (Action{"text", "t1.txt", "x"}));
-  EXPECT_EQ(trailDump.entries[0].stamp.time, "13:46:01");
-  EXPECT_EQ(trailDump.entries[28].action, (Action{"qamc", "quiz.qam", "quiz.jmp"}));
-  EXPECT_EQ(trailDump.entries[29].event, EntryEvent::QuestionEnd);
-  EXPECT_EQ(trailDump.entries[30].event, EntryEvent::Open);
-  EXPECT_EQ(trailDump.entries[31].event, EntryEvent::Return);
-  EXPECT_EQ(trailDump.entries[31].action, (Action{"RETURN", "go.bat", ""}));
+  EXPECT_FALSE(run.dumps[0].final);
+  std::vector<LoggedEntry> trailEntries = entriesOf(run, 0);
+  ASSERT_EQ(trailEntries.size(), 32u);
+  EXPECT_EQ(trailEntries[0].action, (Action{"text", "t1.txt", "x"}));
+  EXPECT_EQ(trailEntries[0].stamp.time, "13:46:01");
+  EXPECT_EQ(trailEntries[28].action, (Action{"qamc", "quiz.qam", "quiz.jmp"}));
+  EXPECT_EQ(trailEntries[29].event, EntryEvent::QuestionEnd);
+  EXPECT_EQ(trailEntries[30].event, EntryEvent::Open);
+  EXPECT_EQ(trailEntries[31].event, EntryEvent::Return);
+  EXPECT_EQ(trailEntries[31].action, (Action{"RETURN", "go.bat", ""}));
 
-  const LoggedDump& finalDump = run.dumps[1];
-  EXPECT_TRUE(finalDump.final);
-  ASSERT_EQ(finalDump.entries.size(), 3u);
-  EXPECT_EQ(finalDump.entries[0].action, (Action{"music", "song.mus", ""}));
-  EXPECT_EQ(finalDump.entries[1].event, EntryEvent::Return);
-  EXPECT_EQ(finalDump.entries[2].event, EntryEvent::Quit);
+  EXPECT_TRUE(run.dumps[1].final);
+  std::vector<LoggedEntry> finalEntries = entriesOf(run, 1);
+  ASSERT_EQ(finalEntries.size(), 3u);
+  EXPECT_EQ(finalEntries[0].action, (Action{"music", "song.mus", ""}));
+  EXPECT_EQ(finalEntries[1].event, EntryEvent::Return);
+  EXPECT_EQ(finalEntries[2].event, EntryEvent::Quit);
   EXPECT_TRUE(run.ended);
   EXPECT_EQ(run.end.time, "13:51:00");
+
+  // Every record in the order of the log.
+  LineNumber previous = run.line;
+  for (const LoggedRecord& record : run.records) {
+    LineNumber line = std::visit([](const auto& item) { return item.line; }, record);
+    EXPECT_GT(line, previous);
+    previous = line;
+  }
 }
 
 TEST(ActivityLogTest, AnEmptyFinalDumpEndsTheRunAtTheLastTrailEntry) {
   // The quit entry filled the buffer: a trail dump of 32 and then an empty final dump.
   std::string bytes = startLines("13:45:00", "menu", "main.mnu") +
                       dump(numberedEntries(32), false) + dump({}, true);
-  ActivityLog log = readActivityLog(bytes);
-  ASSERT_EQ(log.runs.size(), 1u);
-  const LoggedRun& run = log.runs[0];
+  std::vector<LoggedRun> runs = readActivityRuns(bytes);
+  ASSERT_EQ(runs.size(), 1u);
+  const LoggedRun& run = runs[0];
   ASSERT_EQ(run.dumps.size(), 2u);
   EXPECT_FALSE(run.dumps[0].final);
   EXPECT_TRUE(run.dumps[1].final);
-  EXPECT_EQ(run.dumps[0].entries.back().event, EntryEvent::Quit);
+  EXPECT_EQ(entriesOf(run, 0).back().event, EntryEvent::Quit);
   EXPECT_TRUE(run.ended);
   EXPECT_EQ(run.end.time, "13:46:32");
 }
@@ -130,20 +144,23 @@ TEST(ActivityLogTest, SeparatesTheRunsThatAppendedToOneLog) {
                       startLines("10:00:00", "menu", "main.mnu", "notes.jmp") +
                       answerRecord("q.qam", "A") + startLines("11:00:00", "menu", "main.mnu") +
                       dump({{"11:05:00", "menu", "main.mnu", ""}}, true);
-  ActivityLog log = readActivityLog(bytes);
-  EXPECT_TRUE(log.unreadableLines.empty());
-  ASSERT_EQ(log.runs.size(), 3u);
-  EXPECT_EQ(log.runs[0].start.time, "09:00:00");
-  EXPECT_EQ(log.runs[0].dumps.size(), 1u);
-  EXPECT_FALSE(log.runs[0].ended);
-  EXPECT_EQ(log.runs[1].startAction.extra, "notes.jmp");
-  EXPECT_EQ(log.runs[1].answers.size(), 1u);
-  EXPECT_FALSE(log.runs[1].ended);
-  EXPECT_TRUE(log.runs[2].ended);
-  EXPECT_EQ(log.runs[2].line, 2 + 66 + 2 + 1 + 1);
+  std::vector<LoggedRun> runs = readActivityRuns(bytes);
+  EXPECT_TRUE(unreadableLinesOf(runs).empty());
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[0].number, 1u);
+  EXPECT_EQ(runs[0].start.time, "09:00:00");
+  EXPECT_EQ(runs[0].dumps.size(), 1u);
+  EXPECT_FALSE(runs[0].ended);
+  EXPECT_EQ(runs[1].number, 2u);
+  EXPECT_EQ(runs[1].startAction.extra, "notes.jmp");
+  EXPECT_EQ(recordsOf<LoggedAnswer>(runs[1]).size(), 1u);
+  EXPECT_FALSE(runs[1].ended);
+  EXPECT_EQ(runs[2].number, 3u);
+  EXPECT_TRUE(runs[2].ended);
+  EXPECT_EQ(runs[2].line, 2 + 66 + 2 + 1 + 1);
 }
 
-TEST(ActivityLogTest, NamesTheLinesItCannotReadAndReadsOn) {
+TEST(ActivityLogTest, CountsTheLinesItCannotReadInTheirRunAndReadsOn) {
   std::string bytes = "hello teacher\r\n" + startLines("13:45:00", "menu", "main.mnu") +
                       "/end dump/\r\n" +  // line 4: no dump open
                       zoned({"02-01-1994", "13:45:00", "a.txt", "text", ""}) +  // 5: entry outside
@@ -153,13 +170,23 @@ TEST(ActivityLogTest, NamesTheLinesItCannotReadAndReadsOn) {
                       zoned({"02-01-1994", "13:47:00", "menu", "main.mnu", ""}) + "/end dump/\r\n" +
                       "SHELLOUT AT yesterday\r\n" +  // 12
                       answerRecord("q.qam", "B");
-  ActivityLog log = readActivityLog(bytes);
-  EXPECT_EQ(log.unreadableLines, (std::vector<int>{1, 4, 5, 8, 12}));
-  ASSERT_EQ(log.runs.size(), 1u);
-  ASSERT_EQ(log.runs[0].dumps.size(), 1u);
-  EXPECT_EQ(log.runs[0].dumps[0].entries.size(), 1u);
-  EXPECT_TRUE(log.runs[0].ended);
-  EXPECT_EQ(log.runs[0].answers.size(), 1u);
+  std::vector<LoggedRun> runs = readActivityRuns(bytes);
+  EXPECT_EQ(unreadableLinesOf(runs), (std::vector<LineNumber>{1, 4, 5, 8, 12}));
+  // The line before the first start line makes a run of its own, numbered 0.
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].number, 0u);
+  EXPECT_EQ(runs[0].line, 0);
+  EXPECT_EQ(unreadableLinesOf({runs[0]}), (std::vector<LineNumber>{1}));
+  const LoggedRun& run = runs[1];
+  ASSERT_EQ(run.dumps.size(), 1u);
+  EXPECT_EQ(run.dumps[0].entries, 1u);
+  EXPECT_TRUE(run.ended);
+  EXPECT_EQ(recordsOf<LoggedAnswer>(run).size(), 1u);
+  // Lines 4 and 5 follow each other: one range.
+  std::vector<UnreadableLines> ranges = recordsOf<UnreadableLines>(run);
+  ASSERT_EQ(ranges.size(), 3u);
+  EXPECT_EQ(ranges[0].line, 4);
+  EXPECT_EQ(ranges[0].last, 5);
 }
 
 TEST(ActivityLogTest, KeepsWhatADumpCutShortHolds) {
@@ -168,28 +195,43 @@ TEST(ActivityLogTest, KeepsWhatADumpCutShortHolds) {
   cut.erase(cut.size() - std::string("/end dump/\r\n").size());
   std::string bytes = startLines("09:00:00", "menu", "main.mnu") + cut +
                       startLines("10:00:00", "menu", "main.mnu") + cut;
-  ActivityLog log = readActivityLog(bytes);
-  EXPECT_TRUE(log.unreadableLines.empty());
-  ASSERT_EQ(log.runs.size(), 2u);
-  for (const LoggedRun& run : log.runs) {
+  std::vector<LoggedRun> runs = readActivityRuns(bytes);
+  EXPECT_TRUE(unreadableLinesOf(runs).empty());
+  ASSERT_EQ(runs.size(), 2u);
+  for (const LoggedRun& run : runs) {
     ASSERT_EQ(run.dumps.size(), 1u);
     EXPECT_FALSE(run.dumps[0].complete);
     EXPECT_FALSE(run.dumps[0].final);  // the kinds stand fourth
-    EXPECT_EQ(run.dumps[0].entries[4].action, (Action{"text", "t5.txt", "x"}));
+    EXPECT_EQ(entriesOf(run, 0).at(4).action, (Action{"text", "t5.txt", "x"}));
     EXPECT_FALSE(run.ended);
   }
+}
+
+TEST(ActivityLogTest, KeepsTheOrderOfLinesThatCameBetweenADumpsEntries) {
+  // Two learners sharing a log before each dump was written at once: an answer inside a dump.
+  std::string bytes = startLines("13:45:00", "menu", "main.mnu") + "/begin dump/\r\n" +
+                      zoned({kDate, "13:45:00", "menu", "main.mnu", ""}) +
+                      answerRecord("q.qam", "C") + zoned({kDate, "13:46:00", "text", "a.txt", ""}) +
+                      "/end dump/\r\n";
+  std::vector<LoggedRun> runs = readActivityRuns(bytes);
+  ASSERT_EQ(runs.size(), 1u);
+  ASSERT_EQ(runs[0].records.size(), 3u);
+  EXPECT_TRUE(std::holds_alternative<LoggedEntry>(runs[0].records[0]));
+  EXPECT_TRUE(std::holds_alternative<LoggedAnswer>(runs[0].records[1]));
+  EXPECT_EQ(std::get<LoggedEntry>(runs[0].records[2]).action, (Action{"text", "a.txt", ""}));
 }
 
 TEST(ActivityLogTest, FindsAStartLineWrittenAfterABrokenLine) {
   std::string bytes = startLines("09:00:00", "menu", "main.mnu") + "/begin dump/\r\n" +
                       std::string(56, '-') + "\r\n" + "02-01-1994    09:0" +
                       startLines("10:00:00", "menu", "b.mnu");
-  ActivityLog log = readActivityLog(bytes);
-  EXPECT_EQ(log.unreadableLines, (std::vector<int>{5}));
-  ASSERT_EQ(log.runs.size(), 2u);
-  EXPECT_EQ(log.runs[1].line, 5);
-  EXPECT_EQ(log.runs[1].start.time, "10:00:00");
-  EXPECT_EQ(log.runs[1].startAction.file, "b.mnu");
+  std::vector<LoggedRun> runs = readActivityRuns(bytes);
+  ASSERT_EQ(runs.size(), 2u);
+  // The broken line is the first run's; the start glued to it begins the second.
+  EXPECT_EQ(unreadableLinesOf({runs[0]}), (std::vector<LineNumber>{5}));
+  EXPECT_EQ(runs[1].line, 5);
+  EXPECT_EQ(runs[1].start.time, "10:00:00");
+  EXPECT_EQ(runs[1].startAction.file, "b.mnu");
 }
 
 TEST(ActivityLogTest, FollowsTheWritersColumnThroughOddItems) {
@@ -223,40 +265,26 @@ TEST(ActivityLogTest, FollowsTheWritersColumnThroughOddItems) {
   };
   for (const Case& c : kCases) {
     std::string bytes = "/begin dump/\r\n" + c.line + "\r\n/end dump/\r\n";
-    ActivityLog log = readActivityLog(bytes);
-    EXPECT_TRUE(log.unreadableLines.empty()) << c.what;
-    ASSERT_EQ(log.runs.size(), 1u) << c.what;
-    ASSERT_EQ(log.runs[0].dumps.at(0).entries.size(), 1u) << c.what;
-    EXPECT_EQ(log.runs[0].dumps[0].entries[0].action, c.action) << c.what;
+    std::vector<LoggedRun> runs = readActivityRuns(bytes);
+    EXPECT_TRUE(unreadableLinesOf(runs).empty()) << c.what;
+    ASSERT_EQ(runs.size(), 1u) << c.what;
+    std::vector<LoggedEntry> entries = entriesOf(runs[0], 0);
+    ASSERT_EQ(entries.size(), 1u) << c.what;
+    EXPECT_EQ(entries[0].action, c.action) << c.what;
   }
 }
 
 TEST(ActivityLogTest, RecordsBeforeAnyStartFormARunOfTheirOwn) {
-  ActivityLog log =
-      readActivityLog(answerRecord("q.qam", "A") + startLines("13:45:00", "menu", "m.mnu"));
-  ASSERT_EQ(log.runs.size(), 2u);
-  EXPECT_EQ(log.runs[0].line, 0);
-  EXPECT_EQ(log.runs[0].answers.size(), 1u);
-  EXPECT_EQ(log.runs[1].line, 2);
-}
-
-TEST(ActivityLogTest, TakesLogsWithoutCarriageReturnsAndWithEndMarks) {
-  std::string crlf = startLines("13:45:00", "menu", "main.mnu") + answerRecord("q.qam", "D");
-  std::string lf;
-  for (char c : crlf) {
-    if (c != '\r') lf += c;
-  }
-  for (const std::string& bytes : {lf, crlf + "\x1a", crlf + "\x1a\x1a"}) {
-    ActivityLog log = readActivityLog(bytes);
-    EXPECT_TRUE(log.unreadableLines.empty());
-    ASSERT_EQ(log.runs.size(), 1u);
-    EXPECT_EQ(log.runs[0].startAction.file, "main.mnu");
-    ASSERT_EQ(log.runs[0].answers.size(), 1u);
-    EXPECT_EQ(log.runs[0].answers[0].letter, "D");
-  }
-  // A last line without its line end is read too; an empty log has no run.
-  EXPECT_EQ(readActivityLog("SHELLOUT AT 02-01-1994      13:45:00").runs.size(), 1u);
-  EXPECT_TRUE(readActivityLog("").runs.empty());
+  std::vector<LoggedRun> runs =
+      readActivityRuns(answerRecord("q.qam", "A") + startLines("13:45:00", "menu", "m.mnu"));
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].number, 0u);
+  EXPECT_EQ(runs[0].line, 0);
+  EXPECT_EQ(recordsOf<LoggedAnswer>(runs[0]).size(), 1u);
+  EXPECT_EQ(runs[1].number, 1u);
+  EXPECT_EQ(runs[1].line, 2);
+  // An empty log has no run.
+  EXPECT_TRUE(readActivityRuns("").empty());
 }
 
 }  // namespace

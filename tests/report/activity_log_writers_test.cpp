@@ -5,6 +5,7 @@
 #include "logs/log_records.h"
 #include "logs/trail.h"
 #include "report/activity_log.h"
+#include "support/report_support.h"
 #include "support/test_program.h"
 
 namespace coursh::testing {
@@ -57,10 +58,10 @@ TEST(ActivityLogWritersTest, ReadsBackEveryRecordTheProgramWrites) {
   record(test, program.state.trailAction);
   program.files.closeAll();
 
-  ActivityLog log = readActivityLog(test.readFile("USER.DAT"));
-  EXPECT_TRUE(log.unreadableLines.empty());
-  ASSERT_EQ(log.runs.size(), 1u);
-  const LoggedRun& run = log.runs[0];
+  std::vector<LoggedRun> runs = readActivityRuns(test.readFile("USER.DAT"));
+  EXPECT_TRUE(unreadableLinesOf(runs).empty());
+  ASSERT_EQ(runs.size(), 1u);
+  const LoggedRun& run = runs[0];
   EXPECT_EQ(run.start.time, "13:45:00");
   EXPECT_EQ(run.startAction, (Action{"menu", "main.mnu", ""}));
 
@@ -68,8 +69,7 @@ TEST(ActivityLogWritersTest, ReadsBackEveryRecordTheProgramWrites) {
   ASSERT_EQ(run.dumps.size(), 2u);
   EXPECT_FALSE(run.dumps[0].final);
   EXPECT_TRUE(run.dumps[1].final);
-  std::vector<LoggedEntry> entries = run.dumps[0].entries;
-  entries.insert(entries.end(), run.dumps[1].entries.begin(), run.dumps[1].entries.end());
+  std::vector<LoggedEntry> entries = recordsOf<LoggedEntry>(run);
   ASSERT_EQ(entries.size(), 37u);
   for (std::size_t i = 0; i < 36; ++i) {
     EXPECT_EQ(entries[i].action, opened[i % opened.size()]) << i;
@@ -83,12 +83,14 @@ TEST(ActivityLogWritersTest, ReadsBackEveryRecordTheProgramWrites) {
   EXPECT_TRUE(run.ended);
   EXPECT_EQ(run.end.time, "13:59:59");
 
-  ASSERT_EQ(run.answers.size(), 1u);
-  EXPECT_EQ(run.answers[0].letter, "B");
-  ASSERT_EQ(run.visits.size(), 4u);
-  EXPECT_EQ(run.visits[1].kind, VisitKind::ShelloutReturn);
-  EXPECT_EQ(run.visits[1].stamp.time, "13:51:00");
-  EXPECT_EQ(run.visits[3].command, "edit notes.txt");
+  std::vector<LoggedAnswer> answers = recordsOf<LoggedAnswer>(run);
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0].letter, "B");
+  std::vector<LoggedVisit> visits = recordsOf<LoggedVisit>(run);
+  ASSERT_EQ(visits.size(), 4u);
+  EXPECT_EQ(visits[1].kind, VisitKind::ShelloutReturn);
+  EXPECT_EQ(visits[1].stamp.time, "13:51:00");
+  EXPECT_EQ(visits[3].command, "edit notes.txt");
 }
 
 }  // namespace

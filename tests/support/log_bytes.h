@@ -79,4 +79,26 @@ inline std::string externalLines(std::string_view command, std::string_view out,
          zoned({"RETURNED FROM " + std::string(command) + " AT " + std::string(kDate), back});
 }
 
+// Notes log lines as the screens write them.
+inline std::string notesRule(char ruleChar) { return std::string(80, ruleChar) + "\r\n"; }
+
+inline std::string notesBanner(std::string_view time, std::string_view subject) {
+  return notesRule('>') + "NEW START OF APPLICATION - SUBJECT FILE IS " + std::string(subject) +
+         "\r\n" + zoned({"starting ", kDate, time}) + notesRule('>');
+}
+
+// label next to file zone "START: " next to date next to " " next to time.
+inline std::string noteHeader(std::string_view label, std::string_view file,
+                              std::string_view time) {
+  return zoned({std::string(label) + std::string(file),
+                "START: " + std::string(kDate) + " " + std::string(time)});
+}
+
+// The eleven lines of the comments window: those given, then empty ones.
+inline std::string commentLines(const std::vector<std::string>& typed) {
+  std::string bytes;
+  for (std::size_t i = 0; i < 11; ++i) bytes += (i < typed.size() ? typed[i] : "") + "\r\n";
+  return bytes;
+}
+
 }  // namespace coursh::testing

@@ -28,26 +28,40 @@ void appendGlyph(std::string& out, unsigned char byte) {
   out += cp437Glyph(static_cast<std::uint8_t>(byte));
 }
 
+// Bytes from 32 to 126 stand as they are in every form, and are copied a run at a time.
+bool standsAsItIs(unsigned char byte) { return byte >= 32 && byte < kDelete; }
+
 }  // namespace
 
 std::string printableText(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (char c : bytes) {
-    auto byte = static_cast<unsigned char>(c);
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    auto byte = static_cast<unsigned char>(bytes[i]);
+    if (standsAsItIs(byte)) continue;
+    out.append(bytes.substr(run, i - run));
+    run = i + 1;
     if (isControl(byte)) {
       appendHexEscape(out, "\\x", byte);
     } else {
       appendGlyph(out, byte);
     }
   }
+  out.append(bytes.substr(run));
   return out;
 }
 
 std::string jsonString(std::string_view bytes) {
-  std::string out = "\"";
-  for (char c : bytes) {
-    auto byte = static_cast<unsigned char>(c);
+  std::string out;
+  out.reserve(bytes.size() + 2);
+  out += '"';
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    auto byte = static_cast<unsigned char>(bytes[i]);
+    if (standsAsItIs(byte) && byte != '"' && byte != '\\') continue;
+    out.append(bytes.substr(run, i - run));
+    run = i + 1;
     switch (byte) {
       // clang-format off
       case '"': out += "\\\""; break;
@@ -64,15 +78,17 @@ std::string jsonString(std::string_view bytes) {
         }
     }
   }
+  out.append(bytes.substr(run));
   out += '"';
   return out;
 }
 
-std::string csvField(std::string_view bytes) {
-  std::string text = printableText(bytes);
-  bool quote = text.find_first_of(",\"") != std::string::npos ||
+std::string csvField(std::string_view bytes) { return csvFieldOfPrintable(printableText(bytes)); }
+
+std::string csvFieldOfPrintable(std::string_view text) {
+  bool quote = text.find_first_of(",\"\n") != std::string::npos ||
                (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-  if (!quote) return text;
+  if (!quote) return std::string(text);
   std::string out = "\"";
   for (char c : text) {
     if (c == '"') out += '"';

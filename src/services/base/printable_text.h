@@ -17,6 +17,8 @@ std::string jsonString(std::string_view bytes);
 
 // A CSV field (RFC 4180): printable text, quoted when it holds a comma, a quote or edge blanks.
 std::string csvField(std::string_view bytes);
+// The same for text already printable, which may hold line feeds of its own (quoted too).
+std::string csvFieldOfPrintable(std::string_view printable);
 
 // The number of characters a printable text takes on the terminal (UTF-8 code points).
 std::size_t printableWidth(std::string_view printable);

@@ -1,0 +1,49 @@
+// A JSON document written as it goes: containers are opened and closed in order, and only the
+// open ones are held, so a document of any length costs the memory of its depth. A container is
+// laid out in block form (each member on a line of its own, indented two columns a level) or
+// inline (all on one line); one inside an inline container is inline too.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string_view>
+#include <vector>
+
+namespace coursh {
+
+enum class JsonLayout { Block, Inline };
+
+class JsonWriter {
+ public:
+  explicit JsonWriter(std::ostream& out) : out_(out) {}
+
+  // Names the member of the open object whose value comes next.
+  JsonWriter& key(std::string_view name);
+  void beginObject(JsonLayout layout = JsonLayout::Block);
+  void endObject();
+  void beginArray(JsonLayout layout = JsonLayout::Block);
+  void endArray();
+  // Any bytes: control bytes come out as escapes (printable_text.h).
+  void string(std::string_view bytes);
+  void number(std::int64_t value);
+  void boolean(bool value);
+  void null();
+
+ private:
+  struct Open {
+    char closing;
+    JsonLayout layout;
+    bool empty;
+  };
+
+  void beforeValue();
+  void begin(char opening, char closing, JsonLayout layout);
+  void end();
+  void newLine(std::size_t depth);
+
+  std::ostream& out_;
+  std::vector<Open> open_;
+  bool afterKey_ = false;
+};
+
+}  // namespace coursh

@@ -1,0 +1,104 @@
+// Reading the items of a log line. The zone rule is the writer's own (text_files.h): an item that
+// ends on a zone boundary gets a whole zone of blanks, and the column wraps at 256.
+#include "report/log_items.h"
+
+#include "services/base/ascii.h"
+#include "services/base/calendar.h"
+#include "services/files/text_files.h"
+
+namespace coursh {
+namespace {
+
+constexpr auto kZoneWidth = static_cast<std::uint8_t>(kPrintZoneWidth);
+
+// `pattern` holds '9' where a digit stands; every other byte must match itself.
+bool matchesPattern(std::string_view text, std::string_view pattern) {
+  if (text.size() != pattern.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (pattern[i] == '9' ? !isAsciiDigit(text[i]) : text[i] != pattern[i]) return false;
+  }
+  return true;
+}
+
+int digitsAt(std::string_view text, std::size_t at, std::size_t count) {
+  int value = 0;
+  for (std::size_t i = at; i < at + count; ++i) value = value * 10 + (text[i] - '0');
+  return value;
+}
+
+std::uint8_t advanceColumn(std::uint8_t column, char c) {
+  auto byte = static_cast<unsigned char>(c);
+  if (byte == '\r') return 0;
+  if (byte >= 32) return static_cast<std::uint8_t>(column + 1);
+  return column;
+}
+
+}  // namespace
+
+bool isLogDate(std::string_view text) { return matchesPattern(text, "99-99-9999"); }
+bool isLogTime(std::string_view text) { return matchesPattern(text, "99:99:99"); }
+
+std::optional<std::string> isoTime(const LogStamp& stamp) {
+  if (!isLogDate(stamp.date) || !isLogTime(stamp.time)) return std::nullopt;
+  const std::string_view date = stamp.date;
+  const std::string_view time = stamp.time;
+  int month = digitsAt(date, 0, 2);
+  int day = digitsAt(date, 3, 2);
+  int year = digitsAt(date, 6, 4);
+  if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) return std::nullopt;
+  if (digitsAt(time, 0, 2) > 23 || digitsAt(time, 3, 2) > 59 || digitsAt(time, 6, 2) > 59) {
+    return std::nullopt;
+  }
+  std::string iso;
+  iso.reserve(19);
+  iso.append(date.substr(6, 4)).append("-").append(date.substr(0, 2)).append("-");
+  iso.append(date.substr(3, 2)).append("T").append(time);
+  return iso;
+}
+
+bool ItemReader::literal(std::string_view text) {
+  if (line_.substr(pos_).substr(0, text.size()) != text) return false;
+  skip(text.size());
+  return true;
+}
+
+std::optional<std::string_view> ItemReader::zoneItem(std::optional<std::size_t> endAt) {
+  std::uint8_t column = column_;
+  for (std::size_t end = pos_; end <= line_.size(); ++end) {
+    if (end > pos_) column = advanceColumn(column, line_[end - 1]);
+    std::size_t pad = kZoneWidth - column % kZoneWidth;
+    if (endAt && end + pad != *endAt) continue;
+    // The byte after the item is looked at first: most places end no item.
+    if (end + pad > line_.size() || line_[end] != ' ' ||
+        line_.substr(end, pad).find_first_not_of(' ') != std::string_view::npos) {
+      continue;
+    }
+    std::string_view item = line_.substr(pos_, end - pos_);
+    column_ = static_cast<std::uint8_t>(column + pad);
+    pos_ = end + pad;
+    return item;
+  }
+  return std::nullopt;
+}
+
+std::string_view ItemReader::rest() {
+  std::string_view text = line_.substr(pos_);
+  skip(text.size());
+  return text;
+}
+
+void ItemReader::skip(std::size_t count) {
+  for (std::size_t i = 0; i < count && pos_ < line_.size(); ++i) {
+    column_ = advanceColumn(column_, line_[pos_++]);
+  }
+}
+
+std::optional<LogStamp> readStamp(ItemReader& reader) {
+  std::optional<std::string_view> date = reader.zoneItem();
+  if (!date || !isLogDate(*date)) return std::nullopt;
+  std::string_view time = reader.rest();
+  if (!isLogTime(time)) return std::nullopt;
+  return LogStamp{std::string(*date), std::string(time)};
+}
+
+}  // namespace coursh
