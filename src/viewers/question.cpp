@@ -9,6 +9,7 @@
 #include "logs/log_records.h"
 #include "logs/trail.h"
 #include "navigation/dispatcher.h"
+#include "program/author_text.h"
 #include "program/program_state.h"
 #include "services/console/keys.h"
 #include "viewers/jump_words.h"
@@ -23,8 +24,7 @@ constexpr std::string_view kSelectionPrompt = "ENTER YOUR SELECTION";
 constexpr std::string_view kMorePrompt = "      --> FOR MORE INFORMATION OR 'ESC'";
 
 bool hasMoreInformation(const Question& question) {
-  return !question.blocks[question.selectedAnswer]
-              .moreAction.kind.empty();
+  return !question.blocks[question.selectedAnswer].moreAction.kind.empty();
 }
 
 void drawBlock(Program& program, const QuestionBlock& block) {
@@ -32,8 +32,7 @@ void drawBlock(Program& program, const QuestionBlock& block) {
   Console& console = program.console;
   console.setColors(colors.questionForeground, colors.questionBackground);
   console.clearScreen();
-  for (int j = 1; j <= kBlockLines; ++j)
-    console.writeLine(block.lines[j]);
+  for (int j = 1; j <= kBlockLines; ++j) writeAuthorLine(program, block.lines[j]);
   console.writeLine("");
 }
 

@@ -11,6 +11,7 @@
 #include "logs/log_records.h"
 #include "logs/trail.h"
 #include "navigation/dispatcher.h"
+#include "program/author_text.h"
 #include "program/program_state.h"
 #include "services/base/ascii.h"
 #include "services/console/keys.h"
@@ -50,9 +51,7 @@ bool hasJumpWords(const ProgramState& state) {
 }
 
 // Inside a sequence or a question the reader only pages, takes notes and ends.
-bool isGuided(const ProgramState& state) {
-  return state.sequenceRunning || state.questionRunning;
-}
+bool isGuided(const ProgramState& state) { return state.sequenceRunning || state.questionRunning; }
 
 // The 218th line of a long file is read and then stands for the empty line; nothing after it
 // is read.
@@ -111,7 +110,7 @@ void drawPage(Program& program, TextPage& page) {
       break;
     }
     if (line.starts_with(kColourPrefix)) applyColourLine(console, line);
-    console.writeLine(line);
+    writeAuthorLine(program, line);
     console.setForeground(colors.textForeground);
   }
   if (hasJumpWords(state) && !isGuided(state)) {
