@@ -62,6 +62,8 @@ void runCommand(Services& services, std::string_view commandLine) {
   commandLine = commandLine.substr(0, lineEnd);
   if (commandLine.size() > kMaxCommandLength) raiseError(kIllegalFunctionCall);
   services.music.stop();
+  // The command may rename files, or change the directory that relative names are taken from.
+  services.files.names().forget();
   System::LocationChange change = services.system.changeLocationByCommand(commandLine);
   if (change.handled) {
     if (!change.message.empty()) services.console.writeLine(change.message);
