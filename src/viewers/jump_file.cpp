@@ -19,14 +19,13 @@ void loadJumpFile(Program& program, JumpBox& box) {
     state.inputLine = files.readLine(kContentChannel);
     splitLine(program);
     if (p <= kMaxJumpEntries) {
-      box.entries[p] = {
-          std::move(label), {state.fields[1], state.fields[2], state.fields[3]}};
+      box.entries[p] = {std::move(label), {state.fields[1], state.fields[2], state.fields[3]}};
     }
     read = p;
+    box.entryCount = std::min(read, kMaxJumpEntries);
     if (p == kJumpEntriesRead) break;
   }
   files.closeChannel(kContentChannel);
-  box.entryCount = std::min(read, kMaxJumpEntries);
 }
 
 }  // namespace coursh

@@ -20,12 +20,10 @@
 namespace coursh {
 namespace {
 
-constexpr int kPageRows = 22;
 constexpr int kPromptRow = 25;
 // F8 copies the line above the screen and the twelve below it.
 constexpr int kNotesCopyLines = 13;
 
-constexpr std::string_view kPageBreak = "/page";
 constexpr std::string_view kColourPrefix = "/c";
 constexpr std::string_view kNoJumpWords = "x";
 constexpr std::string_view kBottomLine =
