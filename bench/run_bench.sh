@@ -3,20 +3,21 @@
 # median of its runs with the lowest and highest value. It only reports; nothing here fails on a
 # figure, only on a measurement that could not be made.
 #
-# usage: bench/run_bench.sh BUILD_DIR [replay] [terminal] [start] [idle]    (all four by default)
-# BENCH_RUNS (5), BENCH_START_RUNS (11), BENCH_IDLE_RUNS (3) and BENCH_KEYS (100000) set the size.
+# usage: bench/run_bench.sh BUILD_DIR [replay] [terminal] [start] [idle] [check]   (all by default)
+# BENCH_RUNS (5), BENCH_START_RUNS (11), BENCH_IDLE_RUNS (3), BENCH_KEYS (100000) and
+# BENCH_CHECK_FILES (10001) set the size.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
-[ $# -ge 1 ] || { echo "usage: $0 BUILD_DIR [replay] [terminal] [start] [idle]" >&2; exit 2; }
+[ $# -ge 1 ] || { echo "usage: $0 BUILD_DIR [replay] [terminal] [start] [idle] [check]" >&2; exit 2; }
 build=$(cd "$1" && pwd)
 shift
-figures=" ${*:-replay terminal start idle} "
+figures=" ${*:-replay terminal start idle check} "
 for figure in $figures; do
   case $figure in
-    replay | terminal | start | idle) ;;
-    *) echo "$0: unknown figure '$figure' (replay, terminal, start, idle)" >&2; exit 2 ;;
+    replay | terminal | start | idle | check) ;;
+    *) echo "$0: unknown figure '$figure' (replay, terminal, start, idle, check)" >&2; exit 2 ;;
   esac
 done
 
@@ -24,6 +25,7 @@ runs=${BENCH_RUNS:-5}
 start_runs=${BENCH_START_RUNS:-11}
 idle_runs=${BENCH_IDLE_RUNS:-3}
 keys_wanted=${BENCH_KEYS:-100000}
+check_files=${BENCH_CHECK_FILES:-10001}
 
 coursh=$build/coursh
 driver=$build/bench/pty_driver
@@ -237,6 +239,56 @@ measure_idle() {
 }
 
 # ---------------------------------------------------------------------------------------------
+# 5. --check on a course of many files, with its names on disk in lower case and in capitals.
+
+# make_check_course DIR lower|upper: a subject and a chain of menus, each with 15 texts and the
+# next menu, FILES files in all; the action lines name every file in lower case, as authors write
+# them, and "upper" gives the files capital names on disk, as a course copied from an old disk.
+make_check_course() {
+  local dir=$1 case=$2
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  awk -v dir="$dir" -v files="$check_files" -v upper="$([ "$case" = upper ] && echo 1 || echo 0)" '
+    function name(n) { return upper ? toupper(n) : n }
+    function put(file, text) { printf "%s", text > (dir "/" name(file)); close(dir "/" name(file)) }
+    BEGIN {
+      menus = int((files - 1) / 16)
+      put("subject.dat", "start menu m1.mnu\r\nmenu.notes1\r\nmenu.notes2\r\n")
+      made = 1
+      for (m = 1; m <= menus; m++) {
+        text = "MENU " m "\r\nChoose a letter\r\n"
+        for (t = 1; t <= 15 && made + 1 < files; t++) {
+          file = "t" m "-" t ".txt"
+          put(file, "Text " m "-" t "\r\nA second line.\r\n")
+          text = text "Text " t "\r\ntext," file ",x\r\n"
+          made++
+        }
+        if (m < menus) text = text "Next\r\nmenu,m" (m + 1) ".mnu\r\n"
+        put("m" m ".mnu", text)
+        made++
+      }
+    }'
+}
+
+measure_check() {
+  note "check: --check on $check_files files in lower case and in capitals, $runs runs each"
+  make_check_course "$work/check-lower" lower
+  make_check_course "$work/check-upper" upper
+  local case
+  for ((run = 1; run <= runs; run++)); do
+    for case in lower upper; do
+      (cd "$work/check-$case" && "$timed" -- "$coursh" --check subject.dat) </dev/null \
+        >"$work/check.txt"
+      if ! grep -q '^status 0$' "$work/check.txt"; then
+        unavailable "check_$case" "coursh --check ended with $(grep '^status' "$work/check.txt")"
+        return
+      fi
+      awk '$1 == "wall_us" { printf "ms %.1f\n", $2 / 1000 }' "$work/check.txt" | record "check_$case"
+    done
+  done
+}
+
+# ---------------------------------------------------------------------------------------------
 # The table.
 
 # summary NAME: "median lowest highest" of a result, nothing when there is none.
@@ -260,7 +312,8 @@ with_spread() {
 }
 
 # row FIGURE OURS THEIRS RULE TARGET: OURS and THEIRS are result names ("" for none); RULE says how
-# the figure meets its target: atleast:N, fewer, half, notslower, zero or none.
+# the figure meets its target: atleast:N, fewer, half, notslower, within:R (at most R times
+# THEIRS), zero or none.
 row() {
   local label=$1 ours=$2 theirs=$3 rule=$4 target=$5
   local mine="" other="" ratio="-" verdict="-" a b
@@ -286,6 +339,7 @@ row() {
       fewer) [ -n "$other" ] && verdict=$(awk -v a="$a" -v b="$b" 'BEGIN { print (a < b ? "met" : "MISSED") }') ;;
       half) [ -n "$other" ] && verdict=$(awk -v a="$a" -v b="$b" 'BEGIN { print (a <= b / 2 ? "met" : "MISSED") }') ;;
       notslower) [ -n "$other" ] && verdict=$(awk -v a="$a" -v b="$b" 'BEGIN { print (a <= b ? "met" : "MISSED") }') ;;
+      within:*) [ -n "$other" ] && verdict=$(awk -v a="$a" -v b="$b" -v r="${rule#within:}" 'BEGIN { print (a <= b * r ? "met" : "MISSED") }') ;;
       zero) verdict=$(awk -v a="$a" 'BEGIN { print (a == 0 ? "met" : "MISSED") }') ;;
     esac
   fi
@@ -326,6 +380,10 @@ print_table() {
     row "4 bytes written while waiting" coursh_idle.menu.bytes "" none "-"
     ;;
   esac
+  case $figures in *" check "*)
+    row "5 --check, capital names, ms (against lower)" check_upper.ms check_lower.ms within:1.5 "<= 1.5x"
+    ;;
+  esac
   if [ -s "$missing" ]; then
     echo
     echo "not measured:"
@@ -339,6 +397,7 @@ for figure in $figures; do
     terminal) measure_terminal ;;
     start) measure_start ;;
     idle) measure_idle ;;
+    check) measure_check ;;
   esac
 done
 print_table
