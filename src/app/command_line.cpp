@@ -270,10 +270,10 @@ Options:
                          headless: the date and time stand still there for the whole run
   --sound auto|alsa|wav:FILE|none
                          where tones go; auto is ALSA when a sound device opens, else none
-  --check                check the whole subject without a terminal: a line
+  --check [SUBJECT...]   check each subject without a terminal: a line
                          FILE:LINE: error: MESSAGE or FILE:LINE: warning: MESSAGE for
                          each fault, then a summary; status 0 without errors, 1 with
-                         errors, 2 when the subject file cannot be read
+                         errors, 2 when a subject file cannot be read
   --report [LOG]         print what each run in the activity log LOG (USER.DAT) did: its
                          start, the files opened with their times, the answers selected,
                          the visits to the command interpreter and external programs, and
