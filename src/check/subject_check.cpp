@@ -23,7 +23,7 @@ constexpr std::size_t kBindings = kBindingKeys.size();
 constexpr std::array<std::string_view, 7> kOtherKeys = {
     "start", "user.dat", "directory", "dospath", "user.notes", "monochrome", kEncodingKey};
 // What a UTF-8 editor may put before the first line; the first key is then no key.
-constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
+constexpr std::string_view kByteOrderMarkBytes = "\xef\xbb\xbf";
 
 // An unknown key this close to a colour or note key is taken for a misspelling of it.
 constexpr std::size_t kMisspellingDistance = 2;
@@ -197,7 +197,7 @@ bool checkSubject(CourseWalk& walk, const std::string& name, std::string& why) {
   walk.report.countFile(shown);
   warnOfBareLineFeeds(walk.report, shown, lines);
 
-  if (!lines.empty() && lines.front().starts_with(kByteOrderMark)) {
+  if (!lines.empty() && lines.front().starts_with(kByteOrderMarkBytes)) {
     walk.report.warning({shown, 1},
                         "the file begins with a byte order mark, which makes its first "
                         "line no setting: save the file without one");
