@@ -4,15 +4,15 @@
 # figure, only on a measurement that could not be made.
 #
 # usage: bench/run_bench.sh BUILD_DIR [FIGURE...]    (every figure by default)
-# Figures: replay, long-replay, terminal, start, quit, idle, crowd, report.
+# Figures: replay, long-replay, terminal, start, quit, idle, crowd, report, check.
 # BENCH_RUNS (5), BENCH_START_RUNS (11), BENCH_IDLE_RUNS (3), BENCH_KEYS (100000), BENCH_LONG_KEYS
 # (1000000), BENCH_LEARNERS (200), BENCH_REPORT_RUNS (3) and BENCH_REPORT_MB (1000, the size of the
-# large log) set the size.
+# large log) and BENCH_CHECK_FILES (10001) set the size.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
-all_figures="replay long-replay terminal start quit idle crowd report"
+all_figures="replay long-replay terminal start quit idle crowd report check"
 [ $# -ge 1 ] || { echo "usage: $0 BUILD_DIR [FIGURE...] ($all_figures)" >&2; exit 2; }
 build=$(cd "$1" && pwd)
 shift
@@ -32,6 +32,7 @@ long_keys_wanted=${BENCH_LONG_KEYS:-1000000}
 learners=${BENCH_LEARNERS:-200}
 report_runs=${BENCH_REPORT_RUNS:-3}
 report_mb=${BENCH_REPORT_MB:-1000}
+check_files=${BENCH_CHECK_FILES:-10001}
 
 coursh=$build/coursh
 driver=$build/bench/pty_driver
@@ -296,7 +297,7 @@ measure_idle() {
 }
 
 # ---------------------------------------------------------------------------------------------
-# 5. The teacher's report of large logs and of many logs, against awk over the same bytes.
+# 6. The teacher's report of large logs and of many logs, against awk over the same bytes.
 
 # timed SOURCE COMMAND...: one run to its end, output thrown away; its wall time in seconds and its
 # peak resident set recorded under SOURCE.
@@ -357,6 +358,56 @@ measure_report() {
 }
 
 # ---------------------------------------------------------------------------------------------
+# 7. --check on a course of many files, with its names on disk in lower case and in capitals.
+
+# make_check_course DIR lower|upper: a subject and a chain of menus, each with 15 texts and the
+# next menu, FILES files in all; the action lines name every file in lower case, as authors write
+# them, and "upper" gives the files capital names on disk, as a course copied from an old disk.
+make_check_course() {
+  local dir=$1 case=$2
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  awk -v dir="$dir" -v files="$check_files" -v upper="$([ "$case" = upper ] && echo 1 || echo 0)" '
+    function name(n) { return upper ? toupper(n) : n }
+    function put(file, text) { printf "%s", text > (dir "/" name(file)); close(dir "/" name(file)) }
+    BEGIN {
+      menus = int((files - 1) / 16)
+      put("subject.dat", "start menu m1.mnu\r\nmenu.notes1\r\nmenu.notes2\r\n")
+      made = 1
+      for (m = 1; m <= menus; m++) {
+        text = "MENU " m "\r\nChoose a letter\r\n"
+        for (t = 1; t <= 15 && made + 1 < files; t++) {
+          file = "t" m "-" t ".txt"
+          put(file, "Text " m "-" t "\r\nA second line.\r\n")
+          text = text "Text " t "\r\ntext," file ",x\r\n"
+          made++
+        }
+        if (m < menus) text = text "Next\r\nmenu,m" (m + 1) ".mnu\r\n"
+        put("m" m ".mnu", text)
+        made++
+      }
+    }'
+}
+
+measure_check() {
+  note "check: --check on $check_files files in lower case and in capitals, $runs runs each"
+  make_check_course "$work/check-lower" lower
+  make_check_course "$work/check-upper" upper
+  local case
+  for ((run = 1; run <= runs; run++)); do
+    for case in lower upper; do
+      (cd "$work/check-$case" && "$timed" -- "$coursh" --check subject.dat) </dev/null \
+        >"$work/check.txt"
+      if ! grep -q '^status 0$' "$work/check.txt"; then
+        unavailable "check_$case" "coursh --check ended with $(grep '^status' "$work/check.txt")"
+        return
+      fi
+      awk '$1 == "wall_us" { printf "ms %.1f\n", $2 / 1000 }' "$work/check.txt" | record "check_$case"
+    done
+  done
+}
+
+# ---------------------------------------------------------------------------------------------
 # The table.
 
 # summary NAME: "median lowest highest" of a result, nothing when there is none.
@@ -380,7 +431,8 @@ with_spread() {
 }
 
 # row FIGURE OURS THEIRS RULE TARGET: OURS and THEIRS are result names ("" for none); RULE says how
-# the figure meets its target: atleast:N, fewer, half, notslower, zero or none.
+# the figure meets its target: atleast:N, atmost:N, fewer, half, notslower, ratio:R (at most R
+# times THEIRS), zero or none.
 row() {
   local label=$1 ours=$2 theirs=$3 rule=$4 target=$5
   local mine="" other="" ratio="-" verdict="-" a b
@@ -470,14 +522,18 @@ print_table() {
     ;;
   esac
   case $figures in *" report "*)
-    row "5 report of ${report_mb} MB, text, s (against awk)" report_text.s report_awk.s ratio:2 "<= 2 awk"
-    row "5 report of ${report_mb} MB, csv, s (against awk)" report_csv.s report_awk.s ratio:3 "<= 3 awk"
-    row "5 report of ${report_mb} MB, json, s (against awk)" report_json.s report_awk.s ratio:3 "<= 3 awk"
-    row "5 peak RSS, text, kB (against awk)" report_text.kb report_awk.kb atmost:51200 "< 50 MB"
-    row "5 peak RSS, csv, kB (against awk)" report_csv.kb report_awk.kb atmost:51200 "< 50 MB"
-    row "5 peak RSS, json, kB (against awk)" report_json.kb report_awk.kb atmost:51200 "< 50 MB"
-    row "5 ${report_mb} logs of 1 MB, csv, s (against 1 log)" report_class.s report_csv.s ratio:1.25 "linear"
-    row "5 ${report_mb} logs of 1 MB, peak RSS, kB" report_class.kb "" atmost:51200 "< 50 MB"
+    row "6 report of ${report_mb} MB, text, s (against awk)" report_text.s report_awk.s ratio:2 "<= 2 awk"
+    row "6 report of ${report_mb} MB, csv, s (against awk)" report_csv.s report_awk.s ratio:3 "<= 3 awk"
+    row "6 report of ${report_mb} MB, json, s (against awk)" report_json.s report_awk.s ratio:3 "<= 3 awk"
+    row "6 peak RSS, text, kB (against awk)" report_text.kb report_awk.kb atmost:51200 "< 50 MB"
+    row "6 peak RSS, csv, kB (against awk)" report_csv.kb report_awk.kb atmost:51200 "< 50 MB"
+    row "6 peak RSS, json, kB (against awk)" report_json.kb report_awk.kb atmost:51200 "< 50 MB"
+    row "6 ${report_mb} logs of 1 MB, csv, s (against 1 log)" report_class.s report_csv.s ratio:1.25 "linear"
+    row "6 ${report_mb} logs of 1 MB, peak RSS, kB" report_class.kb "" atmost:51200 "< 50 MB"
+    ;;
+  esac
+  case $figures in *" check "*)
+    row "7 --check, capital names, ms (against lower)" check_upper.ms check_lower.ms ratio:1.5 "<= 1.5x"
     ;;
   esac
   if [ -s "$missing" ]; then
@@ -497,6 +553,7 @@ for figure in $figures; do
     idle) measure_idle ;;
     crowd) measure_crowd ;;
     report) measure_report ;;
+    check) measure_check ;;
   esac
 done
 print_table

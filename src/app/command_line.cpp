@@ -254,10 +254,10 @@ Options:
                          headless: the date and time stand still there for the whole run
   --sound auto|alsa|wav:FILE|none
                          where tones go; auto is ALSA when a sound device opens, else none
-  --check                check the whole subject without a terminal: a line
+  --check [SUBJECT...]   check each subject without a terminal: a line
                          FILE:LINE: error: MESSAGE or FILE:LINE: warning: MESSAGE for
                          each fault, then a summary; status 0 without errors, 1 with
-                         errors, 2 when the subject file cannot be read
+                         errors, 2 when a subject file cannot be read
   --report [LOG...]      one report of the logs (USER.DAT when none is named), each
                          named with the login name of its owner: for each run of an
                          activity log its start, the files opened with their times, the

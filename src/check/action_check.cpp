@@ -5,6 +5,7 @@
 #include <string>
 
 #include "check/course_walk.h"
+#include "services/base/text_ops.h"
 #include "services/system/system.h"
 
 namespace coursh {
@@ -17,9 +18,21 @@ constexpr std::array<std::string_view, 5> kFileKinds = {"menu", "sequence", "tex
                                                         "music"};
 constexpr std::array<std::string_view, 4> kOtherKinds = {"batch", "shellp", "shell", "quit"};
 
-void checkCommandLength(CourseWalk& walk, const std::string& command, const SourcePlace& from) {
-  if (command.size() <= kMaxCommandLength) return;
-  walk.report.error(from, "the command is " + std::to_string(command.size()) +
+// The command as the interpreter gets it: up to its first line end, which a LF-ended line of a
+// file of CR LF lines carries into the command together with the lines after it.
+void checkCommandLine(CourseWalk& walk, const std::string& command, const SourcePlace& from) {
+  const std::size_t lineEnd = command.find_first_of("\r\n");
+  const std::string run = command.substr(0, lineEnd);
+  if (lineEnd == 0) {
+    walk.report.error(from, "the command begins with a line end: nothing is run");
+    return;
+  }
+  if (lineEnd != std::string::npos) {
+    walk.report.error(from, "the command runs on past a line end (a LF without its CR): only " +
+                                quotedName(run) + " is run");
+  }
+  if (run.size() <= kMaxCommandLength) return;
+  walk.report.error(from, "the command is " + std::to_string(run.size()) +
                               " bytes long, longer than " + std::to_string(kMaxCommandLength));
 }
 
@@ -44,14 +57,47 @@ void checkQuestionAction(CourseWalk& walk, const Action& action, const SourcePla
   followJumpFile(walk, action.extra, from);
 }
 
+bool isSeparator(char c) { return c == ' ' || c == ','; }
+
+// Where the field of the word "shellp" ends on a line whose first or second field it is, or npos.
+std::size_t endOfShellp(std::string_view line, bool& second) {
+  std::size_t at = 0;
+  for (int field = 1; field <= 2; ++field) {
+    const std::size_t start = at;
+    while (at < line.size() && !isSeparator(line[at])) ++at;
+    if (line.substr(start, at - start) == "shellp") {
+      second = field == 2;
+      return at;
+    }
+    while (at < line.size() && isSeparator(line[at])) ++at;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
+
+void checkCommandCut(CourseWalk& walk, std::string_view line, const Action& action,
+                     const SourcePlace& place) {
+  if (action.kind != "shellp") return;
+  const std::string folded = lowerCase(line);
+  bool second = false;
+  std::size_t after = endOfShellp(folded, second);
+  if (after == std::string_view::npos) return;
+  while (after < folded.size() && isSeparator(folded[after])) ++after;
+  const std::string meant = folded.substr(after);
+  // A binding line hands on the separator after "shellp" too; a blank there does no harm.
+  if (action.file == (second ? " " + meant : meant)) return;
+  walk.report.warning(place, "the command is cut from a fixed column of the line and runs as " +
+                                 quotedName(action.file) + ", not as " + quotedName(meant) +
+                                 ": write the words up to the command with one blank after each");
+}
 
 void checkAction(CourseWalk& walk, const Action& action, const SourcePlace& from, bool inSequence) {
   const std::string& kind = action.kind;
   // An unbound key, an empty step: nothing to carry out.
   if (kind.empty()) return;
   if (isOneOf(kind, kOtherKinds)) {
-    if (kind == "batch" || kind == "shellp") checkCommandLength(walk, action.file, from);
+    if (kind == "batch" || kind == "shellp") checkCommandLine(walk, action.file, from);
     return;
   }
   if (!isOneOf(kind, kFileKinds)) {

@@ -31,7 +31,7 @@ void CheckReport::countFile(const std::string& shownName) {
   fileOrder_.emplace(shownName, filesChecked_);
 }
 
-std::string CheckReport::text() const {
+std::string CheckReport::diagnosticsText() const {
   auto order = [&](const std::string& file) {
     auto known = fileOrder_.find(file);
     return known == fileOrder_.end() ? filesChecked_ + 1 : known->second;
@@ -48,10 +48,16 @@ std::string CheckReport::text() const {
     out += diagnostic.severity == Severity::Error ? "error: " : "warning: ";
     out += printableText(diagnostic.message) + "\n";
   }
-  out += counted(filesChecked_, "file", "files") + " checked, " +
-         counted(errors_, "error", "errors") + ", " + counted(warnings_, "warning", "warnings") +
-         "\n";
   return out;
+}
+
+std::string CheckReport::text() const {
+  return diagnosticsText() + summaryText(filesChecked_, errors_, warnings_) + "\n";
+}
+
+std::string summaryText(int files, int errors, int warnings) {
+  return counted(files, "file", "files") + " checked, " + counted(errors, "error", "errors") +
+         ", " + counted(warnings, "warning", "warnings");
 }
 
 std::string quotedName(std::string_view text) { return "\"" + std::string(text) + "\""; }

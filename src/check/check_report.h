@@ -37,8 +37,10 @@ class CheckReport {
   int warnings() const { return warnings_; }
   int filesChecked() const { return filesChecked_; }
 
-  // Every diagnostic line and the summary; bytes from the files come out escaped.
+  // Every diagnostic line, bytes from the files escaped, and the summary.
   std::string text() const;
+  // The diagnostic lines alone.
+  std::string diagnosticsText() const;
 
  private:
   std::vector<Diagnostic> diagnostics_;
@@ -47,6 +49,9 @@ class CheckReport {
   int filesChecked_ = 0;
   std::map<std::string, int> fileOrder_;
 };
+
+// "9 files checked, 2 errors, 1 warning"
+std::string summaryText(int files, int errors, int warnings);
 
 // A name or a kind from an author's file, quoted for a message.
 std::string quotedName(std::string_view text);

@@ -6,20 +6,12 @@
 #include <utility>
 
 #include "services/base/program_end.h"
-#include "services/files/path_lookup.h"
 
 namespace coursh {
 namespace {
 
 bool isMissing(const FatalError& error) {
   return error.message == kFileNotFound || error.message == kPathNotFound;
-}
-
-// The whole path of the file that a name means here, found as the program finds it.
-std::filesystem::path wholePath(const std::string& name) {
-  PathLookup lookup = lookupPath(name);
-  std::error_code error;
-  return std::filesystem::absolute(lookup.found ? lookup.path : name, error).lexically_normal();
 }
 
 }  // namespace
@@ -59,9 +51,22 @@ std::string_view roleName(FileRole role) {
 
 CourseWalk::CourseWalk(Program& checkedProgram, CheckReport& checkReport,
                        std::filesystem::path startDirectory)
-    : program(checkedProgram), report(checkReport), startDirectory_(std::move(startDirectory)) {}
+    : program(checkedProgram), report(checkReport), startDirectory_(std::move(startDirectory)) {
+  directoryChanged();
+}
 
-std::string CourseWalk::visitKey(FileRole role, const std::string& name) const {
+void CourseWalk::directoryChanged() {
+  std::error_code error;
+  currentDirectory_ = std::filesystem::current_path(error);
+}
+
+std::filesystem::path CourseWalk::wholePath(const std::string& name) {
+  std::filesystem::path path = program.files.names().lookup(name).path;
+  if (path.is_relative()) path = currentDirectory_ / path;
+  return path.lexically_normal();
+}
+
+std::string CourseWalk::visitKey(FileRole role, const std::string& name) {
   return std::to_string(static_cast<int>(role)) + ":" + wholePath(name).string();
 }
 
@@ -69,7 +74,7 @@ bool CourseWalk::firstVisit(FileRole role, const std::string& name) {
   return visited_.insert(visitKey(role, name)).second;
 }
 
-SourcePlace CourseWalk::placeIn(const std::string& name, int line) const {
+SourcePlace CourseWalk::placeIn(const std::string& name, int line) {
   std::string shown = wholePath(name).lexically_proximate(startDirectory_).generic_string();
   return {shown.empty() ? name : shown, line < 1 ? 1 : line};
 }

@@ -52,7 +52,9 @@ class CourseWalk {
   // True the first time a file is met in this role.
   bool firstVisit(FileRole role, const std::string& name);
   // The place of a line of a file, named as the author finds it from where the checker started.
-  SourcePlace placeIn(const std::string& name, int line) const;
+  SourcePlace placeIn(const std::string& name, int line);
+  // After the subject's "directory" setting moved the checked program elsewhere.
+  void directoryChanged();
 
   void follow(PendingFile file) { pending_.push_back(std::move(file)); }
   // Checks every menu, sequence and jump file still to follow, and what they lead to.
@@ -61,9 +63,13 @@ class CourseWalk {
   std::map<std::string, QuestionFacts> questions;
 
  private:
-  std::string visitKey(FileRole role, const std::string& name) const;
+  std::string visitKey(FileRole role, const std::string& name);
+  // The whole path of the file a name means here, found as the program finds it.
+  std::filesystem::path wholePath(const std::string& name);
 
   std::filesystem::path startDirectory_;
+  // Where relative names are taken from, asked of the system once and not for every name.
+  std::filesystem::path currentDirectory_;
   std::set<std::string> visited_;
   std::deque<PendingFile> pending_;
 };
@@ -89,6 +95,11 @@ std::string_view roleName(FileRole role);
 // The subject file: every setting line applied by the program's own code, then the checks of
 // the settings and of where they lead. False when the subject file cannot be read, with `why`.
 bool checkSubject(CourseWalk& walk, const std::string& name, std::string& why);
+
+// A "shellp" Action made from `line`: the command is cut from a fixed column, and a separator too
+// many before it moves the cut.
+void checkCommandCut(CourseWalk& walk, std::string_view line, const Action& action,
+                     const SourcePlace& place);
 
 // An Action written at `from`. Inside a sequence the text reader offers no jump words and a
 // "sequence" answer offers no more information.

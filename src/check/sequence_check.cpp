@@ -31,6 +31,7 @@ void checkSequenceFile(CourseWalk& walk, const PendingFile& file) {
   for (int step = 1; step <= sequence.stepCount; ++step) {
     const Action& action = sequence.steps[step];
     SourcePlace place = walk.placeIn(file.name, step);
+    checkCommandCut(walk, (*lines)[static_cast<std::size_t>(step - 1)], action, place);
     const bool last = step == sequence.stepCount;
     if (action.kind == "menu" || last) {
       if (action.kind == "menu" || action.kind == "sequence") {

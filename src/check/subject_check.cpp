@@ -9,27 +9,21 @@
 #include <vector>
 
 #include "check/course_walk.h"
+#include "check/setting_lines.h"
+#include "check/shown_text_check.h"
 #include "program/change_location.h"
 #include "program/line_splitter.h"
 #include "services/base/program_end.h"
-#include "services/console/screen.h"
 #include "startup/subject_file.h"
 
 namespace coursh {
 namespace {
 
 constexpr std::size_t kBindings = kBindingKeys.size();
-constexpr std::array<std::string_view, 6> kOtherKeys = {"start",   "user.dat",   "directory",
-                                                        "dospath", "user.notes", "monochrome"};
-
-// How the screens hand a colour to the console: the ".b" keys as backgrounds, the others as
-// foregrounds; "color.menu.j" is read and never used.
-enum class ColorUse { Foreground, Background, Unused };
-
-ColorUse useOf(const ColorKey& color) {
-  if (color.field == &ColorScheme::menuJumpForeground) return ColorUse::Unused;
-  return color.key.ends_with(".b") ? ColorUse::Background : ColorUse::Foreground;
-}
+constexpr std::array<std::string_view, 7> kOtherKeys = {
+    "start", "user.dat", "directory", "dospath", "user.notes", "monochrome", kEncodingKey};
+// What a UTF-8 editor may put before the first line; the first key is then no key.
+constexpr std::string_view kByteOrderMarkBytes = "\xef\xbb\xbf";
 
 // An unknown key this close to a colour or note key is taken for a misspelling of it.
 constexpr std::size_t kMisspellingDistance = 2;
@@ -87,15 +81,6 @@ std::optional<std::string_view> meantKey(std::string_view word) {
   return std::nullopt;
 }
 
-// Where each setting that matters after the file was last made.
-struct SettingLines {
-  bool anyStart = false;
-  int start = 0;
-  std::array<int, kBindings> bindings{};
-  std::array<int, kColorKeys.size()> colors{};
-  int directory = 0;
-};
-
 void checkKeyForm(CourseWalk& walk, const SourcePlace& place) {
   const ProgramState& state = walk.program.state;
   const std::string& key = state.fields[1];
@@ -125,6 +110,23 @@ void noteWhereSet(const ProgramState& state, int line, SettingLines& lines) {
   for (std::size_t i = 0; i < kColorKeys.size(); ++i) {
     if (key == kColorKeys[i].key || key == "monochrome") lines.colors[i] = line;
   }
+  for (std::size_t i = 0; i < kMenuNoteKeys.size(); ++i) {
+    if (key == kMenuNoteKeys[i]) lines.notes[i] = line;
+  }
+}
+
+// A value that the key does not know changes nothing, silently: a misspelt "off" leaves the log on.
+void checkValue(CourseWalk& walk, const SourcePlace& place) {
+  const ProgramState& state = walk.program.state;
+  const std::string& key = state.fields[1];
+  const std::string& value = state.fields[2];
+  std::string takes;
+  if (key == "user.dat" && value != "on" && value != "off") takes = "\"on\" or \"off\"";
+  if (key == "user.notes" && value != "off") takes = "only \"off\"";
+  if (key == kEncodingKey && value != kUtf8Encoding) takes = "only " + quotedName(kUtf8Encoding);
+  if (takes.empty()) return;
+  walk.report.warning(
+      place, quotedName(key) + " takes " + takes + ": " + quotedName(value) + " changes nothing");
 }
 
 void applyLine(CourseWalk& walk, const std::string& line, const SourcePlace& place,
@@ -140,6 +142,7 @@ void applyLine(CourseWalk& walk, const std::string& line, const SourcePlace& pla
                                  ": the program ends here");
   }
   noteWhereSet(program.state, place.line, lines);
+  checkValue(walk, place);
   try {
     applySettingLine(program);
   } catch (const ProgramEnd&) {
@@ -147,29 +150,10 @@ void applyLine(CourseWalk& walk, const std::string& line, const SourcePlace& pla
   } catch (const FatalError& error) {
     walk.report.error(place, "the program stops here with " + quotedName(error.message));
   }
-}
-
-// The console takes a foreground and a background within its own ranges and refuses the rest.
-bool consoleTakes(ColorUse use, int value) {
-  Screen screen;
-  try {
-    if (use == ColorUse::Foreground) screen.setColors(value, 0);
-    if (use == ColorUse::Background) screen.setColors(0, value);
-  } catch (const FatalError&) {
-    return false;
-  }
-  return true;
-}
-
-void checkColors(CourseWalk& walk, const std::string& shown, const SettingLines& lines) {
-  const ColorScheme& colors = walk.program.state.colors;
-  for (std::size_t i = 0; i < kColorKeys.size(); ++i) {
-    const ColorKey& color = kColorKeys[i];
-    const int value = colors.*color.field;
-    if (lines.colors[i] == 0 || consoleTakes(useOf(color), value)) continue;
-    walk.report.error({shown, lines.colors[i]}, "colour " + std::to_string(value) + " of " +
-                                                    quotedName(color.key) +
-                                                    " would be refused by the console");
+  for (std::size_t i = 0; i < kBindingKeys.size(); ++i) {
+    if (key == kBindingKeys[i]) {
+      checkCommandCut(walk, line, program.state.functionKeyBindings[i], place);
+    }
   }
 }
 
@@ -187,6 +171,7 @@ void changeToDirectory(CourseWalk& walk, const std::string& shown, const Setting
                       "the program stops here with " + quotedName(failure.message));
     return;
   }
+  walk.directoryChanged();
   if (!directory.empty() && std::filesystem::current_path(error) == before) {
     walk.report.warning(
         {shown, lines.directory},
@@ -212,11 +197,22 @@ bool checkSubject(CourseWalk& walk, const std::string& name, std::string& why) {
   walk.report.countFile(shown);
   warnOfBareLineFeeds(walk.report, shown, lines);
 
+  if (!lines.empty() && lines.front().starts_with(kByteOrderMarkBytes)) {
+    walk.report.warning({shown, 1},
+                        "the file begins with a byte order mark, which makes its first "
+                        "line no setting: save the file without one");
+  }
+
   SettingLines where;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     applyLine(walk, lines[i], {shown, static_cast<int>(i + 1)}, where);
   }
   checkColors(walk, shown, where);
+  checkNoteLines(walk, shown, where);
+  ShownTextCheck notes(walk, name);
+  for (std::size_t i = 0; i < where.notes.size(); ++i) {
+    if (where.notes[i] != 0) notes.line(where.notes[i], walk.program.state.menuNotes[i]);
+  }
   changeToDirectory(walk, shown, where);
 
   const ProgramState& state = walk.program.state;

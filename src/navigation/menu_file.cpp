@@ -34,10 +34,10 @@ void loadMenuFile(Program& program, Menu& menu) {
     state.inputLine = files.readLine(kContentChannel);
     splitLine(program);
     entry.action = entryAction(state);
+    menu.entryCount = n;
     if (n == kMaxMenuEntries) break;
   }
   files.closeChannel(kContentChannel);
-  menu.entryCount = n;
 }
 
 }  // namespace coursh

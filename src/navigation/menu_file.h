@@ -28,7 +28,7 @@ struct Menu {
 };
 
 // Reads `menuFile` into `menu`. A file that ends before its second title line or right after a
-// label fails with the file error of the read.
+// label fails with the file error of the read; the entries read whole until then are kept.
 void loadMenuFile(Program& program, Menu& menu);
 
 }  // namespace coursh

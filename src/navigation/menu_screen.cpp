@@ -10,6 +10,7 @@
 #include "navigation/about_screen.h"
 #include "navigation/dispatcher.h"
 #include "navigation/menu_file.h"
+#include "program/author_text.h"
 #include "program/program_state.h"
 #include "services/console/keys.h"
 
@@ -36,18 +37,18 @@ void drawMenu(Program& program, const Menu& menu) {
   console.setColors(colors.menuForeground, colors.menuBackground);
   console.clearScreen();
   console.moveCursor(kFirstTitleRow, 1);
-  console.writeLine(menu.title1);
-  console.writeLine(menu.title2);
+  writeAuthorLine(program, menu.title1);
+  writeAuthorLine(program, menu.title2);
   console.writeLine("");
   for (int i = 1; i <= menu.entryCount; ++i) {
     // The label is an item of its own, so a long one is placed by the console's item rule.
     const std::string prefix = std::string(" ") + entryLetter(i) + " - ";
     console.writeText(prefix);
-    console.writeLine(menu.entries[i].label);
+    writeAuthorLine(program, menu.entries[i].label);
   }
   console.moveCursor(kNotesRow, 1);
   console.setForeground(colors.menuNotesForeground);
-  for (const std::string& note : program.state.menuNotes) console.writeLine(note);
+  for (const std::string& note : program.state.menuNotes) writeAuthorLine(program, note);
 }
 
 // The two kinds the menu screen carries out itself rather than through the dispatcher.

@@ -19,6 +19,8 @@ void changeBy(Program& program, const std::string& line) {
     runCommand(program, line);
     return;
   }
+  // Relative names are taken from another directory now.
+  program.files.names().forget();
   if (!change.message.empty()) program.console.writeLine(change.message);
 }
 

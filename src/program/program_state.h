@@ -58,6 +58,10 @@ struct ProgramState {
   std::array<std::string, 4> menuNotes = {"F1 - PROGRAM HELP MENU", "F2 - SUBJECT MAIN MENU",
                                           "F9 - SHELL TO DOS", "F10- QUIT"};
   ColorScheme colors;
+  // "encoding utf-8" in the subject file: the menus, texts, questions, jump words and note lines of
+  // the course are UTF-8, shown through the glyphs of code page 437. The files' bytes stay as
+  // they are everywhere else (names, log records).
+  bool textInUtf8 = false;
   // F1 to F4 at positions 0 to 3.
   std::array<Action, 4> functionKeyBindings;
   Action currentAction;

@@ -43,8 +43,16 @@ void closeEverything(Services& services) noexcept {
 }
 
 void runCommand(Services& services, std::string_view commandLine) {
+  // A command line ends at its first line-end byte. A file that mixes LF and CR LF line ends puts
+  // a LF-ended line and the lines after it into one command, which the interpreter would run one
+  // by one; and a command that began with its line end is no request for the interactive one.
+  const std::size_t lineEnd = commandLine.find_first_of("\r\n");
+  if (lineEnd == 0) return;
+  commandLine = commandLine.substr(0, lineEnd);
   if (commandLine.size() > kMaxCommandLength) raiseError(kIllegalFunctionCall);
   services.music.stop();
+  // The command may rename files, or change the directory that relative names are taken from.
+  services.files.names().forget();
   System::LocationChange change = services.system.changeLocationByCommand(commandLine);
   if (change.handled) {
     if (!change.message.empty()) services.console.writeLine(change.message);

@@ -21,8 +21,9 @@ struct Services {
   Trace& trace;
 };
 
-// runCommand: at most 124 bytes; an empty line starts the interactive interpreter. Music stops
-// first, the terminal is handed back while it runs, and the screen is painted again afterwards.
+// runCommand: at most 124 bytes, up to its first CR or LF; an empty line starts the interactive
+// interpreter. Music stops first, the terminal is handed back while it runs, and the screen is
+// painted again afterwards.
 void runCommand(Services& services, std::string_view commandLine);
 
 // endProgram: closes every channel and throws ProgramEnd; the entry point restores the terminal.

@@ -92,7 +92,8 @@ void applySettingLine(Program& program) {
       return;
     }
   }
-  if (key == "monochrome") applyMonochrome(state.colors);
+  if (key == "monochrome") return applyMonochrome(state.colors);
+  if (key == kEncodingKey && state.fields[2] == kUtf8Encoding) state.textInUtf8 = true;
 }
 
 }  // namespace coursh

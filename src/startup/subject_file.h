@@ -13,6 +13,11 @@ namespace coursh {
 inline constexpr std::array<std::string_view, 4> kBindingKeys = {"f1file", "f2file", "f3file",
                                                                  "f4file"};
 
+// "encoding utf-8": the course's text is UTF-8 (a key of this platform; older subjects never
+// carry it, and their files are code page 437).
+inline constexpr std::string_view kEncodingKey = "encoding";
+inline constexpr std::string_view kUtf8Encoding = "utf-8";
+
 // A colour setting, the field it sets and the value that "monochrome" gives it.
 struct ColorKey {
   std::string_view key;

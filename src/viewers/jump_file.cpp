@@ -22,10 +22,10 @@ void loadJumpFile(Program& program, JumpBox& box) {
       box.entries[p] = {std::move(label), {state.fields[1], state.fields[2], state.fields[3]}};
     }
     read = p;
+    box.entryCount = std::min(read, kMaxJumpEntries);
     if (p == kJumpEntriesRead) break;
   }
   files.closeChannel(kContentChannel);
-  box.entryCount = std::min(read, kMaxJumpEntries);
 }
 
 }  // namespace coursh

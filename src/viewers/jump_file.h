@@ -24,7 +24,8 @@ struct JumpBox {
   int entryCount = 0;
 };
 
-// Reads `jumpFile` into `box`. A label on the last line of the file fails as a read past its end.
+// Reads `jumpFile` into `box`. A label on the last line of the file fails as a read past its end;
+// the entries read whole until then are kept.
 void loadJumpFile(Program& program, JumpBox& box);
 
 }  // namespace coursh

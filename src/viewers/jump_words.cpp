@@ -8,6 +8,7 @@
 
 #include "logs/log_records.h"
 #include "navigation/dispatcher.h"
+#include "program/author_text.h"
 #include "program/program_state.h"
 #include "services/console/keys.h"
 #include "services/console/screen.h"
@@ -51,7 +52,7 @@ void drawBox(Program& program, const JumpBox& box) {
   for (int j = 1; j <= n; ++j) {
     // The label is an item of its own: one too long for the row goes to the next.
     console.writeText(std::string(1, entryLetter(j)) + " - ");
-    console.writeLine(box.entries[j].label);
+    writeAuthorLine(program, box.entries[j].label);
   }
   console.setForeground(colors.jumpMessageForeground);
   console.writeLine(nulls);

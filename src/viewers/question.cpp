@@ -9,6 +9,7 @@
 #include "logs/log_records.h"
 #include "logs/trail.h"
 #include "navigation/dispatcher.h"
+#include "program/author_text.h"
 #include "program/program_state.h"
 #include "services/console/keys.h"
 #include "viewers/jump_words.h"
@@ -31,7 +32,7 @@ void drawBlock(Program& program, const QuestionBlock& block) {
   Console& console = program.console;
   console.setColors(colors.questionForeground, colors.questionBackground);
   console.clearScreen();
-  for (int j = 1; j <= kBlockLines; ++j) console.writeLine(block.lines[j]);
+  for (int j = 1; j <= kBlockLines; ++j) writeAuthorLine(program, block.lines[j]);
   console.writeLine("");
 }
 

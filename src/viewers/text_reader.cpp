@@ -11,6 +11,7 @@
 #include "logs/log_records.h"
 #include "logs/trail.h"
 #include "navigation/dispatcher.h"
+#include "program/author_text.h"
 #include "program/program_state.h"
 #include "services/base/ascii.h"
 #include "services/console/keys.h"
@@ -19,12 +20,10 @@
 namespace coursh {
 namespace {
 
-constexpr int kPageRows = 22;
 constexpr int kPromptRow = 25;
 // F8 copies the line above the screen and the twelve below it.
 constexpr int kNotesCopyLines = 13;
 
-constexpr std::string_view kPageBreak = "/page";
 constexpr std::string_view kColourPrefix = "/c";
 constexpr std::string_view kNoJumpWords = "x";
 constexpr std::string_view kBottomLine =
@@ -109,7 +108,7 @@ void drawPage(Program& program, TextPage& page) {
       break;
     }
     if (line.starts_with(kColourPrefix)) applyColourLine(console, line);
-    console.writeLine(line);
+    writeAuthorLine(program, line);
     console.setForeground(colors.textForeground);
   }
   if (hasJumpWords(state) && !isGuided(state)) {

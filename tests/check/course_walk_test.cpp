@@ -28,11 +28,13 @@ std::string checkHere(int* status = nullptr) {
 }
 
 const std::string kMenuHead = "M\r\nChoose\r\n";
+// After the lines of a subject: note lines that name no function key the course leaves unbound.
+const std::string kQuietNotes = "menu.notes1\r\nmenu.notes2\r\n";
 
 TEST(CourseWalkTest, ChecksEachFileOnceAndFollowsTheFunctionKeys) {
   TestProgram test;
-  test.writeFile("subject.dat",
-                 crlf({"start menu main.mnu", "f1file menu main.mnu", "f4file text gone.txt"}));
+  test.writeFile("subject.dat", crlf({"start menu main.mnu", "f1file menu main.mnu",
+                                      "f4file text gone.txt", "menu.notes2 F4 - GONE"}));
   test.writeFile("main.mnu",
                  kMenuHead + crlf({"A", "text,a.txt", "Again", "text,a.txt", "Home",
                                    "menu,main.mnu", "Missing twice", "music,x.mus", "Again",
@@ -48,7 +50,7 @@ TEST(CourseWalkTest, ChecksEachFileOnceAndFollowsTheFunctionKeys) {
 
 TEST(CourseWalkTest, FollowsWhatTheLearnerCanReach) {
   TestProgram test;
-  test.writeFile("subject.dat", crlf({"start menu main.mnu"}));
+  test.writeFile("subject.dat", crlf({"start menu main.mnu"}) + kQuietNotes);
   // In a sequence the text reader offers no jump words, and a "sequence" answer no more
   // information; a question's jump file matters only when an answer offers more.
   test.writeFile(
@@ -71,7 +73,7 @@ TEST(CourseWalkTest, FollowsWhatTheLearnerCanReach) {
 
 TEST(CourseWalkTest, ReportsTheSequenceLinesThatAreNeverUsed) {
   TestProgram test;
-  test.writeFile("subject.dat", crlf({"start sequence long.seq"}));
+  test.writeFile("subject.dat", crlf({"start sequence long.seq"}) + kQuietNotes);
   std::string steps = crlf({"sequence,other.seq"});
   for (int i = 0; i < 69; ++i) steps += "text,a.txt\r\n";
   test.writeFile("long.seq", steps);
@@ -87,7 +89,8 @@ TEST(CourseWalkTest, ReportsSettingsThatStopTheProgram) {
   TestProgram test;
   test.writeFile("subject.dat",
                  crlf({"start menu main.mnu", "dospath =x", "color.text.f 99999", "color.text.j 40",
-                       "color.menu.j 99", "color.shel.b 30", "monochrome", "color.quit.b 16"}));
+                       "color.menu.j 99", "color.shel.b 30", "monochrome", "color.quit.b 16"}) +
+                     kQuietNotes);
   test.writeFile("main.mnu", kMenuHead);
   EXPECT_EQ(checkHere(),
             "subject.dat:2: error: the program stops here with \"Illegal function call\"\n"
@@ -98,7 +101,8 @@ TEST(CourseWalkTest, ReportsSettingsThatStopTheProgram) {
 
 TEST(CourseWalkTest, WorksInTheDirectoryTheSubjectNames) {
   TestProgram test;
-  test.writeFile("course/subject.dat", crlf({"start menu main.mnu", "directory lessons"}));
+  test.writeFile("course/subject.dat",
+                 crlf({"start menu main.mnu", "directory lessons"}) + kQuietNotes);
   test.writeFile("course/lessons/main.mnu", kMenuHead + crlf({"Read", "text,missing.txt"}));
   const std::vector<std::string> subjects = {"course/subject.dat"};
   std::ostringstream out;
@@ -108,7 +112,7 @@ TEST(CourseWalkTest, WorksInTheDirectoryTheSubjectNames) {
             "course/lessons/main.mnu:4: error: text file \"missing.txt\" cannot be found\n"
             "2 files checked, 1 error, 0 warnings\n");
 
-  test.writeFile("subject.dat", crlf({"start menu main.mnu", "directory nowhere"}));
+  test.writeFile("subject.dat", crlf({"start menu main.mnu", "directory nowhere"}) + kQuietNotes);
   test.writeFile("main.mnu", kMenuHead);
   EXPECT_EQ(
       checkHere(),
@@ -118,7 +122,7 @@ TEST(CourseWalkTest, WorksInTheDirectoryTheSubjectNames) {
 
 TEST(CourseWalkTest, EscapesWhatTheFilesHoldAndNamesLineFeedFiles) {
   TestProgram test;
-  test.writeFile("subject.dat", crlf({"start menu main.mnu"}));
+  test.writeFile("subject.dat", crlf({"start menu main.mnu"}) + kQuietNotes);
   test.writeFile("main.mnu",
                  kMenuHead + crlf({"Odd", "t\x1b[2Jxt,a.txt", "Unix", "text,unix.txt"}));
   test.writeFile("unix.txt", "one\ntwo\n");
@@ -127,6 +131,92 @@ TEST(CourseWalkTest, EscapesWhatTheFilesHoldAndNamesLineFeedFiles) {
             "unix.txt:1: warning: a line ends in LF alone: the program reads on to the next CR LF "
             "as one line\n"
             "3 files checked, 1 error, 1 warning\n");
+}
+
+TEST(CourseWalkTest, NoteLinesAndFunctionKeysAgree) {
+  TestProgram test;
+  // F2 is bound and named; F1 is named and unbound, F8 named with the notes off, F12 has no use;
+  // the default fourth note "F10- QUIT" names F10 alone.
+  test.writeFile("subject.dat",
+                 crlf({"start menu main.mnu", "user.notes off", "f2file menu main.mnu",
+                       "menu.notes1 PRESS F1 - HELP   F2 - MAIN", "menu.notes2 F8 - NOTE",
+                       "menu.notes3 F12 - MORE"}));
+  test.writeFile("main.mnu", kMenuHead);
+  EXPECT_EQ(checkHere(),
+            "subject.dat:4: warning: note line 1 names F1, but no \"f1file\" line binds it\n"
+            "subject.dat:5: warning: note line 2 names F8, but \"user.notes off\" turns the notes "
+            "off\n"
+            "subject.dat:6: warning: note line 3 names F12, but coursh gives that key no use\n"
+            "2 files checked, 0 errors, 3 warnings\n");
+}
+
+TEST(CourseWalkTest, CommandsCutFromTheirFixedColumn) {
+  TestProgram test;
+  // On a binding line the command is taken from the 14th character, which is the separator
+  // after "shellp" only when every separator before it is one blank.
+  test.writeFile("subject.dat",
+                 crlf({"start menu main.mnu", "f1file shellp menu.exe", "f2file  shellp dir",
+                       "f3file shellp,date", "menu.notes1 F1 F2 F3"}) +
+                     "menu.notes2\r\n");
+  test.writeFile("main.mnu", kMenuHead + crlf({"Good", "shellp,ls -l", "Tour", "sequence,t.seq"}));
+  test.writeFile("t.seq", crlf({"shellp,,ls", "menu,main.mnu"}));
+  EXPECT_EQ(
+      checkHere(),
+      "subject.dat:3: warning: the command is cut from a fixed column of the line and runs as "
+      "\"p dir\", not as \"dir\": write the words up to the command with one blank after "
+      "each\n"
+      "subject.dat:4: warning: the command is cut from a fixed column of the line and runs as "
+      "\",date\", not as \"date\": write the words up to the command with one blank after "
+      "each\n"
+      "t.seq:1: warning: the command is cut from a fixed column of the line and runs as "
+      "\",ls\", not as \"ls\": write the words up to the command with one blank after each\n"
+      "3 files checked, 0 errors, 3 warnings\n");
+}
+
+TEST(CourseWalkTest, EveryPageBreakThatShowsAnEmptyPage) {
+  TestProgram test;
+  test.writeFile("subject.dat", crlf({"start menu main.mnu"}) + kQuietNotes);
+  test.writeFile("main.mnu", kMenuHead + crlf({"Read", "text,a.txt,x"}));
+  std::string text = crlf({"/page", "one", "/page", "/page"});
+  for (int i = 0; i < 21; ++i) text += "line\r\n";
+  // A page of 21 lines and its "/page" are as they should be.
+  text += crlf({"/page", "last"});
+  test.writeFile("a.txt", text);
+  EXPECT_EQ(checkHere(),
+            "a.txt:1: warning: \"/page\" at the top of a page gives an empty page\n"
+            "a.txt:4: warning: \"/page\" at the top of a page gives an empty page\n"
+            "3 files checked, 0 errors, 2 warnings\n");
+}
+
+TEST(CourseWalkTest, FollowsTheItemsOfEachMoreLine) {
+  TestProgram test;
+  test.writeFile("subject.dat", crlf({"start menu main.mnu"}) + kQuietNotes);
+  test.writeFile("main.mnu", kMenuHead + crlf({"Quiz", "qamc,q.qam,q.jmp"}));
+  test.writeFile("q.jmp", crlf({"Back", "menu,main.mnu"}));
+  // A quoted item keeps its comma; a fourth item is read as the line after the items, and a
+  // "/more" taken as an item is no "/more" of its own.
+  test.writeFile("q.qam", crlf({"Q", "/answer", "A", "/more", "text,\"a, b.txt\",x", "more",
+                                "/answer", "B", "/more", "text,b.txt,x,more", "/answer", "C",
+                                "/more", "/answer", "/more", "x"}));
+  EXPECT_EQ(checkHere(),
+            "q.qam:10: warning: the item line after \"/more\" holds 4 items, not 3 (kind, file, "
+            "extra)\n"
+            "q.qam:13: error: \"/more\" needs an item line of kind, file and extra and one line "
+            "more, and the file ends before them: the program stops with \"Input past end of "
+            "file\"\n"
+            "3 files checked, 1 error, 1 warning\n");
+}
+
+TEST(CourseWalkTest, LabelsOfAUtf8CourseAreCountedInCharacters) {
+  TestProgram test;
+  test.writeFile("subject.dat", crlf({"start menu main.mnu", "encoding utf-8"}) + kQuietNotes);
+  std::string wide;
+  for (int i = 0; i < 75; ++i) wide += "\xc3\xa9";
+  test.writeFile("main.mnu", kMenuHead + crlf({wide, "x", wide + "e", "x"}));
+  EXPECT_EQ(checkHere(),
+            "main.mnu:5: warning: the label does not fit beside its letter (76 characters, at most "
+            "75)\n"
+            "2 files checked, 0 errors, 1 warning\n");
 }
 
 TEST(CourseWalkTest, MusicRefusalsNameTheCommandThatBreaksTheRules) {

@@ -3,7 +3,10 @@
 // 1 to 31 and 127 have glyphs of their own; byte 0 shows as a blank.
 #include "services/base/cp437.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <utility>
 
 namespace coursh {
 namespace {
@@ -103,7 +106,38 @@ constexpr std::array<Utf8Glyph, 256> kGlyphs = [] {
   return glyphs;
 }();
 
+struct GlyphByte {
+  char32_t point;
+  std::uint8_t byte;
+};
+
+// Every glyph outside ASCII with its byte, in the order of the code points, to be searched. The
+// glyphs of the control bytes are there; the blank of byte 0 is not (a blank is byte 32).
+constexpr std::size_t kAsciiEnd = 0x80;
+constexpr auto kBytesByGlyph = [] {
+  std::array<GlyphByte, 256> table{};
+  std::size_t count = 0;
+  for (std::size_t byte = 1; byte < table.size(); ++byte) {
+    if (kCodePoints[byte] < kAsciiEnd) continue;
+    table[count++] = {kCodePoints[byte], static_cast<std::uint8_t>(byte)};
+  }
+  std::sort(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(count),
+            [](const GlyphByte& a, const GlyphByte& b) { return a.point < b.point; });
+  return std::pair{table, count};
+}();
+
 }  // namespace
+
+std::optional<std::uint8_t> cp437ByteOf(char32_t point) {
+  if (point < kAsciiEnd) return static_cast<std::uint8_t>(point);
+  const auto& [table, count] = kBytesByGlyph;
+  const auto end = table.begin() + static_cast<std::ptrdiff_t>(count);
+  const auto found =
+      std::lower_bound(table.begin(), end, point,
+                       [](const GlyphByte& glyph, char32_t p) { return glyph.point < p; });
+  if (found == end || found->point != point) return std::nullopt;
+  return found->byte;
+}
 
 std::string_view cp437Glyph(std::uint8_t byte) {
   const Utf8Glyph& glyph = kGlyphs[byte];

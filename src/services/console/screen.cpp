@@ -4,6 +4,7 @@
 #include "services/console/screen.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 #include "services/base/program_end.h"
@@ -30,6 +31,9 @@ constexpr std::uint8_t kCursorRight = 28;
 constexpr std::uint8_t kCursorLeft = 29;
 constexpr std::uint8_t kCursorUp = 30;
 constexpr std::uint8_t kCursorDown = 31;
+constexpr std::array<std::uint8_t, 10> kControlBytes = {
+    kBell,           kTab,         kLineFeed,   kHome,     kFormFeed,
+    kCarriageReturn, kCursorRight, kCursorLeft, kCursorUp, kCursorDown};
 
 // Cells are kept row by row from the top left.
 std::size_t cellIndex(int row, int column) {
@@ -42,6 +46,10 @@ std::uint8_t attributeOf(int foreground, int background) {
 }
 
 }  // namespace
+
+bool isControlByte(std::uint8_t byte) {
+  return std::find(kControlBytes.begin(), kControlBytes.end(), byte) != kControlBytes.end();
+}
 
 Screen::Screen() { cells_.fill(Cell{kBlank, attribute_}); }
 

@@ -17,6 +17,10 @@ inline constexpr int kScreenColumns = 80;
 inline constexpr std::size_t kScreenCells = std::size_t{kScreenRows} * kScreenColumns;
 inline constexpr int kScrollingRows = 24;
 
+// The bytes that act when written (the bell, the tab, line ends, cursor moves, clearing) rather
+// than show as a glyph.
+bool isControlByte(std::uint8_t byte);
+
 struct Cell {
   std::uint8_t byte = 32;
   // blink x 128 + background x 16 + foreground

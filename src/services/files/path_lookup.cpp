@@ -1,11 +1,13 @@
 // Finding authors' file names on a file system that tells letter cases apart. Each part is taken
-// as written when it exists, so an exact name always wins; otherwise the directory is searched
-// for a name that differs only in the case of A to Z, the first such name in byte order winning.
+// as written when it exists, so an exact name always wins; otherwise the directory's names are
+// searched for one that differs only in the case of A to Z, the first such name in byte order
+// winning. A directory is read once and its names kept until a lookup misses in them.
 #include "services/files/path_lookup.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -17,42 +19,22 @@ namespace {
 
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lowerLetter(a[i]) != lowerLetter(b[i])) return false;
-  }
-  return true;
+std::string lowerName(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) c = lowerLetter(c);
+  return lower;
 }
 
-enum class Want { Directory, Anything };
-
-bool exists(const std::string& path, Want want) {
+bool exists(const std::string& path, bool wantDirectory) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return false;
-  return want == Want::Anything || S_ISDIR(info.st_mode);
+  return !wantDirectory || S_ISDIR(info.st_mode);
 }
 
 std::string joined(const std::string& directory, std::string_view part) {
   if (directory.empty()) return std::string(part);
   if (directory.back() == '/') return directory + std::string(part);
   return directory + "/" + std::string(part);
-}
-
-// The name in `directory` ("" for the current one) that `part` means, or "" when there is none.
-std::string findPart(const std::string& directory, std::string_view part, Want want) {
-  if (exists(joined(directory, part), want)) return std::string(part);
-  DIR* listing = ::opendir(directory.empty() ? "." : directory.c_str());
-  if (listing == nullptr) return {};
-  std::string best;
-  while (const dirent* entry = ::readdir(listing)) {
-    std::string_view name(entry->d_name);
-    if (!sameIgnoringCase(name, part)) continue;
-    if (!best.empty() && name >= best) continue;
-    if (exists(joined(directory, name), want)) best = std::string(name);
-  }
-  ::closedir(listing);
-  return best;
 }
 
 std::vector<std::string_view> pathParts(std::string_view path) {
@@ -78,7 +60,56 @@ std::string nativePath(std::string_view name) {
   return path;
 }
 
-PathLookup lookupPath(std::string_view name) {
+const DirectoryNames::Listing* DirectoryNames::listingOf(const std::string& directory,
+                                                         bool readAgain, bool& fresh) {
+  auto known = listings_.find(directory);
+  fresh = known == listings_.end() || readAgain;
+  if (!fresh) return &known->second;
+  DIR* stream = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (stream == nullptr) {
+    if (known != listings_.end()) listings_.erase(known);
+    return nullptr;
+  }
+  Listing listing;
+  while (const dirent* entry = ::readdir(stream)) {
+    std::string_view name(entry->d_name);
+    if (name == "." || name == "..") continue;
+    listing[lowerName(name)].emplace_back(name);
+  }
+  ::closedir(stream);
+  for (auto& [lower, names] : listing) std::sort(names.begin(), names.end());
+  Listing& kept = listings_[directory];
+  kept = std::move(listing);
+  return &kept;
+}
+
+// The name in `directory` ("" for the current one) that `part` means, or "" when there is none.
+std::string DirectoryNames::findPart(const std::string& directory, std::string_view part,
+                                     bool wantDirectory, bool& remembered) {
+  if (exists(joined(directory, part), wantDirectory)) return std::string(part);
+  const std::string lower = lowerName(part);
+  auto search = [&](const Listing& listing) -> std::string {
+    auto names = listing.find(lower);
+    if (names == listing.end()) return {};
+    for (const std::string& name : names->second) {
+      if (!wantDirectory || exists(joined(directory, name), true)) return name;
+    }
+    return {};
+  };
+  bool fresh = false;
+  const Listing* listing = listingOf(directory, false, fresh);
+  if (listing == nullptr) return {};
+  std::string found = search(*listing);
+  if (!found.empty() || fresh) {
+    if (!fresh) remembered = true;
+    return found;
+  }
+  // A miss in what was remembered: the directory may have changed since it was read.
+  listing = listingOf(directory, true, fresh);
+  return listing == nullptr ? std::string() : search(*listing);
+}
+
+PathLookup DirectoryNames::lookup(std::string_view name) {
   std::string native = nativePath(name);
   PathLookup result;
   std::string path = (!native.empty() && native[0] == '/') ? "/" : "";
@@ -91,7 +122,7 @@ PathLookup lookupPath(std::string_view name) {
   }
   for (std::size_t i = 0; i < parts.size(); ++i) {
     bool last = i + 1 == parts.size();
-    std::string found = findPart(path, parts[i], last ? Want::Anything : Want::Directory);
+    std::string found = findPart(path, parts[i], !last, result.remembered);
     if (found.empty()) {
       // The rest of the name stays as written.
       for (std::size_t j = i; j < parts.size(); ++j) path = joined(path, parts[j]);
@@ -106,5 +137,7 @@ PathLookup lookupPath(std::string_view name) {
   result.found = true;
   return result;
 }
+
+PathLookup lookupPath(std::string_view name) { return DirectoryNames().lookup(name); }
 
 }  // namespace coursh

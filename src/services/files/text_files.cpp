@@ -326,9 +326,15 @@ void checkNewChannel(std::string_view name, int channel, bool open) {
 
 void TextFiles::openForReading(std::string_view name, int channel) {
   checkNewChannel(name, channel, isOpen(channel));
-  PathLookup where = lookupPath(name);
+  PathLookup where = names_.lookup(name);
+  int fd = where.directoryFound ? openFile(where.path, O_RDONLY) : -1;
+  // A remembered name that leads nowhere: the directories are read again.
+  if (fd < 0 && where.remembered) {
+    names_.forget();
+    where = names_.lookup(name);
+    fd = where.directoryFound ? openFile(where.path, O_RDONLY) : -1;
+  }
   if (!where.directoryFound) raiseError(kPathNotFound);
-  int fd = openFile(where.path, O_RDONLY);
   if (fd < 0) raiseError(errno == ENOENT ? kFileNotFound : messageFor(errno, kFileNotFound));
   struct stat info {};
   if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "services/files/path_lookup.h"
+
 namespace coursh {
 
 enum class Separator { Zone, None, LineEnd };
@@ -40,10 +42,13 @@ class TextFiles {
   // Writes out every buffer and keeps the channels open (used on a signal).
   void flushAll() noexcept;
   bool isOpen(int channel) const;
+  // The names of the directories that files were looked for in, remembered between opens.
+  DirectoryNames& names() { return names_; }
 
  private:
   FileChannel& channelInUse(int channel);
   std::array<std::unique_ptr<FileChannel>, kMaxChannel + 1> channels_;
+  DirectoryNames names_;
 };
 
 }  // namespace coursh

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "program/change_location.h"
 #include "support/test_program.h"
 
 namespace coursh::testing {
@@ -62,6 +63,57 @@ TEST(PathLookupTest, TakesAbsolutePathsFromTheRoot) {
   EXPECT_TRUE(lookup.found);
   EXPECT_EQ(lookup.path, test.directory() + "/Deep/File.Txt");
   EXPECT_TRUE(lookupPath("\\").found);
+}
+
+TEST(DirectoryNamesTest, RemembersADirectoryAndReadsItAgainWhenANameIsMissing) {
+  TestProgram test;
+  test.writeFile("COURSE/INTRO.TXT", "x");
+  test.writeFile("COURSE/MAIN.MNU", "x");
+  DirectoryNames names;
+  EXPECT_FALSE(names.lookup("course/intro.txt").remembered);
+  PathLookup again = names.lookup("course/main.mnu");
+  EXPECT_TRUE(again.remembered);
+  EXPECT_EQ(again.path, "COURSE/MAIN.MNU");
+  // Written since the directory was read: the miss reads it again.
+  test.writeFile("COURSE/NEW.TXT", "x");
+  EXPECT_EQ(names.lookup("course/new.txt").path, "COURSE/NEW.TXT");
+  EXPECT_FALSE(names.lookup("course/gone.txt").found);
+  // An exact name is taken as it stands, whatever is remembered.
+  test.writeFile("COURSE/main.mnu", "x");
+  EXPECT_EQ(names.lookup("course/main.mnu").path, "COURSE/main.mnu");
+  names.forget();
+  EXPECT_FALSE(names.lookup("course/intro.txt").remembered);
+}
+
+TEST(DirectoryNamesTest, AFileRenamedSinceItWasRememberedStillOpens) {
+  TestProgram test;
+  test.writeFile("A.TXT", "first\r\n");
+  test.writeFile("B.TXT", "x");
+  test.files.openForReading("a.txt", kContentChannel);
+  test.files.closeChannel(kContentChannel);
+  std::filesystem::rename(std::filesystem::path(test.directory()) / "A.TXT",
+                          std::filesystem::path(test.directory()) / "A.Txt");
+  EXPECT_TRUE(test.files.names().lookup("a.txt").remembered);
+  test.files.openForReading("a.txt", kContentChannel);
+  EXPECT_EQ(test.files.readLine(kContentChannel), "first");
+  test.files.closeChannel(kContentChannel);
+}
+
+TEST(DirectoryNamesTest, ACommandOrAChangeOfDirectoryForgetsEveryName) {
+  TestProgram test;
+  test.writeFile("SUB/A.TXT", "x");
+  test.writeFile("B.TXT", "x");
+  test.files.names().lookup("b.txt");
+  runCommand(test.program, "mv B.TXT C.TXT");
+  EXPECT_FALSE(test.files.names().lookup("b.txt").remembered);
+  test.files.names().lookup("b.txt");
+  test.program.state.targetDirectory = "sub";
+  changeLocation(test.program);
+  // Relative names now mean SUB: nothing of the directory above may answer for it.
+  PathLookup inSub = test.files.names().lookup("a.txt");
+  EXPECT_TRUE(inSub.found);
+  EXPECT_FALSE(inSub.remembered);
+  EXPECT_FALSE(test.files.names().lookup("b.txt").found);
 }
 
 }  // namespace

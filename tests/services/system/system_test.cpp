@@ -246,5 +246,19 @@ TEST(RunCommandTest, CarriesOutLocationCommandsAndRunsTheRest) {
   EXPECT_EQ(failureOf([&] { runCommand(test.program, "dir"); }), kIllegalFunctionCall);
 }
 
+TEST(RunCommandTest, ACommandEndsAtItsFirstLineEnd) {
+  // A LF-ended line of a CR LF file runs on into the next lines: only its own part is run.
+  TestProgram test;
+  runCommand(test.program, "echo saved\nrm notes.txt\nls");
+  runCommand(test.program, "date\r");
+  runCommand(test.program, "\nrm notes.txt");
+  runCommand(test.program, "CD .\nrm notes.txt");
+  EXPECT_EQ(test.runner.commands, (std::vector<std::string>{"echo saved", "date"}));
+  EXPECT_EQ(test.trace.lines(), (std::vector<std::string>{"run echo saved", "run date", "cd ."}));
+  // What is cut away counts for nothing, not even for the length.
+  runCommand(test.program, std::string(124, 'x') + "\n" + std::string(20, 'y'));
+  EXPECT_EQ(test.runner.commands.back(), std::string(124, 'x'));
+}
+
 }  // namespace
 }  // namespace coursh::testing
