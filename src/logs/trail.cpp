@@ -28,8 +28,7 @@ void bufferEntry(Program& program) {
 
 void pushMenu(ProgramState& state) {
   // Only the file counts: the same menu named with another extra is still the menu on top.
-  if (state.backStack[state.backCount].file == state.trailAction.file)
-    return;
+  if (state.backStack[state.backCount].file == state.trailAction.file) return;
   ++state.backCount;
   state.backStack[state.backCount] = state.trailAction;
   if (state.backCount < kBackStackSize) return;

@@ -107,10 +107,12 @@ Next boundKey(Program& program) {
 }
 
 Next takeNote(Program& program) {
+  beginNote(program);
   writeMenuNoteHeader(program);
   writeNotesRule(program, '-');
   handleFunctionKey(program);
   writeNotesRule(program, '<');
+  endNote(program);
   return Next::Redraw;
 }
 

@@ -30,10 +30,9 @@ TEST(FileFaultsTest, AFullDiskEndsWithDiskFullAndKeepsWhatWasWritten) {
   std::string log = course.read("USER.DAT");
   EXPECT_LE(log.size(), 4096u);
   EXPECT_TRUE(log.starts_with(kActivityStart + "/begin dump/\r\n")) << log.substr(0, 200);
-  // The first dump went out whole, line by line, before the second met the limit.
-  std::size_t firstEnd = log.find("/end dump/\r\n");
-  ASSERT_NE(firstEnd, std::string::npos);
-  EXPECT_EQ(log.find("/begin dump/\r\n", firstEnd), firstEnd + 12);
+  // The first dump went out whole; the second, which met the limit, left nothing of itself.
+  EXPECT_TRUE(log.ends_with("/end dump/\r\n")) << log.substr(log.size() - 200);
+  EXPECT_EQ(log.find("/end dump/\r\n"), log.size() - 12);
   EXPECT_EQ(course.read("U-NOTES.DAT"), kNotesBanner);
 }
 

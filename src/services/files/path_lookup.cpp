@@ -25,10 +25,12 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-enum class Want { Directory, Anything };
+// Entry: whatever the directory lists under the name, a link that leads nowhere included.
+enum class Want { Directory, Anything, Entry };
 
 bool exists(const std::string& path, Want want) {
   struct stat info {};
+  if (want == Want::Entry) return ::lstat(path.c_str(), &info) == 0;
   if (::stat(path.c_str(), &info) != 0) return false;
   return want == Want::Anything || S_ISDIR(info.st_mode);
 }
@@ -105,6 +107,11 @@ PathLookup lookupPath(std::string_view name) {
   result.directoryFound = true;
   result.found = true;
   return result;
+}
+
+std::string pathInDirectory(const std::string& directory, std::string_view name) {
+  std::string found = findPart(directory, name, Want::Entry);
+  return joined(directory, found.empty() ? name : std::string_view(found));
 }
 
 }  // namespace coursh

@@ -22,4 +22,9 @@ struct PathLookup {
 
 PathLookup lookupPath(std::string_view name);
 
+// The entry of `directory` (a path of this system, taken as it stands) that `name` means whatever
+// its case, whatever the entry is (a link that leads nowhere too), or `name` as given in it when
+// there is none.
+std::string pathInDirectory(const std::string& directory, std::string_view name);
+
 }  // namespace coursh
