@@ -6,6 +6,7 @@
 #include <string>
 
 #include "logs/log_records.h"
+#include "logs/resume_point.h"
 #include "logs/trail.h"
 #include "navigation/about_screen.h"
 #include "navigation/dispatcher.h"
@@ -28,6 +29,7 @@ void readMenu(Program& program, Menu& menu) {
   state.trailAction = {"menu", state.menuFile, state.menuExtra};
   recordTrail(program);
   loadMenuFile(program, menu);
+  keepResumePoint(program);
 }
 
 void drawMenu(Program& program, const Menu& menu) {
