@@ -81,6 +81,12 @@ TEST(ResumePointTest, ResumeStartsAtTheMenuLastSeenWhenItIsStillThere) {
       {"no resume file", true, [](Course& t) { fs::remove(t.resumeFile()); }, main},
       {"a line of another kind", true,
        [](Course& t) { std::ofstream(t.resumeFile()) << "shellp,rm third.mnu\n"; }, main},
+      {"a link as the resume file", true,
+       [](Course& t) {
+         fs::rename(t.resumeFile(), t.test.directory() + "/elsewhere");
+         fs::create_symlink(t.test.directory() + "/elsewhere", t.resumeFile());
+       },
+       main},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);

@@ -34,6 +34,7 @@ bool writeAll(int fd, std::string_view bytes) {
 
 bool makeDirectories(const std::string& path, mode_t mode) {
   if (path.empty()) return false;
+  if (isDirectory(path)) return true;
   // Each directory from the top down; one that is there already is passed.
   for (std::size_t end = path.find('/', 1); end != std::string::npos;
        end = path.find('/', end + 1)) {
