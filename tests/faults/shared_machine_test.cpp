@@ -205,6 +205,22 @@ std::vector<std::string> everyLearner(const std::string& coursh, const std::stri
   return scripts;
 }
 
+// The learner's course, which the unprivileged learner may read but not write, with a directory
+// `states` beside it (mode `statesMode`) for the learner's state directories. Returns the command
+// that starts coursh as that learner; empty when there is none, for the caller to skip.
+std::string courseTheLearnerMayNotWrite(const CourseDirectory& course, const std::string& states,
+                                        fs::perms statesMode) {
+  const std::string coursh = course.unprivilegedCoursh();
+  if (coursh.empty()) return {};
+  writeLearnerCourse(course);
+  fs::permissions(course.path(), fs::perms(0555));
+  fs::create_directory(course.root() + "/" + states);
+  fs::permissions(course.root() + "/" + states, statesMode);
+  return coursh;
+}
+
+constexpr const char* kNoLearner = "root cannot become an unprivileged user here (no setpriv)";
+
 void expectAllEnded(const std::vector<int>& statuses) {
   EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 0), kLearners);
 }
@@ -240,12 +256,9 @@ TEST(SharedMachineTest, ACourseTheLearnerMayNotWriteKeepsItsLogsInTheStateDirect
   for (bool stateWritable : {true, false}) {
     SCOPED_TRACE(stateWritable ? "state directory writable" : "state directory read-only");
     CourseDirectory course;
-    const std::string coursh = course.unprivilegedCoursh();
-    if (coursh.empty()) GTEST_SKIP() << "root cannot become an unprivileged user (no setpriv)";
-    writeLearnerCourse(course);
-    fs::permissions(course.path(), fs::perms(0555));
-    fs::create_directory(course.root() + "/state");
-    fs::permissions(course.root() + "/state", fs::perms(stateWritable ? 0777 : 0555));
+    const std::string coursh =
+        courseTheLearnerMayNotWrite(course, "state", fs::perms(stateWritable ? 0777 : 0555));
+    if (coursh.empty()) GTEST_SKIP() << kNoLearner;
     ProcessResult result = course.run(learnerRun(coursh, 0, kNoteKeys));
     EXPECT_FALSE(fs::exists(course.path() + "/USER.DAT"));
     if (!stateWritable) {
@@ -269,12 +282,8 @@ TEST(SharedMachineTest, ACourseTheLearnerMayNotWriteKeepsItsLogsInTheStateDirect
 TEST(SharedMachineTest, TwoHundredLearnersOnStateDirectoriesOfTheirOwnEachWriteTheirOwnLogs) {
   const Logs alone = aloneOnTheCourse(kNoteKeys);
   CourseDirectory course;
-  const std::string coursh = course.unprivilegedCoursh();
-  if (coursh.empty()) GTEST_SKIP() << "root cannot become an unprivileged user (no setpriv)";
-  writeLearnerCourse(course);
-  fs::permissions(course.path(), fs::perms(0555));
-  fs::create_directory(course.root() + "/states");
-  fs::permissions(course.root() + "/states", fs::perms(0777));
+  const std::string coursh = courseTheLearnerMayNotWrite(course, "states", fs::perms(0777));
+  if (coursh.empty()) GTEST_SKIP() << kNoLearner;
   std::vector<std::string> scripts = everyLearner(coursh, kNoteKeys, true);
   for (int learner = 0; learner < kLearners; ++learner) {
     scripts[static_cast<std::size_t>(learner)] = "export XDG_STATE_HOME='" + course.root() +

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <string>
 #include <utility>
 
@@ -392,7 +391,7 @@ FileChannel& TextFiles::appendingChannel(int channel) {
 void TextFiles::writeItem(int channel, std::string_view text, Separator separator) {
   FileChannel& file = appendingChannel(channel);
   // A byte 26 in a record (Ctrl-Z typed into a comment) would be taken for the end mark: no
-  // reader would see past it, and the next run would write over everything after it.
+  // reader would see past it.
   for (std::size_t start = 0; start <= text.size();) {
     std::size_t mark = std::min(text.find(static_cast<char>(kEndMark), start), text.size());
     file.put(text.substr(start, mark - start));
