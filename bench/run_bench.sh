@@ -52,6 +52,8 @@ missing=$work/missing
 
 # The terminal every program is measured on, the same for all of them.
 export TERM=xterm-256color LC_ALL=C.UTF-8 LESSHISTFILE=-
+# The resume points of the runs stay in the scratch directory, out of the home of whoever measures.
+export XDG_STATE_HOME=$work/state
 unset LESS LESSOPEN LESSCLOSE LANG LANGUAGE
 
 note() { printf '%s\n' "$*" >&2; }

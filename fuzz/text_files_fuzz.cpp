@@ -1,7 +1,6 @@
 // The text files over any bytes: lines and items read to the end in a bounded number of reads,
-// none holding a byte 0 or an end mark, and appending writes over an old end mark or at the end
-// without losing a byte of what was there.
-#include <algorithm>
+// none holding a byte 0 or an end mark, and appending takes away the end marks the file ends with
+// and keeps every other byte that was there.
 #include <string>
 
 #include "fuzz_targets.h"
@@ -13,7 +12,6 @@ namespace coursh::fuzz {
 namespace {
 
 constexpr std::string_view kFileName = "input.txt";
-constexpr std::size_t kEndMarkScan = 128;
 constexpr std::size_t kMaxLineLength = 32767;
 
 enum class Read { Lines, Items };
@@ -37,21 +35,15 @@ void readToTheEnd(TextFiles& files, std::size_t size, Read read) {
   files.closeChannel(1);
 }
 
-// What the file holds after a record of its own bytes is appended: from the first end mark of
-// its last 128 bytes on, written over, without one after its end; the record itself holds no
-// byte 26, which would read as an end mark.
+// What the file holds after a record of its own bytes is appended: the file without the end
+// marks it ended with, then the record, which holds no byte 26 (it would read as an end mark).
 std::string afterAppending(std::string_view bytes) {
-  std::size_t scanFrom = bytes.size() - std::min(bytes.size(), kEndMarkScan);
-  std::size_t mark = bytes.find('\x1a', scanFrom);
-  std::size_t at = mark == std::string_view::npos ? bytes.size() : mark;
-  std::string record;
-  for (char c : bytes) {
-    if (c != '\x1a') record += c;
-  }
-  record += "\r\n";
   std::string expected(bytes);
-  expected.replace(at, std::min(record.size(), bytes.size() - at), record);
-  return expected;
+  while (!expected.empty() && expected.back() == '\x1a') expected.pop_back();
+  for (char c : bytes) {
+    if (c != '\x1a') expected += c;
+  }
+  return expected + "\r\n";
 }
 
 }  // namespace
@@ -66,7 +58,7 @@ void fuzzTextFiles(std::string_view bytes) {
   test.files.writeItem(2, bytes, Separator::LineEnd);
   test.files.closeChannel(2);
   check(test.readFile(std::string(kFileName)) == afterAppending(bytes),
-        "appending writes over the end mark or at the end and keeps every other byte");
+        "appending takes the end marks at the end away and keeps every other byte");
 }
 
 }  // namespace coursh::fuzz

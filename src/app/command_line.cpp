@@ -25,6 +25,9 @@ enum class Option {
   kCheck,
   kReport,
   kFormat,
+  kLogDir,
+  kResume,
+  kSecure,
   kHelp,
   kVersion
 };
@@ -37,7 +40,7 @@ struct KnownOption {
   Value value;
 };
 
-constexpr std::array<KnownOption, 12> kOptions = {{
+constexpr std::array<KnownOption, 15> kOptions = {{
     {"--keys", Option::kKeys, Value::kRequired},
     {"--keys-file", Option::kKeysFile, Value::kRequired},
     {"--screen", Option::kScreen, Value::kRequired},
@@ -48,6 +51,9 @@ constexpr std::array<KnownOption, 12> kOptions = {{
     {"--check", Option::kCheck, Value::kNone},
     {"--report", Option::kReport, Value::kOptional},
     {"--format", Option::kFormat, Value::kRequired},
+    {"--log-dir", Option::kLogDir, Value::kRequired},
+    {"--resume", Option::kResume, Value::kNone},
+    {"--secure", Option::kSecure, Value::kNone},
     {"--help", Option::kHelp, Value::kNone},
     {"--version", Option::kVersion, Value::kNone},
 }};
@@ -174,6 +180,15 @@ void applyOption(CommandLine& line, const KnownOption& known, const std::string&
       if (!isFormat(value)) return wants("text, csv or json");
       line.format = value;
       return;
+    case Option::kLogDir:
+      line.logDirectory = value;
+      return;
+    case Option::kResume:
+      line.resume = true;
+      return;
+    case Option::kSecure:
+      line.secure = true;
+      return;
     case Option::kHelp:
       line.help = true;
       return;
@@ -229,6 +244,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       line.error = "option '" + name + "' needs a file name";
       break;
     }
+    if (known->option == Option::kLogDir && value.empty()) {
+      line.error = "option '" + name + "' needs a directory";
+      break;
+    }
     applyOption(line, *known, value);
   }
   return line;
@@ -271,6 +290,12 @@ Options:
                          iso_time,kind,file,extra,detail; json, one document
                          {"logs": [...]}; both add the ISO 8601 time (iso_time, isoTime)
                          beside the log's own date and time
+  --log-dir DIR          write USER.DAT and U-NOTES.DAT in DIR, made when missing (also
+                         COURSH_LOG_DIR); without it the logs go in the subject's
+                         directory, or in ~/.local/state/coursh/ when that is read-only
+  --resume               start at the menu last seen in this subject
+  --secure               no interactive command interpreter: F9 and shell entries only
+                         sound the bell, Ctrl-Z does not suspend (also COURSH_SECURE)
   --help                 show this help and end
   --version              show the version and end
   --                     end of the options: every word after it is passed on

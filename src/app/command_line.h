@@ -26,6 +26,10 @@ struct CommandLine {
   bool report = false;
   std::string reportLog;
   std::string format = "text";
+  // --log-dir as given (empty: not given), --resume and --secure.
+  std::string logDirectory;
+  bool resume = false;
+  bool secure = false;
   bool help = false;
   bool version = false;
   // The words that are not options, in order.

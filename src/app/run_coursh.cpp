@@ -92,6 +92,23 @@ std::unique_ptr<Clock> makeClock(const CommandLine& options) {
   return std::make_unique<RealClock>();
 }
 
+// The learner's options of the run; the log directory and the secure mode may also come from
+// System's environment (the option wins). A relative log directory is taken from the directory
+// coursh was started in, before the course moves the program anywhere.
+RunOptions runOptions(const CommandLine& options, const System& system) {
+  RunOptions run;
+  std::string logDirectory = options.logDirectory;
+  if (logDirectory.empty()) logDirectory = system.environmentValue("COURSH_LOG_DIR");
+  if (!logDirectory.empty()) {
+    std::error_code ignored;
+    std::filesystem::path whole = std::filesystem::absolute(logDirectory, ignored);
+    run.logDirectory = whole.empty() ? logDirectory : whole.lexically_normal().string();
+  }
+  run.resume = options.resume;
+  run.secure = options.secure || !system.environmentValue("COURSH_SECURE").empty();
+  return run;
+}
+
 // The headless console of the key script, or the terminal; nothing when the terminal cannot open.
 std::unique_ptr<ConsoleBackend> makeBackend(const CommandLine& options) {
   if (options.headless) {
@@ -164,6 +181,7 @@ int runCoursh(int argc, char** argv) {
   TextFiles files;
   Console console(*backend, &trace);
   Program program{{console, files, system, *music, trace}, {}};
+  program.state.options = runOptions(options, system);
 
   const ProgramEnd end = runToTheEnd(program, *backend);
   if (!options.headless) return 0;

@@ -1,5 +1,6 @@
 // The command-interpreter screen of F9 and of the "shell" kind: a warning, one key, and on "y" or
-// "Y" a visit to the interactive interpreter between the two lines of the activity log.
+// "Y" a visit to the interactive interpreter between the two lines of the activity log. In the
+// secure mode there is no interactive interpreter: the bell, and nothing changes.
 #include "exits/shell_screen.h"
 
 #include <array>
@@ -33,6 +34,10 @@ void showShellScreen(Program& program) {
 
 void runShellScreen(Program& program) {
   ProgramState& state = program.state;
+  if (state.options.secure) {
+    program.console.beep();
+    return;
+  }
   for (;;) {
     showShellScreen(program);
     if (!waitForKeyTakingNotes(program, [](Program& p) { writeNotesLine(p, "SHELLOUT SCREEN"); })) {

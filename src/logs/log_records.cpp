@@ -1,6 +1,7 @@
 // Every record of the activity log (channel 2) and the notes log (channel 3), byte for byte.
 // Items are joined next to each other or padded to the next 14-column print zone by the channel;
-// every line ends in CR LF. A writer whose log is off writes nothing at all.
+// every line ends in CR LF. A writer whose log is off writes nothing at all. The records that
+// belong together (the start lines, the banner, a dump, a note) reach the log in one write.
 #include "logs/log_records.h"
 
 #include <initializer_list>
@@ -25,6 +26,14 @@ void writeLogLine(Program& program, int channel, std::initializer_list<Item> ite
 bool activityOn(const Program& program) { return program.state.activityLogOn; }
 bool notesOn(const Program& program) { return program.state.notesLogOn; }
 
+// The records written inside `write` go to the log on `channel` in one write.
+template <typename Write>
+void writeAsOneGroup(Program& program, int channel, Write write) {
+  program.files.beginRecordGroup(channel);
+  write();
+  program.files.endRecordGroup(channel);
+}
+
 // "starting " zone date zone time: the first line of both logs' start records.
 void writeStartingLine(Program& program, int channel) {
   std::string date = program.system.dateText();
@@ -46,20 +55,22 @@ void writeStampedLine(Program& program, std::initializer_list<std::string_view> 
 // A dump of trail positions 1 to count; the final dump puts the kind before the file.
 void writeDump(Program& program, int count, bool kindFirst) {
   const std::string rule(kDumpRuleLength, '-');
-  writeLogLine(program, kActivityLogChannel, {{kBeginDump, Separator::LineEnd}});
-  for (int i = 1; i <= count; ++i) {
-    const TrailEntry& entry = program.state.trail[i];
-    const std::string& first = kindFirst ? entry.kind : entry.file;
-    const std::string& second = kindFirst ? entry.file : entry.kind;
-    writeLogLine(program, kActivityLogChannel, {{rule, Separator::LineEnd}});
-    writeLogLine(program, kActivityLogChannel,
-                 {{entry.date, Separator::Zone},
-                  {entry.time, Separator::Zone},
-                  {first, Separator::Zone},
-                  {second, Separator::Zone},
-                  {entry.extra, Separator::LineEnd}});
-  }
-  writeLogLine(program, kActivityLogChannel, {{kEndDump, Separator::LineEnd}});
+  writeAsOneGroup(program, kActivityLogChannel, [&] {
+    writeLogLine(program, kActivityLogChannel, {{kBeginDump, Separator::LineEnd}});
+    for (int i = 1; i <= count; ++i) {
+      const TrailEntry& entry = program.state.trail[i];
+      const std::string& first = kindFirst ? entry.kind : entry.file;
+      const std::string& second = kindFirst ? entry.file : entry.kind;
+      writeLogLine(program, kActivityLogChannel, {{rule, Separator::LineEnd}});
+      writeLogLine(program, kActivityLogChannel,
+                   {{entry.date, Separator::Zone},
+                    {entry.time, Separator::Zone},
+                    {first, Separator::Zone},
+                    {second, Separator::Zone},
+                    {entry.extra, Separator::LineEnd}});
+    }
+    writeLogLine(program, kActivityLogChannel, {{kEndDump, Separator::LineEnd}});
+  });
 }
 
 // "NAME.FILE$ = " next to the file zone "START: " next to date next to " " next to time.
@@ -80,12 +91,14 @@ void writeNoteHeader(Program& program, std::string_view label, std::string_view 
 
 void writeStartLines(Program& program) {
   if (!activityOn(program)) return;
-  writeStartingLine(program, kActivityLogChannel);
-  const Action& start = program.state.currentAction;
-  writeLogLine(program, kActivityLogChannel,
-               {{start.kind, Separator::Zone},
-                {start.file, Separator::Zone},
-                {start.extra, Separator::LineEnd}});
+  writeAsOneGroup(program, kActivityLogChannel, [&] {
+    writeStartingLine(program, kActivityLogChannel);
+    const Action& start = program.state.currentAction;
+    writeLogLine(program, kActivityLogChannel,
+                 {{start.kind, Separator::Zone},
+                  {start.file, Separator::Zone},
+                  {start.extra, Separator::LineEnd}});
+  });
 }
 
 void writeShelloutLine(Program& program) {
@@ -129,12 +142,22 @@ void writeFinalDump(Program& program, int count) {
 
 void writeNotesBanner(Program& program) {
   if (!notesOn(program)) return;
-  writeNotesRule(program, '>');
-  writeLogLine(program, kNotesLogChannel,
-               {{"NEW START OF APPLICATION - SUBJECT FILE IS ", Separator::None},
-                {program.state.subjectFile, Separator::LineEnd}});
-  writeStartingLine(program, kNotesLogChannel);
-  writeNotesRule(program, '>');
+  writeAsOneGroup(program, kNotesLogChannel, [&] {
+    writeNotesRule(program, '>');
+    writeLogLine(program, kNotesLogChannel,
+                 {{"NEW START OF APPLICATION - SUBJECT FILE IS ", Separator::None},
+                  {program.state.subjectFile, Separator::LineEnd}});
+    writeStartingLine(program, kNotesLogChannel);
+    writeNotesRule(program, '>');
+  });
+}
+
+void beginNote(Program& program) {
+  if (notesOn(program)) program.files.beginRecordGroup(kNotesLogChannel);
+}
+
+void endNote(Program& program) {
+  if (notesOn(program)) program.files.endRecordGroup(kNotesLogChannel);
 }
 
 void writeMenuNoteHeader(Program& program) {

@@ -36,6 +36,10 @@ void writeFinalDump(Program& program, int count);
 
 // Notes log.
 void writeNotesBanner(Program& program);
+// A note, from its header to the end of its comments, reaches the notes log in one write when it
+// ends, or when the program ends first: no other learner's line lands inside it.
+void beginNote(Program& program);
+void endNote(Program& program);
 void writeMenuNoteHeader(Program& program);
 void writeTextNoteHeader(Program& program);
 void writeJumpNoteHeader(Program& program);

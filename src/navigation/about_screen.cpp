@@ -1,6 +1,7 @@
-// The about screen of "?" on a menu: the program, its version and release date, and a contact
-// block that sends the reader to the manual page and the README (the checkout's or the installed
-// one). Drawn in the colours in force, it waits for any key; its last line end scrolls up a row.
+// The about screen of "?" on a menu: a block naming the program, its version and release date,
+// the two log files in use and the secure mode between the blocks, and a contact block that sends
+// the reader to the manual page and the README (the checkout's or the installed one). Drawn in the
+// colours in force, it waits for any key; the line end after its last line scrolls up a row.
 #include "navigation/about_screen.h"
 
 #include <array>
@@ -15,10 +16,15 @@ namespace coursh {
 namespace {
 
 constexpr int kFirstBlockRow = 5;
+// Drawn one row lower than they are seen: the scroll at the end moves them to rows 11 to 13.
+constexpr int kLogsRow = 12;
 constexpr int kSecondBlockRow = 21;
 constexpr auto kScreenWidth = static_cast<std::size_t>(kScreenColumns);
 constexpr std::size_t kLeftColumnWidth = 24;
 constexpr std::size_t kContactWidth = 64;
+// A path longer than this is cut from the left behind "...".
+constexpr std::size_t kPathWidth = 78;
+constexpr std::string_view kCutMark = "...";
 
 constexpr std::array<std::string_view, 5> kProgramBlock = {
     "coursh",
@@ -58,6 +64,26 @@ std::string contactLine(std::string_view left, std::string_view right) {
   return std::string(indent, ' ') + line;
 }
 
+// The tail of the path that fits, so the file's own name is always seen.
+std::string fitted(std::string_view path) {
+  if (path.size() <= kPathWidth) return std::string(path);
+  return std::string(kCutMark) +
+         std::string(path.substr(path.size() - (kPathWidth - kCutMark.size())));
+}
+
+// A row for each log that is on, then "secure" when the mode is on; rows left out stay blank.
+void writeLogRows(Program& program) {
+  const ProgramState& state = program.state;
+  Console& console = program.console;
+  int row = kLogsRow;
+  for (const std::string* path : {&state.activityLogPath, &state.notesLogPath}) {
+    console.moveCursor(row++, 1);
+    if (!path->empty()) console.writeText(centred(fitted(*path)));
+  }
+  console.moveCursor(row, 1);
+  if (state.options.secure) console.writeText(centred("secure"));
+}
+
 }  // namespace
 
 void showAboutScreen(Program& program) {
@@ -65,6 +91,7 @@ void showAboutScreen(Program& program) {
   console.clearScreen();
   console.moveCursor(kFirstBlockRow, 1);
   for (std::string_view line : kProgramBlock) console.writeLine(centred(line));
+  writeLogRows(program);
   console.moveCursor(kSecondBlockRow, 1);
   console.writeLine(
       centred(runsFromCheckout() ? kCheckoutContactHeading : kInstalledContactHeading));

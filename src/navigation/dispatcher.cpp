@@ -9,6 +9,7 @@
 #include "exits/external_command.h"
 #include "exits/quit_screen.h"
 #include "exits/shell_screen.h"
+#include "logs/log_records.h"
 #include "logs/trail.h"
 #include "navigation/menu_screen.h"
 #include "navigation/sequence_runner.h"
@@ -97,8 +98,10 @@ bool waitForKeyTakingNotes(Program& program, void (*writeHeader)(Program&)) {
   ProgramState& state = program.state;
   state.lastKey = program.console.waitKey();
   if (!isNotesKey(state)) return true;
+  beginNote(program);
   writeHeader(program);
   handleFunctionKey(program);
+  endNote(program);
   return false;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "logs/log_records.h"
+#include "logs/resume_point.h"
 #include "logs/trail.h"
 #include "navigation/about_screen.h"
 #include "navigation/dispatcher.h"
@@ -29,6 +30,7 @@ void readMenu(Program& program, Menu& menu) {
   state.trailAction = {"menu", state.menuFile, state.menuExtra};
   recordTrail(program);
   loadMenuFile(program, menu);
+  keepResumePoint(program);
 }
 
 void drawMenu(Program& program, const Menu& menu) {
@@ -108,10 +110,12 @@ Next boundKey(Program& program) {
 }
 
 Next takeNote(Program& program) {
+  beginNote(program);
   writeMenuNoteHeader(program);
   writeNotesRule(program, '-');
   handleFunctionKey(program);
   writeNotesRule(program, '<');
+  endNote(program);
   return Next::Redraw;
 }
 

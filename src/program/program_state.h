@@ -46,12 +46,23 @@ struct TrailEntry {
   std::string extra;
 };
 
+// What the learner's command line and environment ask of the run, given before start-up, which
+// keeps them: where the logs go, whether to start at the menu last seen, the secure mode.
+struct RunOptions {
+  // An absolute directory for the two logs; empty for the course's own directory.
+  std::string logDirectory;
+  bool resume = false;
+  // No interactive command interpreter: F9 and "shell" entries only sound the bell.
+  bool secure = false;
+};
+
 inline constexpr int kSplitFields = 10;
 inline constexpr int kTrailSize = 32;
 inline constexpr int kBackStackSize = 32;
 inline constexpr int kBackStackKept = 20;
 
 struct ProgramState {
+  RunOptions options;
   std::string subjectFile = "SUBJECT.DAT";
   int activityLogOn = true;
   int notesLogOn = true;
@@ -103,6 +114,12 @@ struct ProgramState {
   std::string startDirectory;
   // True once saveStartLocation has run in this start-up.
   bool startLocationSaved = false;
+  // This learner's own directory for the course (the resume point, and the logs the course's
+  // directory cannot take); empty when the environment names no home.
+  std::string stateDirectory;
+  // The files the two logs are written to; empty while a log is off.
+  std::string activityLogPath;
+  std::string notesLogPath;
   // Set on the way out (a "quit" Action, or "Y" on the quit confirmation): the trail entry recorded
   // then writes the final dump. A file that merely happens to be named "quit" does not end the
   // trail.

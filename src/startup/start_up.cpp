@@ -1,6 +1,6 @@
-// Start-up in its steps (defaults, command line, subject file, start location, logs) and the main
-// loop, which runs menus and sequences until the program ends. The start location is saved before
-// the first change of location, whichever step makes it.
+// Start-up in its steps (defaults, command line, subject file, start location, resume point,
+// logs) and the main loop, which runs menus and sequences until the program ends. The start
+// location is saved before the first change of location, whichever step makes it.
 #include "startup/start_up.h"
 
 #include <cstdint>
@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "logs/log_place.h"
 #include "logs/log_records.h"
+#include "logs/resume_point.h"
 #include "logs/trail.h"
 #include "navigation/menu_screen.h"
 #include "navigation/sequence_runner.h"
@@ -56,11 +58,11 @@ std::string takeSubjectPath(Program& program) {
 void openLogs(Program& program) {
   ProgramState& state = program.state;
   if (state.activityLogOn) {
-    program.files.openForAppending(kActivityLogName, kActivityLogChannel);
+    state.activityLogPath = openLogWhereItGoes(program, kActivityLogName, kActivityLogChannel);
     writeStartLines(program);
   }
   if (state.notesLogOn) {
-    program.files.openForAppending(kNotesLogName, kNotesLogChannel);
+    state.notesLogPath = openLogWhereItGoes(program, kNotesLogName, kNotesLogChannel);
     writeNotesBanner(program);
   }
 }
@@ -69,8 +71,10 @@ void openLogs(Program& program) {
 
 void startUp(Program& program) {
   program.console.clearScreen();
+  const RunOptions options = program.state.options;
   program.state = ProgramState{};
   ProgramState& state = program.state;
+  state.options = options;
 
   state.inputLine = program.system.commandLineTail();
   splitLine(program);
@@ -95,6 +99,9 @@ void startUp(Program& program) {
 
   if (!state.startLocationSaved) saveStartLocation(program);
   changeLocation(program);
+  // The course is the working directory from here on; the start records name what starts.
+  findStateDirectory(program);
+  takeResumePoint(program);
   openLogs(program);
 }
 

@@ -150,6 +150,7 @@ void turnPage(TextPage& page, int code) {
 
 // F8: the header, the lines from topLine on between two rules, the comments, the closing rule.
 void copyToNotes(Program& program, const TextPage& page) {
+  beginNote(program);
   writeTextNoteHeader(program);
   writeNotesRule(program, '-');
   const int last = std::min(page.topLine + kNotesCopyLines - 1, page.lineCount);
@@ -159,6 +160,7 @@ void copyToNotes(Program& program, const TextPage& page) {
   writeNotesRule(program, '-');
   handleFunctionKey(program);
   writeNotesRule(program, '<');
+  endNote(program);
 }
 
 // A text Action changes the reader over to that text.

@@ -85,6 +85,29 @@ TEST(CommandLineTest, FlagsAndTheReport) {
   }
 }
 
+TEST(CommandLineTest, TheLearnersOptions) {
+  struct Case {
+    Words arguments;
+    std::string logDirectory;
+    bool resume;
+    bool secure;
+  };
+  const Case kCases[] = {
+      {{"s.dat"}, "", false, false},
+      {{"--log-dir", "class logs", "s.dat"}, "class logs", false, false},
+      {{"--log-dir=/srv/sky", "--resume"}, "/srv/sky", true, false},
+      {{"--secure", "s.dat", "--resume"}, "", true, true},
+  };
+  for (const Case& c : kCases) {
+    CommandLine line = parseCommandLine(c.arguments);
+    EXPECT_EQ(line.error, "") << c.arguments.front();
+    EXPECT_EQ(line.logDirectory, c.logDirectory) << c.arguments.front();
+    EXPECT_EQ(line.resume, c.resume) << c.arguments.front();
+    EXPECT_EQ(line.secure, c.secure) << c.arguments.front();
+    EXPECT_FALSE(line.headless) << c.arguments.front();
+  }
+}
+
 TEST(CommandLineTest, AnEmptyKeySpecRunsHeadlessWithoutKeys) {
   CommandLine line = parseCommandLine({"--keys", ""});
   EXPECT_EQ(line.error, "");
@@ -107,6 +130,9 @@ TEST(CommandLineTest, UsageErrorsNameWhatWasWrong) {
       {{"--trace", "--keys", "a"}, "option '--trace' needs a value"},
       {{"--screen="}, "option '--screen' needs a file name"},
       {{"--help=yes"}, "option '--help' takes no value"},
+      {{"--secure=no"}, "option '--secure' takes no value"},
+      {{"--log-dir="}, "option '--log-dir' needs a directory"},
+      {{"--log-dir"}, "option '--log-dir' needs a value"},
       {{"--keys", "a,Bogus"}, "unknown key token 'Bogus'"},
       {{"--keys-file", "/nonexistent/keys.txt"},
        "cannot read the key file '/nonexistent/keys.txt'"},

@@ -12,6 +12,8 @@ expected=$here/demo_screens
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 clock="2025-01-02 20:15:00"
+# The resume points of the walks stay in the scratch directory.
+export XDG_STATE_HOME=$work/state
 failures=0
 
 fail() {
@@ -51,6 +53,8 @@ walk() {
     cat "$work/stderr"
     return
   fi
+  # The about screen names the logs, centred, in a scratch directory of its own each time.
+  sed -i "s|^ *$work/|WORK/|" "$work/screen"
   compare "$work/screen" "$expected/$name.screen"
   [ -f "$expected/$name.attrs" ] && compare "$work/attrs" "$expected/$name.attrs"
   # Quitting goes back to where the run started, the scratch directory: a name of its own each time.

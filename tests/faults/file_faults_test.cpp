@@ -1,7 +1,6 @@
 // The file faults of a real run: each ends the program with its message on the screen and on
 // standard error, exit status 1, and every record written before it still in the logs.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -30,32 +29,31 @@ TEST(FileFaultsTest, AFullDiskEndsWithDiskFullAndKeepsWhatWasWritten) {
   std::string log = course.read("USER.DAT");
   EXPECT_LE(log.size(), 4096u);
   EXPECT_TRUE(log.starts_with(kActivityStart + "/begin dump/\r\n")) << log.substr(0, 200);
-  // The first dump went out whole, line by line, before the second met the limit.
-  std::size_t firstEnd = log.find("/end dump/\r\n");
-  ASSERT_NE(firstEnd, std::string::npos);
-  EXPECT_EQ(log.find("/begin dump/\r\n", firstEnd), firstEnd + 12);
+  // The first dump went out whole; the second, which met the limit, left nothing of itself.
+  EXPECT_TRUE(log.ends_with("/end dump/\r\n")) << log.substr(log.size() - 200);
+  EXPECT_EQ(log.find("/end dump/\r\n"), log.size() - 12);
   EXPECT_EQ(course.read("U-NOTES.DAT"), kNotesBanner);
 }
 
-// Root may write to any file: the run then drops to the unprivileged user nobody, whose
-// binary is copied where nobody can run it.
-TEST(FileFaultsTest, AReadOnlyActivityLogEndsWithAnAccessErrorAndStaysAsItWas) {
+// A read-only log in the course's directory sends the logs to the learner's state directory; when
+// that cannot be made either, the run ends with the message, and the old log stays as it was. Root
+// may write to any file: the run then drops to the unprivileged user nobody.
+TEST(FileFaultsTest, AReadOnlyActivityLogWithNoStateDirectoryEndsWithAnAccessError) {
   CourseDirectory course;
+  const std::string coursh = course.unprivilegedCoursh();
+  if (coursh.empty()) GTEST_SKIP() << "root cannot become an unprivileged user here (no setpriv)";
   writeTwoMenuCourse(course);
   const std::string oldRecords = kActivityStart + "/begin dump/\r\n";
   course.write("USER.DAT", oldRecords);
   fs::permissions(course.path() + "/USER.DAT", fs::perms(0444));
-  std::string start = "exec \"$COURSH\" ";
-  if (::geteuid() == 0) {
-    fs::permissions(course.root(), fs::perms(0755));
-    fs::permissions(course.path(), fs::perms(0755));
-    fs::copy_file(COURSH_BINARY, course.root() + "/coursh");
-    start = "exec setpriv --reuid=65534 --regid=65534 --clear-groups " + course.root() + "/coursh ";
-  }
-  ProcessResult result = course.run(start + headlessOptions("a*3") + " subject.dat");
+  fs::create_directory(course.root() + "/state");
+  fs::permissions(course.root() + "/state", fs::perms(0555));
+  ProcessResult result =
+      course.run("exec " + coursh + " " + headlessOptions("a*3") + " subject.dat");
   expectFatal(result, "Path/File access error");
   EXPECT_EQ(course.read("USER.DAT"), oldRecords);
   EXPECT_FALSE(fs::exists(course.path() + "/U-NOTES.DAT"));
+  EXPECT_TRUE(fs::is_empty(course.root() + "/state"));
 }
 
 struct DirectoryCase {

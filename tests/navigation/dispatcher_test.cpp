@@ -97,6 +97,32 @@ TEST(DispatcherTest, CommandRows) {
   EXPECT_EQ(state.trail[2].extra, "lesson.jmp");
 }
 
+// --secure: F9 and a "shell" entry only sound the bell, with the key that would have said "y"
+// still waiting; the author's own commands run as ever.
+TEST(DispatcherTest, TheSecureModeStartsNoInteractiveInterpreter) {
+  TestProgram test(keys("y"));
+  test.files.openForAppending("USER.DAT", kActivityLogChannel);
+  ProgramState& state = test.program.state;
+  state.options.secure = true;
+  state.currentAction = {"shell", "", ""};
+  dispatchAction(test.program);
+  state.lastKey = extendedKey(kScanF9);
+  handleFunctionKey(test.program);
+  state.currentAction = {"shellp", "edit notes.txt", ""};
+  dispatchAction(test.program);
+  state.currentAction = {"batch", "lesson.bat", ""};
+  dispatchAction(test.program);
+  EXPECT_EQ(test.runner.commands, (std::vector<std::string>{"edit notes.txt", "lesson.bat"}));
+  const std::vector<std::string> events = test.trace.lines();
+  EXPECT_EQ(std::count(events.begin(), events.end(), "beep"), 2);
+  // The interactive interpreter is traced as "run " with nothing after it.
+  EXPECT_EQ(std::count(events.begin(), events.end(), "run "), 0);
+  EXPECT_EQ(test.backend.keysLeft(), 1u);
+  EXPECT_EQ(test.row(1), "");
+  test.files.closeAll();
+  EXPECT_EQ(test.readFile("USER.DAT").find("SHELLOUT"), std::string::npos);
+}
+
 TEST(DispatcherTest, UnknownKindDoesNothing) {
   TestProgram test(keys("a"));
   ProgramState& state = test.program.state;

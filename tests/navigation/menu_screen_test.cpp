@@ -186,6 +186,41 @@ TEST_F(MenuScreenTest, AboutScreen) {
   EXPECT_EQ(test.console.screen().cell(4, 1).attribute, 0x38);
 }
 
+// Seen on rows 11 to 13, centred: each log in use, a path too long for 78 columns cut from the
+// left; then "secure" when the mode is on. A log that is off leaves its row blank.
+TEST_F(MenuScreenTest, AboutScreenNamesTheLogsInUseAndTheSecureMode) {
+  struct Case {
+    std::string activityLog;
+    std::string notesLog;
+    bool secure;
+    std::string rows[3];
+  };
+  const std::string deep = "/home/ann/.local/state/coursh/" + std::string(60, 'n') + "/U-NOTES.DAT";
+  const Case kCases[] = {
+      {"/srv/sky/USER.DAT",
+       "/srv/sky/U-NOTES.DAT",
+       false,
+       {std::string(31, ' ') + "/srv/sky/USER.DAT", std::string(30, ' ') + "/srv/sky/U-NOTES.DAT",
+        ""}},
+      {"",
+       deep,
+       true,
+       {"", " ..." + deep.substr(deep.size() - 75), std::string(37, ' ') + "secure"}},
+  };
+  for (const Case& c : kCases) {
+    test.program.state.activityLogPath = c.activityLog;
+    test.program.state.notesLogPath = c.notesLog;
+    test.program.state.options.secure = c.secure;
+    test.addKeys(keys("?"));
+    EXPECT_FALSE(runMenu(test));
+    for (int row = 11; row <= 13; ++row) EXPECT_EQ(test.row(row), c.rows[row - 11]) << row;
+    EXPECT_EQ(test.row(10), "");
+    EXPECT_EQ(test.row(14), "");
+    EXPECT_NE(test.row(8).find("press any key"), std::string::npos);
+    EXPECT_NE(test.row(20).find("README"), std::string::npos);
+  }
+}
+
 TEST_F(MenuScreenTest, NoteOnAMenu) {
   test.addKeys(keys("F8,text:first,Enter,Enter*10"));
   EXPECT_FALSE(runMenu(test));

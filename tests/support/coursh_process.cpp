@@ -51,6 +51,10 @@ CourseDirectory::CourseDirectory(std::string_view name) {
   fs::create_directories(path_);
 }
 
+std::string CourseDirectory::prelude() const {
+  return "COURSH='" COURSH_BINARY "'\nexport XDG_STATE_HOME='" + root_ + "/state'\n";
+}
+
 CourseDirectory::~CourseDirectory() {
   std::error_code ignored;
   // A test may have taken the write bit away from a file or a directory.
@@ -75,7 +79,7 @@ ProcessResult CourseDirectory::run(const std::string& script, const std::string&
   const std::string outPath = root_ + "/stdout";
   const std::string errPath = root_ + "/stderr";
   const std::string where = directory.empty() ? path_ : directory;
-  const std::string withBinary = "COURSH='" COURSH_BINARY "'\n" + script;
+  const std::string withBinary = prelude() + script;
   pid_t child = ::fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) execScript(where, withBinary, outPath, errPath);
@@ -88,6 +92,48 @@ ProcessResult CourseDirectory::run(const std::string& script, const std::string&
   result.out = bytesOf(outPath);
   result.err = bytesOf(errPath);
   return result;
+}
+
+std::vector<int> CourseDirectory::runAtOnce(const std::vector<std::string>& scripts) const {
+  int gate[2];
+  if (::pipe(gate) != 0) throw std::runtime_error("pipe failed");
+  std::vector<pid_t> children;
+  for (const std::string& script : scripts) {
+    const std::string withBinary = prelude() + script;
+    pid_t child = ::fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+      ::close(gate[1]);
+      // The gate opens for all at once: when the parent closes its end, every read sees the end.
+      char byte = 0;
+      while (::read(gate[0], &byte, 1) < 0 && errno == EINTR) {
+      }
+      execScript(path_, withBinary, "/dev/null", "/dev/null");
+    }
+    children.push_back(child);
+  }
+  ::close(gate[0]);
+  ::close(gate[1]);
+  std::vector<int> statuses;
+  for (pid_t child : children) {
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    statuses.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  }
+  return statuses;
+}
+
+std::string CourseDirectory::unprivilegedCoursh() const {
+  if (::geteuid() != 0) return "\"$COURSH\"";
+  if (::access("/usr/bin/setpriv", X_OK) != 0) return {};
+  const fs::path copy = fs::path(root_) / "coursh";
+  std::error_code ignored;
+  if (!fs::exists(copy)) fs::copy_file(COURSH_BINARY, copy, ignored);
+  for (fs::path place = path_; place.string().size() >= root_.size(); place = place.parent_path()) {
+    fs::permissions(place, fs::perms(0755), ignored);
+  }
+  return "setpriv --reuid=65534 --regid=65534 --clear-groups '" + copy.string() + "'";
 }
 
 }  // namespace coursh::testing

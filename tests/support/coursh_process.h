@@ -1,10 +1,12 @@
 // The coursh program run as a real process: a course directory of its own, a shell script that
 // starts the binary (as "$COURSH") with whatever limits a test sets, and what the run left
-// behind: its exit, its two output streams and the files of the directory.
+// behind: its exit, its two output streams and the files of the directory. Also: coursh as a
+// learner without root's rights, and many learners started at the same moment.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace coursh::testing {
 
@@ -35,10 +37,23 @@ class CourseDirectory {
   std::string read(const std::string& name) const;
 
   // Runs `script` with bash in `directory` (the course directory when empty), COURSH naming the
-  // binary, standard input from /dev/null.
+  // binary, standard input from /dev/null. XDG_STATE_HOME is the folder "state" beside the course
+  // unless the script sets it.
   ProcessResult run(const std::string& script, const std::string& directory = {}) const;
 
+  // Runs each script as run() does, all of them let go at the same moment, their outputs
+  // dropped; the exit statuses in order (-1 for a run a signal ended).
+  std::vector<int> runAtOnce(const std::vector<std::string>& scripts) const;
+
+  // The command that starts coursh as a learner with no rights beyond their own: for root, the
+  // binary copied where the user nobody can run it, through setpriv, with the directories above
+  // the course opened to nobody for reading; for anyone else, "$COURSH". Empty when root cannot
+  // give up its rights here: the caller skips, saying so.
+  std::string unprivilegedCoursh() const;
+
  private:
+  // What every script starts with: COURSH and the state directory.
+  std::string prelude() const;
   std::string root_;
   std::string path_;
 };

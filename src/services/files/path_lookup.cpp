@@ -25,10 +25,13 @@ std::string lowerName(std::string_view name) {
   return lower;
 }
 
-bool exists(const std::string& path, bool wantDirectory) {
+using Want = DirectoryNames::Want;
+
+bool exists(const std::string& path, Want want) {
   struct stat info {};
+  if (want == Want::Entry) return ::lstat(path.c_str(), &info) == 0;
   if (::stat(path.c_str(), &info) != 0) return false;
-  return !wantDirectory || S_ISDIR(info.st_mode);
+  return want != Want::Directory || S_ISDIR(info.st_mode);
 }
 
 std::string joined(const std::string& directory, std::string_view part) {
@@ -84,15 +87,15 @@ const DirectoryNames::Listing* DirectoryNames::listingOf(const std::string& dire
 }
 
 // The name in `directory` ("" for the current one) that `part` means, or "" when there is none.
-std::string DirectoryNames::findPart(const std::string& directory, std::string_view part,
-                                     bool wantDirectory, bool& remembered) {
-  if (exists(joined(directory, part), wantDirectory)) return std::string(part);
+std::string DirectoryNames::findPart(const std::string& directory, std::string_view part, Want want,
+                                     bool& remembered) {
+  if (exists(joined(directory, part), want)) return std::string(part);
   const std::string lower = lowerName(part);
   auto search = [&](const Listing& listing) -> std::string {
     auto names = listing.find(lower);
     if (names == listing.end()) return {};
     for (const std::string& name : names->second) {
-      if (!wantDirectory || exists(joined(directory, name), true)) return name;
+      if (want != Want::Directory || exists(joined(directory, name), Want::Directory)) return name;
     }
     return {};
   };
@@ -122,7 +125,8 @@ PathLookup DirectoryNames::lookup(std::string_view name) {
   }
   for (std::size_t i = 0; i < parts.size(); ++i) {
     bool last = i + 1 == parts.size();
-    std::string found = findPart(path, parts[i], !last, result.remembered);
+    std::string found =
+        findPart(path, parts[i], last ? Want::Anything : Want::Directory, result.remembered);
     if (found.empty()) {
       // The rest of the name stays as written.
       for (std::size_t j = i; j < parts.size(); ++j) path = joined(path, parts[j]);
@@ -138,6 +142,16 @@ PathLookup DirectoryNames::lookup(std::string_view name) {
   return result;
 }
 
+std::string DirectoryNames::entryIn(const std::string& directory, std::string_view name) {
+  bool remembered = false;
+  const std::string found = findPart(directory, name, Want::Entry, remembered);
+  return joined(directory, found.empty() ? name : std::string_view(found));
+}
+
 PathLookup lookupPath(std::string_view name) { return DirectoryNames().lookup(name); }
+
+std::string pathInDirectory(const std::string& directory, std::string_view name) {
+  return DirectoryNames().entryIn(directory, name);
+}
 
 }  // namespace coursh

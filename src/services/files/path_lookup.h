@@ -32,7 +32,14 @@ struct PathLookup {
 // directory).
 class DirectoryNames {
  public:
+  // What a part must be: a directory, anything that exists, or any entry the directory lists (a
+  // link that leads nowhere too).
+  enum class Want { Directory, Anything, Entry };
+
   PathLookup lookup(std::string_view name);
+  // The entry of `directory` (a path of this system) that `name` means whatever its case, or
+  // `name` as given in it when there is none.
+  std::string entryIn(const std::string& directory, std::string_view name);
   void forget() { listings_.clear(); }
 
  private:
@@ -40,7 +47,7 @@ class DirectoryNames {
   // in byte order, the first of them winning.
   using Listing = std::unordered_map<std::string, std::vector<std::string>>;
 
-  std::string findPart(const std::string& directory, std::string_view part, bool wantDirectory,
+  std::string findPart(const std::string& directory, std::string_view part, Want want,
                        bool& remembered);
   // The names of a directory, read when not remembered or when `readAgain`; `fresh` tells which.
   const Listing* listingOf(const std::string& directory, bool readAgain, bool& fresh);
@@ -50,5 +57,10 @@ class DirectoryNames {
 
 // One lookup with nothing remembered before or after.
 PathLookup lookupPath(std::string_view name);
+
+// The entry of `directory` (a path of this system, taken as it stands) that `name` means whatever
+// its case, whatever the entry is (a link that leads nowhere too), or `name` as given in it when
+// there is none.
+std::string pathInDirectory(const std::string& directory, std::string_view name);
 
 }  // namespace coursh

@@ -1,7 +1,8 @@
 // Sequential text files on numbered channels. Reading stops for good at the first byte 26;
-// appending goes through a 512-byte buffer that is written out at the last line end in it, with
-// O_APPEND once past any end mark, so that several programs appending to one log never split
-// each other's lines. Bytes are written exactly as given: no end mark, no translation.
+// appending keeps only the record being written, which goes out in one write at its line end (or
+// at the end of its group), so that several programs appending to one log never split each
+// other's records and nothing complete waits in memory. Bytes are written exactly as given: no
+// end mark, no translation.
 #include "services/files/text_files.h"
 
 #include <fcntl.h>
@@ -10,18 +11,17 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <string>
+#include <utility>
 
 #include "services/base/program_end.h"
+#include "services/files/log_file.h"
 #include "services/files/path_lookup.h"
 
 namespace coursh {
 namespace {
 
 constexpr std::size_t kBufferSize = kChannelBufferSize;
-// Opening for appending looks for an old end mark only this far from the end.
-constexpr std::size_t kEndMarkScan = 128;
 constexpr unsigned char kEndMark = 26;
 // Longer lines and items go on in the next read.
 constexpr std::size_t kMaxLineLength = 32767;
@@ -92,8 +92,8 @@ int openFile(const std::string& path, int flags) {
 
 class FileChannel {
  public:
-  FileChannel(Mode mode, int fd, const struct stat& info)
-      : mode_(mode), fd_(fd), device_(info.st_dev), inode_(info.st_ino) {}
+  FileChannel(Mode mode, int fd, const struct stat& info, std::string path = {})
+      : mode_(mode), fd_(fd), device_(info.st_dev), inode_(info.st_ino), path_(std::move(path)) {}
   ~FileChannel() {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -101,6 +101,7 @@ class FileChannel {
   FileChannel& operator=(const FileChannel&) = delete;
 
   Mode mode() const { return mode_; }
+  const std::string& path() const { return path_; }
   bool isFile(const struct stat& info) const {
     return info.st_dev == device_ && info.st_ino == inode_;
   }
@@ -119,29 +120,35 @@ class FileChannel {
   // Reading: takes the byte that peek() returned.
   void take() { ++position_; }
 
-  // Appending: from the old end mark on, the file is written over; past the file's old end, or
-  // when there was no mark, every write is an append.
-  void startWriting(off_t markPosition, off_t fileSize) {
-    writePosition_ = markPosition;
-    oldSize_ = fileSize;
-    overwriting_ = markPosition < fileSize;
-    if (!overwriting_) appendFromNowOn();
-  }
-
+  // Appending: the bytes join the record being written.
   void put(std::string_view bytes) {
+    record_ += bytes;
     for (char c : bytes) {
-      if (filled_ == kBufferSize) writeOutFullBuffer();  // still full after a failed write
-      buffer_[filled_++] = c;
       unsigned char byte = static_cast<unsigned char>(c);
       if (byte == '\r') column_ = 0;
       if (byte >= 32) ++column_;
-      if (filled_ == kBufferSize) writeOutFullBuffer();
     }
   }
   int column() const { return column_; }
 
-  // Appending: writes out what waits; 0 or the system's error. Safe in a signal handler.
-  int writeOutAll() noexcept { return writeOut(filled_); }
+  // Appending: a line ends; outside a group the record is complete and goes to the file.
+  void endLine() {
+    if (groups_ == 0) writeOutOrRaise();
+  }
+  void beginGroup() { ++groups_; }
+  void endGroup() {
+    if (groups_ > 0) --groups_;
+    if (groups_ == 0) writeOutOrRaise();
+  }
+
+  // Appending: writes out what waits; 0 or the system's error. A record the file could not take
+  // whole waits on, unless part of it had to stay there.
+  int writeOutAll() noexcept {
+    if (record_.empty()) return 0;
+    Appended appended = appendWhole(fd_, record_);
+    record_.erase(0, appended.kept);
+    return appended.error;
+  }
 
   // Closes the file; 0 or the system's error.
   int close() noexcept {
@@ -166,62 +173,26 @@ class FileChannel {
     return true;
   }
 
-  // A full buffer goes out up to its last line end, so that no other program's line can land
-  // in the middle of one of ours; the partial line waits. Without any line end it goes whole.
-  void writeOutFullBuffer() {
-    std::size_t end = kBufferSize;
-    while (end >= 2 && !(buffer_[end - 2] == '\r' && buffer_[end - 1] == '\n')) --end;
-    if (end < 2) end = kBufferSize;
-    int error = writeOut(end);
+  void writeOutOrRaise() {
+    int error = writeOutAll();
     if (error != 0) raiseError(messageFor(error, kDeviceIoError));
-  }
-
-  // Writes the first `count` bytes waiting and keeps the rest; 0 or the system's error.
-  int writeOut(std::size_t count) noexcept {
-    std::size_t written = 0;
-    int error = 0;
-    while (written < count) {
-      std::size_t left = count - written;
-      ssize_t n = overwriting_ ? ::pwrite(fd_, buffer_.data() + written, left, writePosition_)
-                               : ::write(fd_, buffer_.data() + written, left);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        error = n < 0 ? errno : ENOSPC;
-        break;
-      }
-      written += static_cast<std::size_t>(n);
-      if (overwriting_) {
-        writePosition_ += n;
-        if (writePosition_ >= oldSize_) appendFromNowOn();
-      }
-    }
-    std::memmove(buffer_.data(), buffer_.data() + written, filled_ - written);
-    filled_ -= written;
-    return error;
-  }
-
-  void appendFromNowOn() noexcept {
-    overwriting_ = false;
-    int flags = ::fcntl(fd_, F_GETFL);
-    // Without O_APPEND the offset still follows this program's own writes.
-    if (flags >= 0) ::fcntl(fd_, F_SETFL, flags | O_APPEND);
-    ::lseek(fd_, 0, SEEK_END);
   }
 
   Mode mode_;
   int fd_;
   dev_t device_;
   ino_t inode_;
-  // Reading: bytes read ahead; appending: bytes waiting to be written.
+  std::string path_;
+  // Reading: bytes read ahead.
   std::array<char, kBufferSize> buffer_{};
   std::size_t filled_ = 0;
   std::size_t position_ = 0;
   bool ended_ = false;
+  // Appending: the record being written, and how many groups are open around it.
+  std::string record_;
+  int groups_ = 0;
   // Counts characters since the last CR, modulo 256, as the zones need.
   std::uint8_t column_ = 0;
-  bool overwriting_ = false;
-  off_t writePosition_ = 0;
-  off_t oldSize_ = 0;
 };
 
 namespace {
@@ -349,46 +320,48 @@ void TextFiles::openForAppending(std::string_view name, int channel) {
   checkNewChannel(name, channel, isOpen(channel));
   PathLookup where = lookupPath(name);
   if (!where.directoryFound) raiseError(kPathNotFound);
-  struct stat info {};
-  bool existed = ::stat(where.path.c_str(), &info) == 0;
-  if (existed) {
-    for (const std::unique_ptr<FileChannel>& other : channels_) {
-      if (other && other->isFile(info)) raiseError(kFileAlreadyOpen);
-    }
-  }
-  int fd = openFile(where.path, O_RDWR | O_CREAT);
-  if (fd < 0) {
-    int error = errno;
-    if (error == ENOENT) raiseError(kPathNotFound);
-    // A directory that can take no more entries.
-    if (!existed && (error == ENOSPC || error == EDQUOT)) raiseError(kTooManyFiles);
-    raiseError(messageFor(error, kPathFileAccessError));
-  }
-  auto closeAndRaise = [fd](int error) {
-    ::close(fd);
-    raiseError(messageFor(error, kDeviceIoError));
-  };
-  if (::fstat(fd, &info) != 0) closeAndRaise(errno);
-
-  // An old end mark in the last 128 bytes is where writing starts; the mark is written over.
-  off_t size = S_ISREG(info.st_mode) ? info.st_size : 0;
-  off_t writeAt = size;
-  if (size > 0) {
-    std::array<char, kEndMarkScan> tail{};
-    off_t scanned = std::min<off_t>(size, static_cast<off_t>(kEndMarkScan));
-    ssize_t got = ::pread(fd, tail.data(), static_cast<std::size_t>(scanned), size - scanned);
-    if (got < 0) closeAndRaise(errno);
-    for (ssize_t i = 0; i < got; ++i) {
-      if (static_cast<unsigned char>(tail[static_cast<std::size_t>(i)]) == kEndMark) {
-        writeAt = size - scanned + i;
-        break;
-      }
-    }
-  }
-  auto file = std::make_unique<FileChannel>(Mode::Appending, fd, info);
-  file->startWriting(writeAt, size);
-  channels_[static_cast<std::size_t>(channel)] = std::move(file);
+  std::string_view refused = openAppending(where.path, channel);
+  if (!refused.empty()) raiseError(refused);
 }
+
+std::string_view TextFiles::openLog(const std::string& directory, std::string_view name,
+                                    int channel) {
+  checkNewChannel(name, channel, isOpen(channel));
+  struct stat info {};
+  if (::stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) raiseError(kPathNotFound);
+  return openAppending(pathInDirectory(directory, name), channel);
+}
+
+std::string_view TextFiles::openAppending(const std::string& path, int channel) {
+  LogFileOpening opened = openLogFile(path);
+  if (opened.fd < 0) {
+    if (opened.error == ENOENT) raiseError(kPathNotFound);
+    // A directory that can take no more entries.
+    if (opened.creating && (opened.error == ENOSPC || opened.error == EDQUOT)) {
+      raiseError(kTooManyFiles);
+    }
+    std::string_view message = messageFor(opened.error, kPathFileAccessError);
+    if (isAccessRefused(opened.error)) return message;
+    raiseError(message);
+  }
+  const int fd = opened.fd;
+  auto closeAndRaise = [fd](std::string_view message) {
+    ::close(fd);
+    raiseError(message);
+  };
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) closeAndRaise(messageFor(errno, kDeviceIoError));
+  for (const std::unique_ptr<FileChannel>& other : channels_) {
+    if (other && other->isFile(info)) closeAndRaise(kFileAlreadyOpen);
+  }
+  int error = removeEndMark(fd);
+  if (error != 0) closeAndRaise(messageFor(error, kDeviceIoError));
+  channels_[static_cast<std::size_t>(channel)] =
+      std::make_unique<FileChannel>(Mode::Appending, fd, info, path);
+  return {};
+}
+
+const std::string& TextFiles::pathOf(int channel) { return appendingChannel(channel).path(); }
 
 std::string TextFiles::readLine(int channel) {
   FileChannel& file = channelInUse(channel);
@@ -415,11 +388,16 @@ bool TextFiles::atEndOfFile(int channel) {
   return file.peek() == kEnd;
 }
 
-void TextFiles::writeItem(int channel, std::string_view text, Separator separator) {
+FileChannel& TextFiles::appendingChannel(int channel) {
   FileChannel& file = channelInUse(channel);
   if (file.mode() != Mode::Appending) raiseError(kBadFileMode);
+  return file;
+}
+
+void TextFiles::writeItem(int channel, std::string_view text, Separator separator) {
+  FileChannel& file = appendingChannel(channel);
   // A byte 26 in a record (Ctrl-Z typed into a comment) would be taken for the end mark: no
-  // reader would see past it, and the next run would write over everything after it.
+  // reader would see past it.
   for (std::size_t start = 0; start <= text.size();) {
     std::size_t mark = std::min(text.find(static_cast<char>(kEndMark), start), text.size());
     file.put(text.substr(start, mark - start));
@@ -434,9 +412,14 @@ void TextFiles::writeItem(int channel, std::string_view text, Separator separato
       break;
     case Separator::LineEnd:
       file.put("\r\n");
+      file.endLine();
       break;
   }
 }
+
+void TextFiles::beginRecordGroup(int channel) { appendingChannel(channel).beginGroup(); }
+
+void TextFiles::endRecordGroup(int channel) { appendingChannel(channel).endGroup(); }
 
 void TextFiles::closeChannel(int channel) {
   if (channel < 1 || channel > kMaxChannel) raiseError(kBadFileNameOrNumber);

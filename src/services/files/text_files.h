@@ -1,6 +1,7 @@
 // Sequential text files on numbered channels 1 to 255: reading lines and comma-separated items
-// with the end-of-file rules of CR LF text, and appending records with print zones through a
-// 512-byte buffer. Every failure raises its message (FatalError); nothing is handled locally.
+// with the end-of-file rules of CR LF text, and appending records with print zones, each record
+// (or group of records) written whole when it is complete. Every failure raises its message
+// (FatalError); nothing is handled locally.
 #pragma once
 
 #include <array>
@@ -16,6 +17,7 @@ namespace coursh {
 enum class Separator { Zone, None, LineEnd };
 
 inline constexpr int kMaxChannel = 255;
+// Reading goes through a buffer of this many bytes.
 inline constexpr int kChannelBufferSize = 512;
 // A zone separator pads the record to the next multiple of this many columns.
 inline constexpr int kPrintZoneWidth = 14;
@@ -31,15 +33,27 @@ class TextFiles {
 
   void openForReading(std::string_view name, int channel);
   void openForAppending(std::string_view name, int channel);
+  // As openForAppending, for the log `name` (found whatever its case) in `directory`, a path of
+  // this system taken as it stands. Returns the message of the refusal, opening nothing, when the
+  // system refuses access there (no right to create or to write the log, a read-only file
+  // system), or an empty text once the log is open; every other failure raises its message.
+  std::string_view openLog(const std::string& directory, std::string_view name, int channel);
+  // The file an appending channel writes to, as it was opened.
+  const std::string& pathOf(int channel);
   // The next line without its line end.
   std::string readLine(int channel);
   // The next comma-separated item, quoted or plain.
   std::string readItem(int channel);
   bool atEndOfFile(int channel);
+  // A record goes to the file at its line end, in one write.
   void writeItem(int channel, std::string_view text, Separator separator);
+  // The records written between the two calls reach the file in one write at the end of the group
+  // (a dump, a note), so no other program appending to the file can split them. Groups may nest.
+  void beginRecordGroup(int channel);
+  void endRecordGroup(int channel);
   void closeChannel(int channel);
   void closeAll();
-  // Writes out every buffer and keeps the channels open (used on a signal).
+  // Writes out what waits of a record or group not yet complete and keeps the channels open.
   void flushAll() noexcept;
   bool isOpen(int channel) const;
   // The names of the directories that files were looked for in, remembered between opens.
@@ -47,6 +61,9 @@ class TextFiles {
 
  private:
   FileChannel& channelInUse(int channel);
+  FileChannel& appendingChannel(int channel);
+  // Opens the log at `path`; the refusal's message when isAccessRefused, as openLog.
+  std::string_view openAppending(const std::string& path, int channel);
   std::array<std::unique_ptr<FileChannel>, kMaxChannel + 1> channels_;
   DirectoryNames names_;
 };

@@ -24,6 +24,8 @@ class System {
   // The environment as it is now, entries NAME=value in order.
   const std::vector<std::string>& environment() const { return environment_; }
   void setEnvironmentEntry(std::string_view entry);
+  // The value of NAME in the environment; empty when it is unset or set to nothing.
+  std::string environmentValue(std::string_view name) const;
   std::string commandLineTail() const;
   // The words of the command line one by one, as the program was given them: a subject path
   // with blanks or commas is one word here, where the tail's own splitting would cut it.

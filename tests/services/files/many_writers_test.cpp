@@ -1,5 +1,6 @@
-// Many learners at once: several processes append records to one log through TextFiles at the
-// same moment. Every line in the log must come whole from one process, and none may be lost.
+// Many learners at once: several processes append records and groups of records to one log through
+// TextFiles at the same moment. Every line in the log must come whole from one process, every
+// group without a foreign line inside, and none may be lost.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,18 +25,21 @@ constexpr int kWriters = 8;
 constexpr int kRecordsEach = 1000;
 constexpr int kRounds = 10;
 
-// Record `r` of writer `w`, as items with the separators the logs use; the filler varies the
-// length so that the 512-byte buffers fill at a different place in every record.
+// Record `r` of writer `w` is a group of 1 to 4 lines, as items with the separators the logs use;
+// the filler varies the length of each line.
 struct Record {
   std::string writer;
   std::string number;
   std::string filler;
 };
 
-Record recordOf(int writer, int number) {
-  return {
-      "writer " + std::to_string(writer), "record " + std::to_string(number),
-      std::string(static_cast<std::size_t>(number * 37 % 150), static_cast<char>('a' + writer))};
+int linesOf(int number) { return number % 4 + 1; }
+
+Record recordOf(int writer, int number, int line) {
+  return {"writer " + std::to_string(writer),
+          "record " + std::to_string(number) + "." + std::to_string(line),
+          std::string(static_cast<std::size_t>((number * 37 + line * 11) % 150),
+                      static_cast<char>('a' + writer))};
 }
 
 // The line the record gives, zones and all: 14-column zones after the first two items.
@@ -57,11 +61,15 @@ std::string lineOf(const Record& record) {
     TextFiles files;
     files.openForAppending(log, 2);
     for (int r = 0; r < kRecordsEach; ++r) {
-      Record record = recordOf(writer, r);
-      files.writeItem(2, record.writer, Separator::Zone);
-      files.writeItem(2, record.number, Separator::Zone);
-      files.writeItem(2, record.filler, Separator::None);
-      files.writeItem(2, "", Separator::LineEnd);
+      files.beginRecordGroup(2);
+      for (int line = 0; line < linesOf(r); ++line) {
+        Record record = recordOf(writer, r, line);
+        files.writeItem(2, record.writer, Separator::Zone);
+        files.writeItem(2, record.number, Separator::Zone);
+        files.writeItem(2, record.filler, Separator::None);
+        files.writeItem(2, "", Separator::LineEnd);
+      }
+      files.endRecordGroup(2);
     }
     files.closeAll();
   } catch (const FatalError&) {
@@ -103,6 +111,9 @@ void runRound(const std::string& log) {
   std::map<int, int> nextRecord;
   std::size_t lines = 0;
   std::size_t at = 0;
+  // The writer whose group is under way, and its next line; -1 between groups.
+  int inGroup = -1;
+  int nextLine = 0;
   while (at < bytes.size()) {
     std::size_t end = bytes.find("\r\n", at);
     ASSERT_NE(end, std::string::npos) << "the log ends in the middle of a line";
@@ -112,15 +123,22 @@ void runRound(const std::string& log) {
     // The writer's number says which record must come next from it.
     int writer = line.size() > 7 ? line[7] - '0' : -1;
     ASSERT_TRUE(writer >= 0 && writer < kWriters) << "line " << lines << ": " << line;
+    ASSERT_TRUE(inGroup < 0 || writer == inGroup) << "line " << lines << " inside a group";
     int& next = nextRecord[writer];
-    ASSERT_EQ(line, lineOf(recordOf(writer, next))) << "line " << lines;
+    ASSERT_EQ(line, lineOf(recordOf(writer, next, nextLine))) << "line " << lines;
+    inGroup = writer;
+    if (++nextLine < linesOf(next)) continue;
+    inGroup = -1;
+    nextLine = 0;
     ++next;
   }
-  EXPECT_EQ(lines, static_cast<std::size_t>(kWriters * kRecordsEach));
+  std::size_t linesEach = 0;
+  for (int r = 0; r < kRecordsEach; ++r) linesEach += static_cast<std::size_t>(linesOf(r));
+  EXPECT_EQ(lines, kWriters * linesEach);
   for (int w = 0; w < kWriters; ++w) EXPECT_EQ(nextRecord[w], kRecordsEach) << "writer " << w;
 }
 
-TEST(ManyWritersTest, EveryLineOfASharedLogComesWholeFromOneWriterAndNoneIsLost) {
+TEST(ManyWritersTest, EveryLineAndGroupOfASharedLogComesWholeFromOneWriterAndNoneIsLost) {
   std::string directory = (fs::temp_directory_path() / "coursh-writers-XXXXXX").string();
   ASSERT_NE(::mkdtemp(directory.data()), nullptr);
   for (int round = 0; round < kRounds; ++round) {

@@ -1,13 +1,16 @@
 // Text files on real files: lines and items as read, the exact bytes of written records, the
-// end mark, the buffer written out at line ends, and every failure with its message.
+// end mark, records and groups written out when complete, logs that are no regular file, and
+// every failure with its message.
 #include "services/files/text_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <functional>
 #include <string>
 #include <vector>
@@ -151,7 +154,9 @@ TEST_F(TextFilesTest, CountsColumnsSinceTheLastCarriageReturn) {
                 std::string(12, ' ') + "\n\r\n");
 }
 
-TEST_F(TextFilesTest, AppendsAfterTheOldRecordsOrAtAnOldEndMark) {
+// Only end marks the file ends with are taken away: one further in is kept with what follows it,
+// and nothing is ever written over.
+TEST_F(TextFilesTest, AppendsAtTheEndAfterTakingAwayTheEndMarksItEndsWith) {
   struct Case {
     std::string before;
     std::string after;
@@ -162,8 +167,9 @@ TEST_F(TextFilesTest, AppendsAfterTheOldRecordsOrAtAnOldEndMark) {
       {"old\r\n", "old\r\nnew\r\n"},
       {"old\r\n\x1A", "old\r\nnew\r\n"},
       {"old\x1A\x1A", "oldnew\r\n"},
-      {"abc\x1Axyz", "abcnew\r\n"},
-      {"abc\x1Axyzxyzxyz", "abcnew\r\nyzxyz"},
+      {"\x1A", "new\r\n"},
+      {"old" + std::string(300, '\x1A'), "oldnew\r\n"},
+      {"abc\x1Axyz", "abc\x1Axyznew\r\n"},
       {farMark, farMark + "new\r\n"},
   };
   for (const Case& c : kCases) {
@@ -173,42 +179,55 @@ TEST_F(TextFilesTest, AppendsAfterTheOldRecordsOrAtAnOldEndMark) {
     files.closeChannel(2);
     EXPECT_EQ(test.readFile("log.dat"), c.after) << c.before;
   }
+}
+
+TEST_F(TextFilesTest, CreatesALogTheGroupCanAppendTo) {
+  const mode_t previous = ::umask(022);
+  files.openForAppending("created.dat", 2);
+  ::umask(previous);
+  files.closeChannel(2);
+  struct stat info {};
+  ASSERT_EQ(::stat((test.directory() + "/created.dat").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0664u);
+  // A log that is there keeps its own mode.
+  ::chmod((test.directory() + "/created.dat").c_str(), 0600);
   files.openForAppending("created.dat", 2);
   files.closeChannel(2);
-  EXPECT_TRUE(test.fileExists("created.dat"));
+  ASSERT_EQ(::stat((test.directory() + "/created.dat").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
-TEST_F(TextFilesTest, KeepsAppendingPastAnOldEndMark) {
-  test.writeFile("log.dat", "old\x1Atail");
+// Nothing complete waits in memory: a record is in the file at its line end, a group at its end.
+TEST_F(TextFilesTest, EachRecordReachesTheFileWhenItIsComplete) {
   files.openForAppending("log.dat", 2);
-  std::string expected = "old";
-  for (int i = 0; i < 40; ++i) {
-    std::string record = "record " + std::to_string(i);
-    files.writeItem(2, record, Separator::LineEnd);
-    expected += record + "\r\n";
-  }
-  files.closeChannel(2);
-  EXPECT_EQ(test.readFile("log.dat"), expected);
-}
-
-TEST_F(TextFilesTest, WritesAFullBufferOutUpToItsLastLineEnd) {
-  files.openForAppending("log.dat", 2);
-  std::string record(60, 'r');
-  for (int i = 0; i < 8; ++i) files.writeItem(2, record, Separator::LineEnd);
+  files.writeItem(2, "first", Separator::Zone);
   EXPECT_EQ(test.readFile("log.dat"), "");
-  files.writeItem(2, record, Separator::LineEnd);  // the buffer fills inside this record
-  std::string lines;
-  for (int i = 0; i < 8; ++i) lines += record + "\r\n";
-  EXPECT_EQ(test.readFile("log.dat"), lines);
-  files.flushAll();
-  EXPECT_EQ(test.readFile("log.dat"), lines + record + "\r\n");
-  files.writeItem(2, "x", Separator::Zone);
-  files.closeChannel(2);
-  EXPECT_EQ(test.readFile("log.dat"), lines + record + "\r\nx" + std::string(13, ' '));
+  files.writeItem(2, std::string(600, 'r'), Separator::LineEnd);
+  std::string expected = "first" + std::string(9, ' ') + std::string(600, 'r') + "\r\n";
+  EXPECT_EQ(test.readFile("log.dat"), expected);
 
-  files.openForAppending("long.dat", 3);
-  files.writeItem(3, std::string(600, 'n'), Separator::None);
-  EXPECT_EQ(test.readFile("long.dat"), std::string(512, 'n'));
+  files.beginRecordGroup(2);
+  files.writeItem(2, "one", Separator::LineEnd);
+  files.beginRecordGroup(2);
+  files.writeItem(2, "two", Separator::LineEnd);
+  files.endRecordGroup(2);
+  EXPECT_EQ(test.readFile("log.dat"), expected);
+  files.writeItem(2, "three", Separator::LineEnd);
+  files.endRecordGroup(2);
+  expected += "one\r\ntwo\r\nthree\r\n";
+  EXPECT_EQ(test.readFile("log.dat"), expected);
+
+  // A series left without its line end goes out on the way out, as it stands.
+  files.beginRecordGroup(2);
+  files.writeItem(2, "open", Separator::LineEnd);
+  files.writeItem(2, "x", Separator::Zone);
+  files.flushAll();
+  expected += "open\r\nx" + std::string(13, ' ');
+  EXPECT_EQ(test.readFile("log.dat"), expected);
+  files.writeItem(2, "y", Separator::None);
+  files.closeChannel(2);
+  EXPECT_EQ(test.readFile("log.dat"), expected + "y");
+  EXPECT_EQ(failureOf([&] { files.beginRecordGroup(2); }), kBadFileNameOrNumber);
 }
 
 TEST_F(TextFilesTest, TwoWritersOfOneLogNeverSplitALine) {
@@ -315,19 +334,12 @@ TEST_F(TextFilesTest, RefusesWithTheSystemsMessages) {
          files.writeItem(1, "x", Separator::LineEnd);
        },
        kBadFileMode},
-      {"disk full",
+      {"grouping a content file",
        [&] {
-         files.openForAppending("/dev/full", 2);
-         files.writeItem(2, std::string(600, 'x'), Separator::LineEnd);
+         files.openForReading("a.txt", 1);
+         files.beginRecordGroup(1);
        },
-       kDiskFull},
-      {"disk full at close",
-       [&] {
-         files.openForAppending("/dev/full", 2);
-         files.writeItem(2, "x", Separator::LineEnd);
-         files.closeChannel(2);
-       },
-       kDiskFull},
+       kBadFileMode},
   };
   for (const Case& c : kCases) {
     EXPECT_EQ(failureOf(c.operation), c.message) << c.what;
@@ -335,6 +347,55 @@ TEST_F(TextFilesTest, RefusesWithTheSystemsMessages) {
     EXPECT_FALSE(files.isOpen(1) || files.isOpen(2) || files.isOpen(3)) << c.what;
   }
   files.closeChannel(9);  // not open: nothing happens
+}
+
+// A link, a FIFO, a device or a directory planted where a log belongs: refused at once (a FIFO
+// with no reader must not hold the open), and whatever it leads to stays as it was.
+TEST_F(TextFilesTest, RefusesALogThatIsNoRegularFile) {
+  const std::string dir = test.directory();
+  test.writeFile("essay.txt", "my essay\r\n");
+  ASSERT_EQ(::symlink((dir + "/essay.txt").c_str(), (dir + "/link.dat").c_str()), 0);
+  ASSERT_EQ(::symlink((dir + "/made.txt").c_str(), (dir + "/dangling.dat").c_str()), 0);
+  ASSERT_EQ(::mkfifo((dir + "/fifo.dat").c_str(), 0666), 0);
+  ASSERT_EQ(::mkdir((dir + "/folder.dat").c_str(), 0777), 0);
+  ::alarm(30);  // a watchdog: an open that blocks ends the test
+  for (const char* name : {"link.dat", "dangling.dat", "fifo.dat", "folder.dat", "/dev/null"}) {
+    EXPECT_EQ(failureOf([&] { files.openForAppending(name, 2); }), kPathFileAccessError) << name;
+    EXPECT_FALSE(files.isOpen(2)) << name;
+  }
+  // Found whatever its case, a link that leads nowhere included.
+  for (const char* name : {"LINK.DAT", "Dangling.Dat", "fifo.dat", "folder.dat"}) {
+    EXPECT_EQ(failureOf([&] { files.openLog(dir, name, 3); }), kPathFileAccessError) << name;
+  }
+  ::alarm(0);
+  EXPECT_EQ(test.readFile("essay.txt"), "my essay\r\n");
+  EXPECT_FALSE(test.fileExists("made.txt"));
+}
+
+// The size limit of the process stands for a full disk: the record that does not fit goes back
+// out of the file, which ends on the last whole record, and the failure is "Disk full".
+TEST_F(TextFilesTest, AFullDiskLeavesNoHalfRecord) {
+  constexpr rlim_t kRoom = 100;
+  test.writeFile("log.dat", std::string(90, 'o') + "\r\n");
+  files.openForAppending("log.dat", 2);
+  struct rlimit previous {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+  struct rlimit limited = previous;
+  limited.rlim_cur = kRoom;
+  auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  std::string message =
+      failureOf([&] { files.writeItem(2, "a longer record", Separator::LineEnd); });
+  std::string atClose = failureOf([&] { files.closeChannel(2); });
+  files.openForAppending("log.dat", 2);
+  files.writeItem(2, "short", Separator::LineEnd);
+  files.closeChannel(2);
+  ::setrlimit(RLIMIT_FSIZE, &previous);
+  ::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(message, kDiskFull);
+  EXPECT_EQ(atClose, kDiskFull);  // tried once more: it still does not fit
+  EXPECT_FALSE(files.isOpen(2));
+  EXPECT_EQ(test.readFile("log.dat"), std::string(90, 'o') + "\r\nshort\r\n");
 }
 
 TEST_F(TextFilesTest, RefusesNamesNoFileCanHave) {

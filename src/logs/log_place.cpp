@@ -1,0 +1,81 @@
+// The place of the logs. The state directory's name is made to last: a person can tell the course
+// by it, two courses never share one (the hash is of the whole real path), and the same course
+// keeps the same directory from one version of coursh to the next.
+#include "logs/log_place.h"
+
+#include <array>
+#include <cstdio>
+
+#include "program/program_state.h"
+#include "services/files/state_files.h"
+
+namespace coursh {
+namespace {
+
+constexpr std::uint32_t kFnvOffsetBasis = 2166136261U;
+constexpr std::uint32_t kFnvPrime = 16777619U;
+constexpr std::string_view kStateHomeVariable = "XDG_STATE_HOME";
+// Under HOME when XDG_STATE_HOME names no absolute directory.
+constexpr std::string_view kDefaultStateHome = "/.local/state";
+constexpr std::string_view kProgramFolder = "/coursh/";
+
+bool isAbsolute(std::string_view path) { return !path.empty() && path[0] == '/'; }
+
+std::string stateHome(const System& system) {
+  std::string named = system.environmentValue(kStateHomeVariable);
+  // Relative paths are not to be used, as the base directory rules of the desktop say.
+  if (isAbsolute(named)) return named;
+  std::string home = system.environmentValue("HOME");
+  if (!isAbsolute(home)) return {};
+  if (home.size() > 1 && home.back() == '/') home.pop_back();
+  return home + std::string(kDefaultStateHome);
+}
+
+}  // namespace
+
+std::uint32_t fnv1a32(std::string_view bytes) {
+  std::uint32_t hash = kFnvOffsetBasis;
+  for (char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= kFnvPrime;
+  }
+  return hash;
+}
+
+std::string stateDirectoryName(std::string_view courseRealPath) {
+  std::string_view ownName = courseRealPath.substr(courseRealPath.find_last_of('/') + 1);
+  std::array<char, 16> hash{};
+  std::snprintf(hash.data(), hash.size(), "%08x", static_cast<unsigned>(fnv1a32(courseRealPath)));
+  return std::string(ownName) + "-" + hash.data();
+}
+
+void findStateDirectory(Program& program) {
+  ProgramState& state = program.state;
+  state.stateDirectory.clear();
+  const std::string home = stateHome(program.system);
+  const std::string course = realPathOf(".");
+  if (home.empty() || course.empty()) return;
+  state.stateDirectory = home + std::string(kProgramFolder) + stateDirectoryName(course);
+}
+
+std::string openLogWhereItGoes(Program& program, std::string_view name, int channel) {
+  const ProgramState& state = program.state;
+  TextFiles& files = program.files;
+  const std::string& logDirectory = state.options.logDirectory;
+  if (!logDirectory.empty()) {
+    makeDirectories(logDirectory, kOrdinaryDirectoryMode);
+    std::string_view refused = files.openLog(logDirectory, name, channel);
+    if (!refused.empty()) raiseError(refused);
+    return files.pathOf(channel);
+  }
+  const std::string course = realPathOf(".");
+  std::string_view refused = files.openLog(course.empty() ? "." : course, name, channel);
+  if (refused.empty()) return files.pathOf(channel);
+  // A course installed read-only, or a class directory this learner may not write to.
+  const std::string& own = state.stateDirectory;
+  if (own.empty() || !makeDirectories(own, kPrivateDirectoryMode)) raiseError(refused);
+  if (!files.openLog(own, name, channel).empty()) raiseError(refused);
+  return files.pathOf(channel);
+}
+
+}  // namespace coursh

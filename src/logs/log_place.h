@@ -1,0 +1,31 @@
+// Where the two logs go: the course's working directory, or the directory --log-dir (or
+// COURSH_LOG_DIR) names; and, when the course's directory will not take them, the learner's own
+// state directory for the course, which also keeps the resume point.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace coursh {
+
+struct Program;
+
+// FNV-1a, 32 bits.
+std::uint32_t fnv1a32(std::string_view bytes);
+
+// The name of a course's state directory: the course directory's own name, "-" and the FNV-1a
+// hash of its real path in eight lower-case hex digits.
+std::string stateDirectoryName(std::string_view courseRealPath);
+
+// Sets stateDirectory for the course in the working directory: $XDG_STATE_HOME/coursh/NAME, or
+// ~/.local/state/coursh/NAME, from System's environment; empty when neither names a directory.
+void findStateDirectory(Program& program);
+
+// Opens the log `name` on `channel` where it goes and returns the path of the file in use. Made
+// with its parents when missing, the log directory must take the log; the course's directory
+// may refuse it, and the state directory then takes it, the learner seeing nothing of it. A log
+// that cannot be opened even there raises the course directory's failure.
+std::string openLogWhereItGoes(Program& program, std::string_view name, int channel);
+
+}  // namespace coursh

@@ -1,0 +1,410 @@
+// Learners on a shared machine, as real processes: a course they may not write, whose logs go to
+// each learner's own state directory; links, FIFOs and directories planted as a log; 200 learners
+// at once on one shared log, on state directories of their own, and on a log that ends with an
+// old end mark; a log directory on a small file system that fills mid-run; and the secure mode.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "faults/course_files.h"
+#include "support/coursh_process.h"
+
+namespace coursh::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLearners = 200;
+// A learner's typed line and clock name the learner: "learner 007" at 10:00:07.
+constexpr int kFirstHour = 10;
+const std::string kNoteKeys = "F8,text:learner %03d,Enter*11,a,a,x";
+
+std::string learnerTime(int learner) {
+  std::array<char, 16> time{};
+  std::snprintf(time.data(), time.size(), "%02d:%02d:%02d", kFirstHour, learner / 60, learner % 60);
+  return time.data();
+}
+
+std::string learnerName(int learner) {
+  std::array<char, 16> name{};
+  std::snprintf(name.data(), name.size(), "learner %03d", learner);
+  return name.data();
+}
+
+// "10:MM:SS" back to the learner's number; -1 for any other time.
+int learnerAt(const std::string& time) {
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  if (std::sscanf(time.c_str(), "%d:%d:%d", &hour, &minute, &second) != 3) return -1;
+  int learner = minute * 60 + second;
+  return hour == kFirstHour && learner < kLearners ? learner : -1;
+}
+
+// The script of one learner's run of the course: its keys (the learner's number put in for %03d)
+// and its clock.
+std::string learnerRun(const std::string& coursh, int learner, const std::string& keyFormat) {
+  std::array<char, 128> keySpec{};
+  std::snprintf(keySpec.data(), keySpec.size(), keyFormat.c_str(), learner);
+  return "exec " + coursh + " --keys '" + keySpec.data() + "' --clock '1994-02-01 " +
+         learnerTime(learner) + "' subject.dat";
+}
+
+void writeLearnerCourse(const CourseDirectory& course) {
+  course.write("subject.dat", "start menu main.mnu\r\n");
+  course.write("main.mnu",
+               "MAIN MENU\r\n\r\nA question\r\nqamc,q.qam\r\nA shell\r\nshell,x\r\n"
+               "A command\r\nshellp,echo hi\r\n");
+  course.write("q.qam", "Which?\r\n/answer\r\nRight\r\n/answer\r\n");
+}
+
+// The logs of learner 0 alone, on a course of its own.
+struct Logs {
+  std::string activity;
+  std::string notes;
+};
+
+Logs aloneOnTheCourse(const std::string& keyFormat) {
+  CourseDirectory alone;
+  writeLearnerCourse(alone);
+  ProcessResult result = alone.run(learnerRun("\"$COURSH\"", 0, keyFormat));
+  EXPECT_EQ(result.status, 0) << result.err;
+  return {alone.read("USER.DAT"), alone.read("U-NOTES.DAT")};
+}
+
+std::vector<std::string> linesOf(const std::string& bytes) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < bytes.size();) {
+    std::size_t end = bytes.find("\r\n", at);
+    if (end == std::string::npos) {
+      ADD_FAILURE() << "the log ends inside a line: " << bytes.substr(at);
+      break;
+    }
+    lines.push_back(bytes.substr(at, end + 2 - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines, std::size_t from, std::size_t to) {
+  std::string bytes;
+  for (std::size_t i = from; i < to && i < lines.size(); ++i) bytes += lines[i];
+  return bytes;
+}
+
+// What one learner writes, group by group, made from learner 0's logs: the start lines, the loose
+// records (the answer), the final dump; the banner and the note.
+struct Groups {
+  std::string start;
+  std::vector<std::string> loose;
+  std::string dump;
+  std::string banner;
+  std::string note;
+};
+
+std::string forLearner(std::string bytes, int learner) {
+  for (const auto& [from, to] : {std::pair{learnerTime(0), learnerTime(learner)},
+                                 std::pair{learnerName(0), learnerName(learner)}}) {
+    for (std::size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at)) {
+      bytes.replace(at, from.size(), to);
+      at += to.size();
+    }
+  }
+  return bytes;
+}
+
+Groups groupsOf(const Logs& alone, int learner) {
+  std::vector<std::string> activity = linesOf(forLearner(alone.activity, learner));
+  std::vector<std::string> notes = linesOf(forLearner(alone.notes, learner));
+  const std::size_t dump = static_cast<std::size_t>(
+      std::find(activity.begin(), activity.end(), "/begin dump/\r\n") - activity.begin());
+  return {joined(activity, 0, 2),
+          std::vector<std::string>(activity.begin() + 2, activity.begin() + dump),
+          joined(activity, dump, activity.size()), joined(notes, 0, 4),
+          joined(notes, 4, notes.size())};
+}
+
+// A log shared by every learner: each line whole, each group of a learner's in one piece with no
+// other line inside, each learner's groups in their order, none lost. The loose records are alike
+// for every learner, so only their number is checked.
+void expectSharedActivityLog(const std::string& bytes, const Logs& alone,
+                             const std::string& before = {}) {
+  ASSERT_TRUE(bytes.starts_with(before));
+  std::vector<std::string> lines = linesOf(bytes.substr(before.size()));
+  std::vector<Groups> groups;
+  for (int learner = 0; learner < kLearners; ++learner) groups.push_back(groupsOf(alone, learner));
+  std::vector<int> stage(kLearners, 0);
+  std::size_t loose = 0;
+  for (std::size_t at = 0; at < lines.size();) {
+    const std::string& line = lines[at];
+    if (line.starts_with("starting ")) {
+      const int learner = learnerAt(line.substr(28, 8));
+      ASSERT_GE(learner, 0) << line;
+      EXPECT_EQ(joined(lines, at, at + 2), groups[learner].start) << "line " << at;
+      EXPECT_EQ(stage[learner]++, 0) << learnerName(learner);
+      at += 2;
+    } else if (line == "/begin dump/\r\n") {
+      ASSERT_LT(at + 2, lines.size());
+      const int learner = learnerAt(lines[at + 2].substr(14, 8));
+      ASSERT_GE(learner, 0) << lines[at + 2];
+      const std::string& dump = groups[learner].dump;
+      EXPECT_EQ(joined(lines, at, at + linesOf(dump).size()), dump) << "line " << at;
+      EXPECT_EQ(stage[learner]++, 1) << learnerName(learner);
+      at += linesOf(dump).size();
+    } else {
+      EXPECT_NE(std::find(groups[0].loose.begin(), groups[0].loose.end(), line),
+                groups[0].loose.end())
+          << "line " << at << ": " << line;
+      ++loose;
+      ++at;
+    }
+    if (::testing::Test::HasFailure()) return;
+  }
+  EXPECT_EQ(loose, kLearners * groups[0].loose.size());
+  EXPECT_EQ(std::count(stage.begin(), stage.end(), 2), kLearners);
+}
+
+void expectSharedNotesLog(const std::string& bytes, const Logs& alone) {
+  std::vector<std::string> lines = linesOf(bytes);
+  std::vector<int> stage(kLearners, 0);
+  const std::size_t noteLines = linesOf(groupsOf(alone, 0).note).size();
+  for (std::size_t at = 0; at < lines.size();) {
+    const std::string& line = lines[at];
+    if (line.starts_with("MENU.FILE$ = ")) {
+      const int learner = learnerAt(line.substr(line.size() - 10, 8));
+      ASSERT_GE(learner, 0) << line;
+      EXPECT_EQ(joined(lines, at, at + noteLines), groupsOf(alone, learner).note) << "line " << at;
+      EXPECT_EQ(stage[learner]++, 1) << learnerName(learner);
+      at += noteLines;
+    } else {
+      ASSERT_LT(at + 2, lines.size()) << line;
+      const int learner = learnerAt(lines[at + 2].substr(28, 8));
+      ASSERT_GE(learner, 0) << "line " << at << ": " << line;
+      EXPECT_EQ(joined(lines, at, at + 4), groupsOf(alone, learner).banner) << "line " << at;
+      EXPECT_EQ(stage[learner]++, 0) << learnerName(learner);
+      at += 4;
+    }
+    if (::testing::Test::HasFailure()) return;
+  }
+  EXPECT_EQ(std::count(stage.begin(), stage.end(), 2), kLearners);
+}
+
+std::vector<std::string> everyLearner(const std::string& coursh, const std::string& keyFormat,
+                                      bool sameLearner = false) {
+  std::vector<std::string> scripts;
+  for (int learner = 0; learner < kLearners; ++learner) {
+    scripts.push_back(learnerRun(coursh, sameLearner ? 0 : learner, keyFormat));
+  }
+  return scripts;
+}
+
+// The learner's course, which the unprivileged learner may read but not write, with a directory
+// `states` beside it (mode `statesMode`) for the learner's state directories. Returns the command
+// that starts coursh as that learner; empty when there is none, for the caller to skip.
+std::string courseTheLearnerMayNotWrite(const CourseDirectory& course, const std::string& states,
+                                        fs::perms statesMode) {
+  const std::string coursh = course.unprivilegedCoursh();
+  if (coursh.empty()) return {};
+  writeLearnerCourse(course);
+  fs::permissions(course.path(), fs::perms(0555));
+  fs::create_directory(course.root() + "/" + states);
+  fs::permissions(course.root() + "/" + states, statesMode);
+  return coursh;
+}
+
+constexpr const char* kNoLearner = "root cannot become an unprivileged user here (no setpriv)";
+
+void expectAllEnded(const std::vector<int>& statuses) {
+  EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 0), kLearners);
+}
+
+TEST(SharedMachineTest, TwoHundredLearnersAtOnceOnOneSharedLogSplitNothing) {
+  const Logs alone = aloneOnTheCourse(kNoteKeys);
+  CourseDirectory course;
+  writeLearnerCourse(course);
+  expectAllEnded(course.runAtOnce(everyLearner("\"$COURSH\"", kNoteKeys)));
+  expectSharedActivityLog(course.read("USER.DAT"), alone);
+  expectSharedNotesLog(course.read("U-NOTES.DAT"), alone);
+}
+
+// Each starter takes the old end mark away under the log's lock: none writes where another's
+// start lines went.
+TEST(SharedMachineTest, TwoHundredLearnersStartingOnALogWithAnOldEndMarkKeepEveryStartRecord) {
+  const Logs alone = aloneOnTheCourse("");
+  CourseDirectory course;
+  writeLearnerCourse(course);
+  const std::string oldRun = "an old run\r\n";
+  course.write("USER.DAT", oldRun + "\x1A");
+  expectAllEnded(course.runAtOnce(everyLearner("\"$COURSH\"", "")));
+  const std::string log = course.read("USER.DAT");
+  EXPECT_EQ(log.find('\x1A'), std::string::npos);
+  expectSharedActivityLog(log, alone, oldRun);
+}
+
+// A course the learner may not write: the logs go to the learner's own state directory, with the
+// bytes the course's directory would have held; with no state directory to be had, the run ends
+// with the message and nothing is written anywhere.
+TEST(SharedMachineTest, ACourseTheLearnerMayNotWriteKeepsItsLogsInTheStateDirectory) {
+  const Logs alone = aloneOnTheCourse(kNoteKeys);
+  for (bool stateWritable : {true, false}) {
+    SCOPED_TRACE(stateWritable ? "state directory writable" : "state directory read-only");
+    CourseDirectory course;
+    const std::string coursh =
+        courseTheLearnerMayNotWrite(course, "state", fs::perms(stateWritable ? 0777 : 0555));
+    if (coursh.empty()) GTEST_SKIP() << kNoLearner;
+    ProcessResult result = course.run(learnerRun(coursh, 0, kNoteKeys));
+    EXPECT_FALSE(fs::exists(course.path() + "/USER.DAT"));
+    if (!stateWritable) {
+      EXPECT_EQ(result.status, 1);
+      EXPECT_NE(result.err.find(fatalLine("Path/File access error")), std::string::npos)
+          << result.err;
+      EXPECT_TRUE(fs::is_empty(course.root() + "/state"));
+      continue;
+    }
+    ASSERT_EQ(result.status, 0) << result.err;
+    ASSERT_TRUE(fs::exists(course.root() + "/state/coursh"));
+    const fs::path own = fs::directory_iterator(course.root() + "/state/coursh")->path();
+    EXPECT_TRUE(own.filename().string().starts_with("course-")) << own;
+    EXPECT_EQ(course.read("../state/coursh/" + own.filename().string() + "/USER.DAT"),
+              alone.activity);
+    EXPECT_EQ(course.read("../state/coursh/" + own.filename().string() + "/U-NOTES.DAT"),
+              alone.notes);
+  }
+}
+
+TEST(SharedMachineTest, TwoHundredLearnersOnStateDirectoriesOfTheirOwnEachWriteTheirOwnLogs) {
+  const Logs alone = aloneOnTheCourse(kNoteKeys);
+  CourseDirectory course;
+  const std::string coursh = courseTheLearnerMayNotWrite(course, "states", fs::perms(0777));
+  if (coursh.empty()) GTEST_SKIP() << kNoLearner;
+  std::vector<std::string> scripts = everyLearner(coursh, kNoteKeys, true);
+  for (int learner = 0; learner < kLearners; ++learner) {
+    scripts[static_cast<std::size_t>(learner)] = "export XDG_STATE_HOME='" + course.root() +
+                                                 "/states/" + std::to_string(learner) + "'\n" +
+                                                 scripts[static_cast<std::size_t>(learner)];
+  }
+  expectAllEnded(course.runAtOnce(scripts));
+  for (int learner = 0; learner < kLearners; ++learner) {
+    const fs::path states = course.root() + "/states/" + std::to_string(learner) + "/coursh";
+    ASSERT_TRUE(fs::exists(states)) << learner;
+    const std::string own = "../states/" + std::to_string(learner) + "/coursh/" +
+                            fs::directory_iterator(states)->path().filename().string();
+    EXPECT_EQ(course.read(own + "/USER.DAT"), alone.activity) << learner;
+    EXPECT_EQ(course.read(own + "/U-NOTES.DAT"), alone.notes) << learner;
+    if (::testing::Test::HasFailure()) break;
+  }
+}
+
+// Planted in a class directory by another learner: the run ends with the message, at once, and
+// what the link leads to is untouched. Each run has a watchdog: a FIFO must not hold the open.
+TEST(SharedMachineTest, ALinkAFifoOrADirectoryAsTheLogEndsWithTheMessageAndTouchesNothing) {
+  struct Case {
+    const char* what;
+    void (*plant)(const CourseDirectory&);
+  };
+  const Case kCases[] = {
+      {"link to an essay",
+       [](const CourseDirectory& c) {
+         fs::create_symlink(c.root() + "/essay.txt", c.path() + "/USER.DAT");
+       }},
+      {"link to nothing yet",
+       [](const CourseDirectory& c) {
+         fs::create_symlink(c.root() + "/made.txt", c.path() + "/USER.DAT");
+       }},
+      {"FIFO", [](const CourseDirectory& c) { ::mkfifo((c.path() + "/USER.DAT").c_str(), 0666); }},
+      {"directory", [](const CourseDirectory& c) { fs::create_directory(c.path() + "/USER.DAT"); }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    CourseDirectory course;
+    writeLearnerCourse(course);
+    course.write("../essay.txt", "my essay\r\n");
+    c.plant(course);
+    ProcessResult result =
+        course.run("exec timeout 30 \"$COURSH\" " + headlessOptions("a") + " subject.dat");
+    EXPECT_EQ(result.status, 1) << "124 is the watchdog";
+    EXPECT_NE(result.out.find(fatalLine("Path/File access error")), std::string::npos)
+        << result.out;
+    EXPECT_EQ(course.read("../essay.txt"), "my essay\r\n");
+    EXPECT_FALSE(fs::exists(course.root() + "/made.txt"));
+    EXPECT_FALSE(fs::exists(course.path() + "/U-NOTES.DAT"));
+    EXPECT_FALSE(fs::exists(course.root() + "/state/coursh") &&
+                 !fs::is_empty(course.root() + "/state/coursh"))
+        << "the state directory is no way around it";
+  }
+}
+
+// A small tmpfs of its own (root, in a mount namespace) as the log directory, almost full from
+// the start: the run ends with "Disk full" and the log on its last whole record.
+TEST(SharedMachineTest, ALogDirectoryThatFillsMidRunEndsOnAWholeLine) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a tmpfs of its own needs root";
+  CourseDirectory course;
+  writeTwoMenuCourse(course);
+  fs::create_directory(course.root() + "/logs");
+  fs::create_directory(course.root() + "/kept");
+  // Run in a mount namespace of its own, so the tmpfs goes when the run ends.
+  course.write("../fill.sh",
+               "mount -t tmpfs -o size=32k tmpfs \"$2\" || exit 77\n"
+               "head -c 20000 /dev/zero >\"$2/filler\"\n"
+               "\"$1\" --log-dir \"$2\" " +
+                   headlessOptions("a*300") +
+                   " subject.dat\n"
+                   "status=$?\n"
+                   "cp \"$2/USER.DAT\" \"$2/U-NOTES.DAT\" \"$3\"\n"
+                   "exit $status\n");
+  ProcessResult result = course.run("exec unshare -m bash ../fill.sh \"$COURSH\" ../logs ../kept");
+  if (result.status == 77) GTEST_SKIP() << "no tmpfs can be mounted here: " << result.err;
+  EXPECT_EQ(result.status, 1) << result.err;
+  EXPECT_NE(result.out.find(fatalLine("Disk full")), std::string::npos) << result.out;
+  const std::string log = course.read("../kept/USER.DAT");
+  EXPECT_TRUE(log.starts_with(kActivityStart + "/begin dump/\r\n")) << log.substr(0, 200);
+  EXPECT_TRUE(log.ends_with("/end dump/\r\n")) << log.substr(log.size() - 100);
+  std::size_t begun = 0;
+  for (std::size_t at = log.find("/begin dump/"); at != std::string::npos;
+       at = log.find("/begin dump/", at + 1)) {
+    ++begun;
+  }
+  std::size_t ended = 0;
+  for (std::size_t at = log.find("/end dump/"); at != std::string::npos;
+       at = log.find("/end dump/", at + 1)) {
+    ++ended;
+  }
+  EXPECT_EQ(begun, ended);
+  EXPECT_LT(begun, 9u) << "the file system took every dump: it never filled";
+  EXPECT_EQ(course.read("../kept/U-NOTES.DAT"), kNotesBanner);
+}
+
+// F9 and a "shell" entry start no interpreter under --secure or COURSH_SECURE (the trace has no
+// "run " for it); "shellp" still runs. COURSH_SECURE set to nothing is no secure mode.
+TEST(SharedMachineTest, TheSecureModeRunsNoInteractiveInterpreter) {
+  struct Case {
+    const char* option;
+    const char* environment;
+    bool secure;
+  };
+  const Case kCases[] = {
+      {"--secure", "", true}, {"", "COURSH_SECURE=1", true}, {"", "COURSH_SECURE=", false}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.option) + c.environment);
+    CourseDirectory course;
+    writeLearnerCourse(course);
+    ProcessResult result = course.run(std::string("export COMSPEC=/bin/true ") + c.environment +
+                                      "\nexec \"$COURSH\" " + c.option +
+                                      " --trace trace.txt --keys 'F9,y,b,y,c' subject.dat");
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string trace = course.read("trace.txt");
+    EXPECT_EQ(trace.find("run \n") == std::string::npos, c.secure) << trace;
+    EXPECT_NE(trace.find("run echo hi\n"), std::string::npos) << trace;
+    EXPECT_EQ(course.read("USER.DAT").find("SHELLOUT AT") == std::string::npos, c.secure);
+  }
+}
+
+}  // namespace
+}  // namespace coursh::testing
