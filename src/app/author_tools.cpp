@@ -9,10 +9,13 @@
 #include "app/command_line.h"
 #include "check/course_check.h"
 #include "report/activity_report.h"
+#include "services/base/program_end.h"
 
 namespace coursh {
 
-int runAuthorTools(int argc, char** argv) {
+namespace {
+
+int runTools(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   CommandLine options = parseCommandLine(arguments);
   if (!options.error.empty()) {
@@ -27,6 +30,19 @@ int runAuthorTools(int argc, char** argv) {
   }
   std::cerr << "coursh-tools: give --check or --report; coursh starts this program for them\n";
   return 2;
+}
+
+}  // namespace
+
+// A failure of the library (memory running short, a thread refused) ends with its message and
+// status 1, never an abort.
+int runAuthorTools(int argc, char** argv) {
+  try {
+    return runTools(argc, argv);
+  } catch (const std::exception& failure) {
+    std::cerr << "coursh: " << messageOfFailure(failure, failure.what()) << "\n";
+    return 1;
+  }
 }
 
 }  // namespace coursh

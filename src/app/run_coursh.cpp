@@ -4,6 +4,7 @@
 #include "app/run_coursh.h"
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -145,9 +146,7 @@ void writeScreenFiles(const CommandLine& options, const Screen& screen) {
   if (!written) print(stderr, "coursh: cannot write the screen files\n");
 }
 
-}  // namespace
-
-int runCoursh(int argc, char** argv) {
+int runCommandLine(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   CommandLine options = parseCommandLine(arguments);
   if (!options.error.empty()) return usageError(options.error);
@@ -187,6 +186,20 @@ int runCoursh(int argc, char** argv) {
   if (!options.headless) return 0;
   writeScreenFiles(options, console.screen());
   return end.status;
+}
+
+}  // namespace
+
+// A failure of the library that escapes the run (memory running short in the fatal error display
+// itself, or in --check or --report) ends with its message and status 1, never an abort; on the
+// way out the run's own objects write their channels out and give the terminal back.
+int runCoursh(int argc, char** argv) {
+  try {
+    return runCommandLine(argc, argv);
+  } catch (const std::exception& failure) {
+    print(stderr, "coursh: " + std::string(messageOfFailure(failure, failure.what())) + "\n");
+    return 1;
+  }
 }
 
 }  // namespace coursh

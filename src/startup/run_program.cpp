@@ -1,7 +1,7 @@
 // The program from start-up to its end: a failure anywhere becomes the fatal error display, and
 // whatever ends the run, the trail entries still waiting reach the activity log first.
 #include <exception>
-#include <new>
+#include <string>
 
 #include "logs/trail.h"
 #include "program/program_state.h"
@@ -16,14 +16,12 @@ void runProgram(Program& program) {
   } catch (const FatalError& error) {
     writeWaitingTrail(program);
     stopWithError(program, error);
-  } catch (const std::bad_alloc&) {
+  } catch (const std::exception& failure) {
+    // A failure of the library (memory, a thread or a lock the system refused): it still ends
+    // through the fatal error display, with every record written out.
     writeWaitingTrail(program);
-    stopWithError(program, FatalError{std::string(kOutOfMemory), false});
-  } catch (const std::exception&) {
-    // A failure no message of the program names (the system refusing a thread, say): it still
-    // ends through the fatal error display, with every record written out.
-    writeWaitingTrail(program);
-    stopWithError(program, FatalError{std::string(kUnprintableError), false});
+    stopWithError(program,
+                  FatalError{std::string(messageOfFailure(failure, kUnprintableError)), false});
   } catch (const ProgramEnd&) {
     // A signal or the end of a key script; the quit paths have written their dump already.
     writeWaitingTrail(program);

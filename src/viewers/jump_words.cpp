@@ -1,6 +1,6 @@
 // The jump-word box: the jump file is read and closed first, then the box is drawn once over the
 // lower rows and stays while it waits; a letter or a control code picks an entry, which is either
-// handed back to the caller (texts outside questions, menus, sequences) or carried out here.
+// handed back to the caller (menus, sequences, some texts and questions) or carried out here.
 #include "viewers/jump_words.h"
 
 #include <string>
@@ -84,11 +84,13 @@ int chooseEntry(Program& program, const JumpBox& box) {
 }
 
 // Menus, sequences and texts outside a question go back to the caller; a text chosen in a
-// question that a text reader shows is read now, and the reader's own text is kept.
+// question that a text reader shows is read now, and the reader's own text is kept. A question
+// chosen in a question goes back too: the question viewer asks it next, in its own loop.
 void carryOut(Program& program, const JumpEntry& entry) {
   ProgramState& state = program.state;
   state.currentAction = entry.action;
   const std::string kind = entry.action.kind;
+  if (kind == "qamc" && state.questionRunning) return;
   if (kind == "text") {
     if (!state.questionRunning || !state.textReaderFlag) return;
     const std::string textFile = state.textFile;

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "logs/log_records.h"
 #include "logs/trail.h"
@@ -19,6 +20,7 @@ namespace coursh {
 namespace {
 
 constexpr int kMoreRow = 25;
+constexpr std::string_view kQuestionKind = "qamc";
 
 constexpr std::string_view kSelectionPrompt = "ENTER YOUR SELECTION";
 constexpr std::string_view kMorePrompt = "      --> FOR MORE INFORMATION OR 'ESC'";
@@ -63,8 +65,9 @@ bool askQuestion(Program& program, Question& question) {
   }
 }
 
-// Drawn again after F8, with a further answer record; any other key leaves it.
-void showAnswer(Program& program, const Question& question) {
+// Drawn again after F8, with a further answer record; any other key leaves it. True when the
+// jump-word box handed back a question to ask next.
+bool showAnswer(Program& program, const Question& question) {
   ProgramState& state = program.state;
   const bool more = hasMoreInformation(question);
   for (;;) {
@@ -76,28 +79,37 @@ void showAnswer(Program& program, const Question& question) {
     writeAnswerRecord(program, question.selectedAnswer);
     if (waitForKeyTakingNotes(program, writeNoteHead)) break;
   }
-  if (more && state.lastKey == extendedKey(kScanRight)) {
-    state.jumpFile = state.questionJumpFile;
-    runJumpWords(program);
-  }
+  if (!more || state.lastKey != extendedKey(kScanRight)) return false;
+  state.jumpFile = state.questionJumpFile;
+  runJumpWords(program);
+  return state.currentAction.kind == kQuestionKind;
 }
 
 }  // namespace
 
+// A question chosen in the jump words of a question is asked here, in turn, rather than inside
+// the one before: a learner may "try again" for as long as they like. The records are those of
+// questions nested one in another: each start as it is asked, and at the end the end records
+// from the last question back to the first, each with the jump file its start named.
 void runQuestion(Program& program) {
   ProgramState& state = program.state;
-  Question question;
-  state.trailAction = {"qamc", state.questionFile, state.questionJumpFile};
-  // The end record repeats the start's kind and extra, whatever the jump words recorded since.
-  const Action started = state.trailAction;
-  recordTrail(program);
-  loadQuestionFile(program, question);
-  if (askQuestion(program, question)) {
+  std::vector<std::string> startedJumpFiles;
+  for (;;) {
+    Question question;
+    state.trailAction = {std::string(kQuestionKind), state.questionFile, state.questionJumpFile};
+    startedJumpFiles.push_back(state.questionJumpFile);
+    recordTrail(program);
+    loadQuestionFile(program, question);
+    if (!askQuestion(program, question)) break;
     clearMoreActions(state, question);
-    showAnswer(program, question);
+    if (!showAnswer(program, question)) break;
+    state.questionFile = state.currentAction.file;
+    state.questionJumpFile = state.currentAction.extra;
   }
-  state.trailAction = {started.kind, std::string(kQuestionEndEntry), started.extra};
-  recordTrail(program);
+  for (auto jumpFile = startedJumpFiles.rbegin(); jumpFile != startedJumpFiles.rend(); ++jumpFile) {
+    state.trailAction = {std::string(kQuestionKind), std::string(kQuestionEndEntry), *jumpFile};
+    recordTrail(program);
+  }
   state.questionRunning = false;
 }
 

@@ -1,11 +1,12 @@
-// Hours of use: a learner who follows jump words from text to text, reads a menu again and
-// steps back, over and over. Each of these loops in the screen that is running, so 100,000 of
-// them run on a stack of 1 MiB, which any recursion per step would overflow at once.
+// Hours of use: a learner who follows jump words from text to text, reads a menu again, steps
+// back, or tries a question again, over and over. Each of these loops in the screen that is
+// running, so thousands of them run on a stack of 1 MiB, which recursion per step would overflow.
 #include <gtest/gtest.h>
 #include <pthread.h>
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "navigation/menu_screen.h"
@@ -99,6 +100,64 @@ INSTANTIATE_TEST_SUITE_P(Steps, EndlessMenuTest,
                          [](const ::testing::TestParamInfo<MenuCase>& param) {
                            return std::string(param.param.name);
                          });
+
+// The jump files that the question records of an activity log name, in file order: those of the
+// starts and those of the ends. The extra is the last zone of a trail line in both dump layouts.
+struct QuestionRecords {
+  std::vector<std::string> starts;
+  std::vector<std::string> ends;
+  int answers = 0;
+};
+
+QuestionRecords questionRecords(const std::string& log) {
+  constexpr std::string_view kTrailLine = "02-01-1994    13:45:00      ";
+  constexpr std::size_t kExtraColumn = 56;
+  QuestionRecords records;
+  std::size_t start = 0;
+  for (std::size_t end; (end = log.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    const std::string line = log.substr(start, end - start);
+    if (line.find("ANSWER SELECTED = A") != std::string::npos) ++records.answers;
+    if (!line.starts_with(kTrailLine) || line.find("qamc") == std::string::npos) continue;
+    const std::string extra = line.size() > kExtraColumn ? line.substr(kExtraColumn) : "";
+    (line.find("END QAMC") != std::string::npos ? records.ends : records.starts).push_back(extra);
+  }
+  return records;
+}
+
+// "Try again" in the jump words of a question, 600 times, and then Esc on the answer. The two
+// jump files take turns, so the end records show that each names the jump file of its own
+// start, from the last question back to the first, as if each had been asked inside the last.
+TEST(EndlessUseTest, AQuestionTriedAgainFromItsJumpWordsLoopsInTheQuestion) {
+  constexpr int kRounds = 600;
+  std::vector<std::string> script = keys("a");
+  const std::vector<std::string> again = repeated(keys("a,Right,a"), kRounds - 1);
+  script.insert(script.end(), again.begin(), again.end());
+  const std::vector<std::string> last = keys("a,Esc");
+  script.insert(script.end(), last.begin(), last.end());
+  TestProgram test(script);
+  test.writeFile("SUBJECT.DAT", "start menu main.mnu\r\n");
+  test.writeFile("main.mnu", "MAIN\r\n\r\nA question\r\nqamc,q.qam,q.jmp\r\n");
+  test.writeFile("q.qam", "Which?\r\n/answer\r\n/more\r\ntext,a.txt,x\r\nThis one\r\n/answer\r\n");
+  test.writeFile("q.jmp", "Try again\r\nqamc,q.qam,r.jmp\r\n");
+  test.writeFile("r.jmp", "Try again\r\nqamc,q.qam,q.jmp\r\n");
+  runOnSmallStack(test, runProgram);
+  EXPECT_EQ(test.backend.keysLeft(), 0u);
+  EXPECT_EQ(test.row(1), "MAIN");
+  EXPECT_FALSE(test.program.state.questionRunning);
+
+  test.files.closeAll();
+  const QuestionRecords records = questionRecords(test.readFile("USER.DAT"));
+  EXPECT_EQ(records.answers, kRounds);
+  ASSERT_EQ(records.starts.size(), static_cast<std::size_t>(kRounds));
+  for (int round = 0; round < kRounds; ++round) {
+    EXPECT_EQ(records.starts[static_cast<std::size_t>(round)], round % 2 == 0 ? "q.jmp" : "r.jmp");
+  }
+  // The final dump of the end records the last record made once more: the first question's end.
+  ASSERT_EQ(records.ends.size(), static_cast<std::size_t>(kRounds + 1));
+  EXPECT_EQ(records.ends.back(), "q.jmp");
+  std::vector<std::string> endsInStartOrder(records.ends.rbegin() + 1, records.ends.rend());
+  EXPECT_EQ(endsInStartOrder, records.starts);
+}
 
 constexpr std::string_view kRedirectError = "ERROR IN REDIRECT MAIN, CANNOT FIND FILE";
 

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <filesystem>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include "program/change_location.h"
 #include "program/program_state.h"
@@ -209,18 +213,38 @@ TEST(StartUpTest, StartLineWithoutFileEndsSilentlyBeforeTheLogs) {
 }
 
 // A failure that no message of the program names still ends through the fatal error display,
-// with the trail entries that were waiting written out.
+// with the trail entries that were waiting written out; the system running short is named.
 TEST(StartUpTest, AFailureOfTheLibraryEndsAsAFatalError) {
-  TestProgram test(keys("a"));
-  test.writeFile("SUBJECT.DAT", "start menu main.mnu\r\nuser.notes off\r\n");
-  test.writeFile("main.mnu", "MAIN\r\n\r\nList\r\nshellp,ls\r\n");
-  test.runner.throwsInstead = true;
-  int status = -1;
-  EXPECT_TRUE(test.runUntilEnd(runProgram, &status));
-  EXPECT_EQ(status, 1);
-  EXPECT_NE(test.screen().find("Unprintable error in module COURSH"), std::string::npos)
-      << test.screen();
-  EXPECT_TRUE(test.readFile("USER.DAT").ends_with("/end dump/\r\n"));
+  struct Case {
+    std::exception_ptr failure;
+    const char* message;
+  };
+  const Case kCases[] = {
+      {std::make_exception_ptr(std::runtime_error("the system refused")), "Unprintable error"},
+      {std::make_exception_ptr(std::bad_alloc()), "Out of memory"},
+      {std::make_exception_ptr(
+           std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again))),
+       "Out of memory"},
+      {std::make_exception_ptr(
+           std::system_error(std::make_error_code(std::errc::not_enough_memory))),
+       "Out of memory"},
+      {std::make_exception_ptr(
+           std::system_error(std::make_error_code(std::errc::resource_deadlock_would_occur))),
+       "Unprintable error"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.message);
+    TestProgram test(keys("a"));
+    test.writeFile("SUBJECT.DAT", "start menu main.mnu\r\nuser.notes off\r\n");
+    test.writeFile("main.mnu", "MAIN\r\n\r\nList\r\nshellp,ls\r\n");
+    test.runner.throwsInstead = c.failure;
+    int status = -1;
+    EXPECT_TRUE(test.runUntilEnd(runProgram, &status));
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(test.screen().find(std::string(c.message) + " in module COURSH"), std::string::npos)
+        << test.screen();
+    EXPECT_TRUE(test.readFile("USER.DAT").ends_with("/end dump/\r\n"));
+  }
 }
 
 }  // namespace

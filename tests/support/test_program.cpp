@@ -38,7 +38,7 @@ std::string enterDirectory(const std::string& directory) {
 
 bool RecordingRunner::run(const std::string&, const std::string& commandLine,
                           const std::vector<std::string>& environment) {
-  if (throwsInstead) throw std::runtime_error("the system refused");
+  if (throwsInstead) std::rethrow_exception(throwsInstead);
   if (!canStart) return false;
   commands.push_back(commandLine);
   lastEnvironment = environment;

@@ -2,6 +2,7 @@
 // directory for the test's lifetime, with a fixed clock and commands recorded instead of run.
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,8 +21,8 @@ class RecordingRunner : public CommandRunner {
   std::vector<std::string> commands;
   std::vector<std::string> lastEnvironment;
   bool canStart = true;
-  // Throws a std::runtime_error instead, as a failing system call of the library would.
-  bool throwsInstead = false;
+  // Thrown instead of running, when set, as a failing call of the library would throw it.
+  std::exception_ptr throwsInstead;
 };
 
 class TestProgram {

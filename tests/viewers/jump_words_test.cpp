@@ -136,7 +136,7 @@ TEST(JumpWordsTest, CarryingOutTheChosenEntry) {
     bool questionRunning;
     bool textReaderFlag;
     std::vector<std::string> commands;
-    // The text reader ran on b.txt (and ended with the Esc after the choice).
+    // A viewer showed b.txt (and ended with the Esc after the choice).
     bool textShown;
   };
   const Case kCases[] = {
@@ -147,6 +147,8 @@ TEST(JumpWordsTest, CarryingOutTheChosenEntry) {
       {"a sequence is handed back", "sequence,s.seq", false, true, {}, false},
       {"an external command runs now", "shellp,ls -l", false, true, {"ls -l"}, false},
       {"a batch file runs now", "batch,go.bat", true, true, {"go.bat"}, false},
+      {"a question outside a question is asked now", "qamc,b.txt,x", false, true, {}, true},
+      {"a question in a question is handed back", "qamc,b.txt,x", true, true, {}, false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 // both travel up to the entry point, which writes every channel out on the way.
 #pragma once
 
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -25,5 +26,9 @@ struct ProgramEnd {
 };
 
 [[noreturn]] void raiseError(std::string_view message);
+
+// The message of a failure of the library that no service turned into its own: "Out of memory"
+// when the system ran short (an allocation, a thread it would not start), else `otherwise`.
+std::string_view messageOfFailure(const std::exception& failure, std::string_view otherwise);
 
 }  // namespace coursh

@@ -197,16 +197,38 @@ class FileChannel {
 
 namespace {
 
+// One line or item being read. Every byte taken counts toward the longest text, the dropped
+// ones too (bytes 0, the LF bytes of an item, the blanks around it), so that no read goes on past
+// kMaxLineLength bytes, whatever the file holds: a file of nothing but zeros ends each read there.
+class PieceReader {
+ public:
+  explicit PieceReader(FileChannel& file) : file_(file) {}
+  bool full() const { return taken_ >= kMaxLineLength; }
+  int peek() { return file_.peek(); }
+  void take() {
+    file_.take();
+    ++taken_;
+  }
+  // Takes the blanks that come next, as far as the longest text allows.
+  void skipBlanks() {
+    while (!full() && peek() == ' ') take();
+  }
+
+ private:
+  FileChannel& file_;
+  std::size_t taken_ = 0;
+};
+
 // Takes bytes into `text` up to the end of the line; a LF alone does not end it, nor does a
 // CR directly after such a LF.
-void readUntilLineEnd(FileChannel& file, std::string& text) {
+void readUntilLineEnd(PieceReader& reader, std::string& text) {
   bool afterLineFeed = false;
-  while (text.size() < kMaxLineLength) {
-    int byte = file.peek();
+  while (!reader.full()) {
+    int byte = reader.peek();
     if (byte == kEnd) return;
-    file.take();
+    reader.take();
     if (byte == '\r' && !afterLineFeed) {
-      if (file.peek() == '\n') file.take();
+      if (reader.peek() == '\n') reader.take();
       return;
     }
     if (byte == 0) continue;
@@ -214,46 +236,46 @@ void readUntilLineEnd(FileChannel& file, std::string& text) {
     text += static_cast<char>(byte);
   }
   // Cut at the longest text; a line end right there belongs to this piece.
-  if (file.peek() == '\r' && !afterLineFeed) {
-    file.take();
-    if (file.peek() == '\n') file.take();
+  if (reader.peek() == '\r' && !afterLineFeed) {
+    reader.take();
+    if (reader.peek() == '\n') reader.take();
   }
 }
 
 // quoted item -> '"' bytes '"' blanks [ "," | CR [LF] ]
-std::string quotedItem(FileChannel& file) {
+std::string quotedItem(PieceReader& reader) {
   std::string item;
   for (;;) {
     // Cut at the longest text; the rest is read as the next item.
-    if (item.size() == kMaxLineLength) return item;
-    int byte = file.peek();
+    if (reader.full()) return item;
+    int byte = reader.peek();
     if (byte == kEnd) return item;
-    file.take();
+    reader.take();
     if (byte == '"') break;
     if (byte != 0) item += static_cast<char>(byte);
   }
-  while (file.peek() == ' ') file.take();
-  int next = file.peek();
+  reader.skipBlanks();
+  int next = reader.peek();
   if (next == ',') {
-    file.take();
+    reader.take();
   } else if (next == '\r') {
-    file.take();
-    if (file.peek() == '\n') file.take();
+    reader.take();
+    if (reader.peek() == '\n') reader.take();
   }
   return item;
 }
 
 // plain item -> bytes up to "," or CR [LF]; LF bytes, and a CR right after them, are ignored
-std::string plainItem(FileChannel& file) {
+std::string plainItem(PieceReader& reader) {
   std::string item;
   bool afterLineFeed = false;
-  while (item.size() < kMaxLineLength) {
-    int byte = file.peek();
+  while (!reader.full()) {
+    int byte = reader.peek();
     if (byte == kEnd) break;
-    file.take();
+    reader.take();
     if (byte == ',') break;
     if (byte == '\r' && !afterLineFeed) {
-      if (file.peek() == '\n') file.take();
+      if (reader.peek() == '\n') reader.take();
       break;
     }
     afterLineFeed = byte == '\n';
@@ -297,18 +319,30 @@ void checkNewChannel(std::string_view name, int channel, bool open) {
 
 void TextFiles::openForReading(std::string_view name, int channel) {
   checkNewChannel(name, channel, isOpen(channel));
+  // Without O_NONBLOCK a FIFO would hold the open until a writer came, with no way out; and a
+  // terminal named as a text must not become the program's controlling terminal.
+  constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY;
   PathLookup where = names_.lookup(name);
-  int fd = where.directoryFound ? openFile(where.path, O_RDONLY) : -1;
+  int fd = where.directoryFound ? openFile(where.path, kFlags) : -1;
   // A remembered name that leads nowhere: the directories are read again.
   if (fd < 0 && where.remembered) {
     names_.forget();
     where = names_.lookup(name);
-    fd = where.directoryFound ? openFile(where.path, O_RDONLY) : -1;
+    fd = where.directoryFound ? openFile(where.path, kFlags) : -1;
   }
   if (!where.directoryFound) raiseError(kPathNotFound);
-  if (fd < 0) raiseError(errno == ENOENT ? kFileNotFound : messageFor(errno, kFileNotFound));
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+  if (fd < 0) {
+    int error = errno;
+    if (error == ENOENT) raiseError(kFileNotFound);
+    // A socket cannot be opened at all; it is refused as every other file that is no text.
+    if (::stat(where.path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+      raiseError(kPathFileAccessError);
+    }
+    raiseError(messageFor(error, kFileNotFound));
+  }
+  // Only a regular file has an end: a device, a FIFO or a socket could be read for ever.
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
     raiseError(kPathFileAccessError);
   }
@@ -366,20 +400,22 @@ const std::string& TextFiles::pathOf(int channel) { return appendingChannel(chan
 std::string TextFiles::readLine(int channel) {
   FileChannel& file = channelInUse(channel);
   if (file.mode() != Mode::Reading || file.peek() == kEnd) raiseError(kInputPastEndOfFile);
+  PieceReader reader(file);
   std::string line;
-  readUntilLineEnd(file, line);
+  readUntilLineEnd(reader, line);
   return line;
 }
 
 std::string TextFiles::readItem(int channel) {
   FileChannel& file = channelInUse(channel);
   if (file.mode() != Mode::Reading || file.peek() == kEnd) raiseError(kInputPastEndOfFile);
-  while (file.peek() == ' ') file.take();
-  if (file.peek() == '"') {
-    file.take();
-    return quotedItem(file);
+  PieceReader reader(file);
+  reader.skipBlanks();
+  if (!reader.full() && reader.peek() == '"') {
+    reader.take();
+    return quotedItem(reader);
   }
-  return plainItem(file);
+  return plainItem(reader);
 }
 
 bool TextFiles::atEndOfFile(int channel) {

@@ -3,6 +3,10 @@
 // has come true; so the order of every push, wait and entry is the same on every run.
 #include "services/music/tone_queue.h"
 
+#include <system_error>
+
+#include "services/base/program_end.h"
+
 namespace coursh {
 
 class ToneQueue::EntryTime : public ToneTime {
@@ -27,10 +31,10 @@ class ToneQueue::EntryTime : public ToneTime {
   std::uint64_t stopsAtStart_;
 };
 
-ToneQueue::ToneQueue(SoundSink& sink, ToneClock& clock)
-    : sink_(sink), clock_(clock), thread_([this] { takeEntries(); }) {}
+ToneQueue::ToneQueue(SoundSink& sink, ToneClock& clock) : sink_(sink), clock_(clock) {}
 
 ToneQueue::~ToneQueue() {
+  if (!thread_.joinable()) return;
   {
     std::lock_guard lock(mutex_);
     closing_ = true;
@@ -40,7 +44,19 @@ ToneQueue::~ToneQueue() {
   thread_.join();
 }
 
+// The tone thread starts with the first tone: a run without music never has one, and a system
+// that will not start it ends the run with "Out of memory" where the music begins, not at once.
+void ToneQueue::startThread() {
+  if (thread_.joinable()) return;
+  try {
+    thread_ = std::thread([this] { takeEntries(); });
+  } catch (const std::system_error&) {
+    raiseError(kOutOfMemory);
+  }
+}
+
 void ToneQueue::push(const ToneEntry& entry) {
+  startThread();
   std::unique_lock lock(mutex_);
   if (entries_.size() >= kToneQueueSize) {
     ++roomWaits_;

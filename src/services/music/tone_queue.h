@@ -40,6 +40,7 @@ class ToneQueue {
   enum class ProgramWaits { Nothing, Room, Empty };
   class EntryTime;
 
+  void startThread();
   void takeEntries();
   // Whether what the program waits for has come true; called with the lock held.
   bool programMayGoOn() const;

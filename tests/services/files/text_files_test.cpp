@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -83,6 +86,21 @@ TEST_F(TextFilesTest, ReadsLongLinesInPiecesOfTheLongestText) {
   EXPECT_EQ(readLines(longest + "\r\nnext\r\n"), (std::vector<std::string>{longest, "next"}));
   std::string rest(7233, 'y');
   EXPECT_EQ(readLines(longest + rest + "\r\n"), (std::vector<std::string>{longest, rest}));
+}
+
+// The bytes a read drops count toward the longest text as well, so that a file of nothing but
+// zeros, or of blanks, still gives a piece at every 32767 bytes.
+TEST_F(TextFilesTest, DroppedBytesCountTowardTheLongestText) {
+  const std::string zeros(40000, '\0');
+  EXPECT_EQ(readLines(zeros + "\r\nnext"), (std::vector<std::string>{"", "", "next"}));
+  EXPECT_EQ(readLines("a" + zeros + "b"), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(readItems(zeros + ",x"), (std::vector<std::string>{"", "", "x"}));
+  EXPECT_EQ(readItems(std::string(40000, '\n') + ",x"), (std::vector<std::string>{"", "", "x"}));
+  EXPECT_EQ(readItems(std::string(40000, ' ') + "x"), (std::vector<std::string>{"", "x"}));
+  EXPECT_EQ(readItems("\"a\"" + std::string(40000, ' ') + ",x"),
+            (std::vector<std::string>{"a", "", "x"}));
+  // Cut inside the quotes, the rest is a plain item up to the comma: the closing quote.
+  EXPECT_EQ(readItems("\"" + zeros + "\",x"), (std::vector<std::string>{"", "\"", "x"}));
 }
 
 TEST_F(TextFilesTest, ReadsItemsAsAStream) {
@@ -272,6 +290,14 @@ TEST_F(TextFilesTest, RefusesWithTheSystemsMessages) {
   test.writeFile("a.txt", "a\r\n");
   test.writeFile("b.txt", "b\r\n");
   test.writeFile("sub/c.txt", "c\r\n");
+  // A FIFO with no writer would hold an open without O_NONBLOCK for good.
+  ASSERT_EQ(::mkfifo("fifo.txt", 0644), 0);
+  const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(socket, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, "socket.txt");
+  ASSERT_EQ(::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   struct Case {
     const char* what;
     std::function<void()> operation;
@@ -285,6 +311,9 @@ TEST_F(TextFilesTest, RefusesWithTheSystemsMessages) {
        kPathNotFound},
       {"directory read", [&] { files.openForReading("SUB", 1); }, kPathFileAccessError},
       {"directory appended", [&] { files.openForAppending("sub", 2); }, kPathFileAccessError},
+      {"device read", [&] { files.openForReading("/dev/zero", 1); }, kPathFileAccessError},
+      {"FIFO read", [&] { files.openForReading("fifo.txt", 1); }, kPathFileAccessError},
+      {"socket read", [&] { files.openForReading("socket.txt", 1); }, kPathFileAccessError},
       {"empty name", [&] { files.openForReading("", 1); }, kBadFileNameOrNumber},
       {"channel 0", [&] { files.openForReading("a.txt", 0); }, kBadFileNameOrNumber},
       {"channel 256", [&] { files.openForAppending("a.txt", 256); }, kBadFileNameOrNumber},
@@ -347,6 +376,7 @@ TEST_F(TextFilesTest, RefusesWithTheSystemsMessages) {
     EXPECT_FALSE(files.isOpen(1) || files.isOpen(2) || files.isOpen(3)) << c.what;
   }
   files.closeChannel(9);  // not open: nothing happens
+  ::close(socket);
 }
 
 // A link, a FIFO, a device or a directory planted where a log belongs: refused at once (a FIFO
