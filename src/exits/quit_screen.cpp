@@ -70,7 +70,7 @@ void runQuitScreen(Program& program) {
   ProgramState& state = program.state;
   for (;;) {
     showQuitScreen(program);
-    if (!waitForKeyTakingNotes(program, [](Program& p) { writeNotesLine(p, "QUIT SCREEN"); })) {
+    if (!waitForKeyTakingNotes(program, [](Program& p) { writeNotesLine(p, kQuitScreenNote); })) {
       continue;
     }
     if (state.lastKey == "Y" || state.lastKey == "y") quitProgram(program);

@@ -40,7 +40,8 @@ void runShellScreen(Program& program) {
   }
   for (;;) {
     showShellScreen(program);
-    if (!waitForKeyTakingNotes(program, [](Program& p) { writeNotesLine(p, "SHELLOUT SCREEN"); })) {
+    if (!waitForKeyTakingNotes(program,
+                               [](Program& p) { writeNotesLine(p, kShelloutScreenNote); })) {
       continue;
     }
     // "Y" is taken as well, although the screen names only "y". Any other key leaves the screen

@@ -144,9 +144,9 @@ void writeNotesBanner(Program& program) {
   if (!notesOn(program)) return;
   writeAsOneGroup(program, kNotesLogChannel, [&] {
     writeNotesRule(program, '>');
-    writeLogLine(program, kNotesLogChannel,
-                 {{"NEW START OF APPLICATION - SUBJECT FILE IS ", Separator::None},
-                  {program.state.subjectFile, Separator::LineEnd}});
+    writeLogLine(
+        program, kNotesLogChannel,
+        {{kNotesBannerTitle, Separator::None}, {program.state.subjectFile, Separator::LineEnd}});
     writeStartingLine(program, kNotesLogChannel);
     writeNotesRule(program, '>');
   });
@@ -161,19 +161,19 @@ void endNote(Program& program) {
 }
 
 void writeMenuNoteHeader(Program& program) {
-  writeNoteHeader(program, "MENU.FILE$ = ", program.state.menuFile);
+  writeNoteHeader(program, kMenuNoteLead, program.state.menuFile);
 }
 
 void writeTextNoteHeader(Program& program) {
-  writeNoteHeader(program, "TEXT.FILE$ = ", program.state.textFile);
+  writeNoteHeader(program, kTextNoteLead, program.state.textFile);
 }
 
 void writeJumpNoteHeader(Program& program) {
-  writeNoteHeader(program, "JUMP.FILE$ = ", program.state.jumpFile);
+  writeNoteHeader(program, kJumpNoteLead, program.state.jumpFile);
 }
 
 void writeQuestionNoteHeader(Program& program) {
-  writeNoteHeader(program, "QAMC.FILE$ = ", program.state.questionFile);
+  writeNoteHeader(program, kQuestionNoteLead, program.state.questionFile);
 }
 
 void writeNotesRule(Program& program, char ruleChar, int n) {

@@ -46,6 +46,14 @@ void writeJumpNoteHeader(Program& program);
 void writeQuestionNoteHeader(Program& program);
 // A line of n copies of `ruleChar` ("-", "<" or ">"); the rules of the notes span the screen.
 inline constexpr int kNotesRuleLength = 80;
+// The first words of the notes banner and of each screen's note header, which the report reads.
+inline constexpr std::string_view kNotesBannerTitle = "NEW START OF APPLICATION - SUBJECT FILE IS ";
+inline constexpr std::string_view kMenuNoteLead = "MENU.FILE$ = ";
+inline constexpr std::string_view kTextNoteLead = "TEXT.FILE$ = ";
+inline constexpr std::string_view kJumpNoteLead = "JUMP.FILE$ = ";
+inline constexpr std::string_view kQuestionNoteLead = "QAMC.FILE$ = ";
+inline constexpr std::string_view kQuitScreenNote = "QUIT SCREEN";
+inline constexpr std::string_view kShelloutScreenNote = "SHELLOUT SCREEN";
 void writeNotesRule(Program& program, char ruleChar, int n = kNotesRuleLength);
 // One line of text as a record of its own (comment lines, the copied text lines, "QUIT SCREEN").
 void writeNotesLine(Program& program, std::string_view text);

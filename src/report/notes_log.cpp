@@ -14,7 +14,7 @@ namespace coursh {
 namespace {
 
 // The words of the notes log, as the screens write them.
-constexpr std::string_view kBannerTitle = "NEW START OF APPLICATION - SUBJECT FILE IS ";
+constexpr std::string_view kBannerTitle = kNotesBannerTitle;
 constexpr std::string_view kStampLead = "START: ";
 // A stamp of a note header: date, one blank, time.
 constexpr std::size_t kHeaderStampSize = 19;
@@ -34,12 +34,12 @@ struct NoteLayout {
 using enum NoteStep;
 // clang-format off
 constexpr NoteLayout kNoteLayouts[] = {
-    {"MENU.FILE$ = ", NoteScreen::Menu, true, {DashRule, Comments, LessRule, Done}},
-    {"TEXT.FILE$ = ", NoteScreen::Text, true, {DashRule, Page, Comments, LessRule}},
-    {"JUMP.FILE$ = ", NoteScreen::Jump, true, {Comments, Done, Done, Done}},
-    {"QAMC.FILE$ = ", NoteScreen::Question, true, {DashRule, Comments, Done, Done}},
-    {"QUIT SCREEN", NoteScreen::Quit, false, {Comments, Done, Done, Done}},
-    {"SHELLOUT SCREEN", NoteScreen::Shellout, false, {Comments, Done, Done, Done}},
+    {kMenuNoteLead, NoteScreen::Menu, true, {DashRule, Comments, LessRule, Done}},
+    {kTextNoteLead, NoteScreen::Text, true, {DashRule, Page, Comments, LessRule}},
+    {kJumpNoteLead, NoteScreen::Jump, true, {Comments, Done, Done, Done}},
+    {kQuestionNoteLead, NoteScreen::Question, true, {DashRule, Comments, Done, Done}},
+    {kQuitScreenNote, NoteScreen::Quit, false, {Comments, Done, Done, Done}},
+    {kShelloutScreenNote, NoteScreen::Shellout, false, {Comments, Done, Done, Done}},
 };
 // clang-format on
 
