@@ -11,6 +11,7 @@ Console::Console(ConsoleBackend& backend, Trace* trace) : backend_(backend) {
     backend_.bell();
     if (trace != nullptr) trace->event("beep");
   });
+  backend_.setRefusalBell([this] { screen_.beep(); });
 }
 
 void Console::present() { backend_.present(screen_); }
