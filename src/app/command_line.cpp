@@ -26,6 +26,7 @@ enum class Option {
   kCheck,
   kReport,
   kFormat,
+  kPlain,
   kHelp,
   kVersion
 };
@@ -38,7 +39,7 @@ struct KnownOption {
   Value value;
 };
 
-constexpr std::array<KnownOption, 12> kOptions = {{
+constexpr std::array<KnownOption, 13> kOptions = {{
     {"--keys", Option::kKeys, Value::kRequired},
     {"--keys-file", Option::kKeysFile, Value::kRequired},
     {"--screen", Option::kScreen, Value::kRequired},
@@ -49,6 +50,7 @@ constexpr std::array<KnownOption, 12> kOptions = {{
     {"--check", Option::kCheck, Value::kNone},
     {"--report", Option::kReport, Value::kOptional},
     {"--format", Option::kFormat, Value::kRequired},
+    {"--plain", Option::kPlain, Value::kNone},
     {"--help", Option::kHelp, Value::kNone},
     {"--version", Option::kVersion, Value::kNone},
 }};
@@ -190,6 +192,9 @@ void applyOption(CommandLine& line, const KnownOption& known, const std::string&
       if (!isFormat(value)) return wants("text, csv or json");
       line.format = value;
       return;
+    case Option::kPlain:
+      line.plain = true;
+      return;
     case Option::kHelp:
       line.help = true;
       return;
@@ -280,6 +285,9 @@ Options:
                          its end; lines it cannot read are named by number
   --format text|csv|json the form of the report: text to read, csv with one row per
                          record, json for programs
+  --plain                for screen readers and braille displays: no colours and no
+                         cursor moves, only the rows that changed, as plain lines of
+                         text, before each key
   --help                 show this help and end
   --version              show the version and end
   --                     end of the options: every word after it is passed on

@@ -22,6 +22,8 @@ struct CommandLine {
   bool report = false;
   std::string reportLog;
   std::string format = "text";
+  // --plain: the plain back end, for screen readers and braille displays.
+  bool plain = false;
   bool help = false;
   bool version = false;
   // The words that are not options, in order.

@@ -3,12 +3,17 @@
 // terminal and, for a headless run, writes the screen files and returns the exit status.
 #include "app/run_coursh.h"
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/command_line.h"
@@ -17,6 +22,7 @@
 #include "report/activity_report.h"
 #include "services/console/headless_backend.h"
 #include "services/console/screen_dump.h"
+#include "services/terminal/plain_backend.h"
 #include "services/terminal/terminal_backend.h"
 #include "startup/start_up.h"
 
@@ -61,6 +67,42 @@ std::string fromStartDirectory(const std::string& path) {
   return whole.empty() ? path : whole.string();
 }
 
+// A write that fails (a closed pipe, a file grown to its size limit) gives its own message; a
+// SIGPIPE sent from outside changes nothing.
+void ignoreFailedWriteSignals() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
+// The longest escape delay taken from ESCDELAY; more would only make Esc feel broken.
+constexpr long kLongestEscapeDelay = 10000;
+
+// ESCDELAY, when set to a number of milliseconds; the usual delay otherwise.
+std::chrono::milliseconds escapeDelay(const std::vector<std::string>& environment) {
+  constexpr std::string_view kName = "ESCDELAY=";
+  for (const std::string& entry : environment) {
+    if (!entry.starts_with(kName)) continue;
+    std::string_view value = std::string_view(entry).substr(kName.size());
+    if (value.empty() || value.size() > 5 ||
+        value.find_first_not_of("0123456789") != std::string_view::npos) {
+      break;
+    }
+    return std::chrono::milliseconds(std::min(std::stol(std::string(value)), kLongestEscapeDelay));
+  }
+  return kDefaultEscapeDelay;
+}
+
+std::unique_ptr<ConsoleBackend> makeBackend(const CommandLine& options,
+                                            const std::vector<std::string>& environment,
+                                            Music& music, std::string& whyNot) {
+  if (options.headless) return std::make_unique<HeadlessBackend>(options.keys);
+  TerminalOptions terminal;
+  terminal.escapeDelay = escapeDelay(environment);
+  terminal.onEndSignal = [&music] { music.cancel(); };
+  if (options.plain) return makePlainBackend(terminal, whyNot);
+  return makeTerminalBackend(terminal, whyNot);
+}
+
 int usageError(const std::string& message) {
   std::cerr << "coursh: " << message << "\nTry 'coursh --help' for more information.\n";
   return 2;
@@ -69,6 +111,7 @@ int usageError(const std::string& message) {
 }  // namespace
 
 int runCoursh(int argc, char** argv) {
+  ignoreFailedWriteSignals();
   std::vector<std::string> arguments(argv + 1, argv + argc);
   CommandLine options = parseCommandLine(arguments);
   if (!options.error.empty()) return usageError(options.error);
@@ -109,19 +152,16 @@ int runCoursh(int argc, char** argv) {
   std::unique_ptr<Music> music = makeMusic(sound, trace, soundError);
   if (!music) return usageError(soundError);
 
-  std::unique_ptr<ConsoleBackend> backend;
-  if (options.headless) {
-    backend = std::make_unique<HeadlessBackend>(options.keys);
-  } else {
-    backend = makeTerminalBackend();
-    if (!backend) {
-      std::cerr << "coursh: cannot open the terminal (use --keys for a headless run)\n";
-      return 2;
-    }
+  std::vector<std::string> environment = inheritedEnvironment();
+  std::string whyNot;
+  std::unique_ptr<ConsoleBackend> backend = makeBackend(options, environment, *music, whyNot);
+  if (!backend) {
+    std::cerr << "coursh: " << whyNot << "\n";
+    return 2;
   }
 
   ProcessRunner runner(options.headless);
-  System system(*clock, runner, trace, inheritedEnvironment(), joinWords(options.words));
+  System system(*clock, runner, trace, std::move(environment), joinWords(options.words));
   system.setCommandWords(options.words);
   TextFiles files;
   Console console(*backend, &trace);

@@ -50,9 +50,7 @@ bool hasJumpWords(const ProgramState& state) {
 }
 
 // Inside a sequence or a question the reader only pages, takes notes and ends.
-bool isGuided(const ProgramState& state) {
-  return state.sequenceRunning || state.questionRunning;
-}
+bool isGuided(const ProgramState& state) { return state.sequenceRunning || state.questionRunning; }
 
 // The 218th line of a long file is read and then stands for the empty line; nothing after it
 // is read.
@@ -110,15 +108,19 @@ void drawPage(Program& program, TextPage& page) {
       page.stopRow = r;
       break;
     }
-    if (line.starts_with(kColourPrefix)) applyColourLine(console, line);
+    if (line.starts_with(kColourPrefix) && !state.noColor) applyColourLine(console, line);
     console.writeLine(line);
     console.setForeground(colors.textForeground);
   }
+  // The terminal's cursor waits on the prompt, or at the top of the page where there is none.
   if (hasJumpWords(state) && !isGuided(state)) {
     console.moveCursor(kPromptRow, 1);
     console.setForeground(colors.textPromptForeground);
     console.writeText(kJumpPrompt);
+    console.parkCursor(kPromptRow, 1);
+    return;
   }
+  console.parkCursor(1, 1);
 }
 
 // The paging rules in their order; a rule that continues as End or PgUp hands the key on to the

@@ -22,6 +22,7 @@ std::string Console::pollKey() {
     if (key.empty()) return key;
     if (isExtendedKey(key) && !isAcceptedScanCode(keyCodeOf(key))) continue;
     ++keysRead_;
+    screen_.unpark();
     return key;
   }
 }
@@ -31,6 +32,7 @@ std::string Console::waitKey() {
     std::string key = backend_.waitKey(screen_);
     if (isExtendedKey(key) && !isAcceptedScanCode(keyCodeOf(key))) continue;
     ++keysRead_;
+    screen_.unpark();
     return key;
   }
 }

@@ -64,6 +64,10 @@ class Screen {
   // the prompt or choice row, for a screen reader that follows the cursor. Any change of the
   // screen takes it back to the cursor.
   void parkCursor(int row, int column);
+  // The wait is over: the cursor shows where the next text goes again.
+  void unpark() {
+    if (parked_) changed();
+  }
   int shownCursorRow() const { return parked_ ? parkedRow_ : cursorRow_; }
   // 1..80: the pending column shows on column 80.
   int shownCursorColumn() const {

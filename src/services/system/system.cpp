@@ -125,26 +125,22 @@ std::string System::timeText() {
          twoDigits(second % kSecondsPerMinute);
 }
 
-namespace {
-
-std::string environmentValue(const std::vector<std::string>& environment, std::string_view name) {
-  for (const std::string& entry : environment) {
+std::string System::environmentValue(std::string_view name) const {
+  for (const std::string& entry : environment_) {
     if (entryName(entry) == name && entry.size() > name.size())
       return entry.substr(name.size() + 1);
   }
   return {};
 }
 
-}  // namespace
-
 std::string System::commandInterpreter() const {
-  std::string named = environmentValue(environment_, "COMSPEC");
+  std::string named = environmentValue("COMSPEC");
   return named.empty() ? std::string(kDefaultInterpreter) : named;
 }
 
 std::string System::interactiveInterpreter() const {
-  std::string named = environmentValue(environment_, "COMSPEC");
-  if (named.empty()) named = environmentValue(environment_, "SHELL");
+  std::string named = environmentValue("COMSPEC");
+  if (named.empty()) named = environmentValue("SHELL");
   return named.empty() ? std::string(kDefaultInterpreter) : named;
 }
 

@@ -35,6 +35,8 @@ class System {
   std::string currentDirectory() const;
   std::string dateText();
   std::string timeText();
+  // The value of a variable of the environment; empty when it is unset or empty.
+  std::string environmentValue(std::string_view name) const;
   // The interpreter that runs a command line, and the interactive one.
   std::string commandInterpreter() const;
   std::string interactiveInterpreter() const;

@@ -68,6 +68,16 @@ std::string TerminalPainter::plain() {
   return strings_.reset;
 }
 
+std::string TerminalPainter::notice(const std::vector<std::string>& lines) {
+  std::string out = plain() + strings_.clearScreen;
+  for (std::size_t row = 0; row < lines.size(); ++row) {
+    if (row > 0) out += "\r\n";
+    out += lines[row];
+  }
+  forget();
+  return out;
+}
+
 // Modes can only be turned off all at once, by the reset, which also takes the colours.
 void TerminalPainter::setPen(const Pen& pen, std::string& out) {
   if (penKnown_ && pen == pen_) return;

@@ -62,6 +62,9 @@ class TerminalPainter {
   // The bytes that leave the terminal in plain attributes and its own colours, for whoever writes
   // to it next; the pen is then plain.
   std::string plain();
+  // The bytes that clear the terminal and show `lines` from its top left in plain attributes (a
+  // terminal of any size); what the terminal shows is then unknown.
+  std::string notice(const std::vector<std::string>& lines);
   // The cells of the last frame.
   const ScreenCells& shown() const { return shown_; }
 

@@ -177,5 +177,14 @@ TEST_F(TerminalPainterTest, AfterForgetEverythingIsDrawnAgain) {
   EXPECT_NE(bytes.find("<f7><b0>kept"), std::string::npos) << bytes;
 }
 
+// The notice of a terminal too small is cleared and written whole, whatever the terminal showed;
+// the frame after it draws everything again.
+TEST_F(TerminalPainterTest, TheNoticeClearsAndLeavesNothingKnown) {
+  showBlank();
+  EXPECT_EQ(painter.notice({"Please make it", "larger"}), "<R><C>Please make it\r\nlarger");
+  std::string bytes = painter.frame(cells, 1, 1);
+  EXPECT_EQ(bytes.substr(0, 6), "<R><C>") << bytes;
+}
+
 }  // namespace
 }  // namespace coursh
