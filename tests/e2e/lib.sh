@@ -12,6 +12,9 @@
 #   e2e_wait_gone TEXT [SECONDS]       waits until it no longer does
 #   e2e_expect_exit STATUS             waits for coursh to end and checks its exit status
 #   e2e_resize COLUMNS ROWS            makes the pane that size
+#   e2e_paste TEXT                     pastes TEXT as the terminal does (bracketed if asked for)
+#   e2e_beeps TRACE                    the number of bells in a --trace file so far
+#   e2e_headless_screen DIR FILE KEYS ARGS...  the screen a headless run of KEYS ends on
 #   e2e_fail MESSAGE                   fails the test, showing the pane
 #
 # Polling the pane is the only way to know what a real terminal shows; every wait is bounded.
@@ -52,7 +55,11 @@ e2e_cleanup() {
   rm -rf "$E2E_DIR"
 }
 
-e2e_tmux() { tmux -L "$E2E_SERVER" -f "$E2E_DIR/.tmux.conf" "$@"; }
+# The tmux client runs in a UTF-8 locale and a known terminal of its own, whatever the machine's
+# TERM and LANG (linux, vt100, C): what the pane shows then reads the same everywhere.
+e2e_tmux() {
+  LC_ALL=$E2E_LANG TERM=xterm-256color tmux -u -L "$E2E_SERVER" -f "$E2E_DIR/.tmux.conf" "$@"
+}
 
 e2e_fail() {
   echo "FAIL: $*" >&2
@@ -122,6 +129,33 @@ e2e_expect_exit() {
 }
 
 e2e_resize() { e2e_tmux resize-window -t e2e -x "$1" -y "$2"; }
+
+e2e_paste() {
+  e2e_tmux set-buffer -b e2e -- "$1"
+  e2e_tmux paste-buffer -p -d -b e2e -t e2e
+}
+
+e2e_beeps() { grep -c '^beep' "$1" || true; }
+
+# Waits until the trace file holds COUNT bells.
+e2e_wait_beeps() {
+  local trace=$1 count=$2 deadline=$((SECONDS + E2E_TIMEOUT))
+  until [ "$(e2e_beeps "$trace")" = "$count" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || e2e_fail "the bell rang $(e2e_beeps "$trace") times, not $count"
+    sleep "$E2E_POLL"
+  done
+}
+
+# The screen a headless run of KEYS ends on, in a copy of DIR (so DIR's logs stay as they are).
+e2e_headless_screen() {
+  local dir=$1 file=$2 keys=$3 copy
+  shift 3
+  copy=$(mktemp -d "$E2E_DIR/headless.XXXXXX")
+  cp -r "$dir/." "$copy"
+  (cd "$copy" && "$E2E_COURSH" --keys "$keys" --screen "$file" "$@" >/dev/null 2>&1) ||
+    e2e_fail "the headless run of $keys failed"
+  rm -rf "$copy"
+}
 
 # After coursh has ended: the alternate screen is off, and the shell echoes and answers as before.
 # The pane is cleared first, so that nothing an earlier check left there can pass for the answer.
