@@ -71,10 +71,16 @@ class TerminalPainter {
  private:
   void setPen(const Pen& pen, std::string& out);
   void moveTo(int row, int column, std::string& out);
+  void usePen(std::uint8_t attribute, std::string& out);
   void paintRow(const ScreenCells& cells, int row, bool all, std::string& out);
+  int clearedTail(const Cell* now, int first, int last) const;
+  void writeStretches(const Cell* now, const Cell* was, bool all, int row, int column, int end,
+                      std::string& out);
   // When the rows of the scrolling area have moved up or down by a few rows, moves what the
   // terminal shows the same way, for the rows that came to their new place to cost nothing.
   void scrollLikeTheScreen(const ScreenCells& cells, std::string& out);
+  int bestScroll(const ScreenCells& cells) const;
+  void moveShownRows(int shift);
 
   TerminalStrings strings_;
   std::array<Pen, 256> pens_;
