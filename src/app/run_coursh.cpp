@@ -3,8 +3,6 @@
 // terminal and, for a headless run, writes the screen files and returns the exit status.
 #include "app/run_coursh.h"
 
-#include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -74,30 +72,14 @@ void ignoreFailedWriteSignals() {
   std::signal(SIGXFSZ, SIG_IGN);
 }
 
-// The longest escape delay taken from ESCDELAY; more would only make Esc feel broken.
-constexpr long kLongestEscapeDelay = 10000;
-
-// ESCDELAY, when set to a number of milliseconds; the usual delay otherwise.
-std::chrono::milliseconds escapeDelay(const std::vector<std::string>& environment) {
-  constexpr std::string_view kName = "ESCDELAY=";
-  for (const std::string& entry : environment) {
-    if (!entry.starts_with(kName)) continue;
-    std::string_view value = std::string_view(entry).substr(kName.size());
-    if (value.empty() || value.size() > 5 ||
-        value.find_first_not_of("0123456789") != std::string_view::npos) {
-      break;
-    }
-    return std::chrono::milliseconds(std::min(std::stol(std::string(value)), kLongestEscapeDelay));
-  }
-  return kDefaultEscapeDelay;
-}
-
-std::unique_ptr<ConsoleBackend> makeBackend(const CommandLine& options,
-                                            const std::vector<std::string>& environment,
+// The console's back end: headless with a key script, else the plain or the terminal back end,
+// Ctrl-Z suspending unless TerminalOptions::ctrlZSuspends says otherwise. Null, with `whyNot`,
+// when the terminal cannot be opened.
+std::unique_ptr<ConsoleBackend> makeBackend(const CommandLine& options, const System& system,
                                             Music& music, std::string& whyNot) {
   if (options.headless) return std::make_unique<HeadlessBackend>(options.keys);
   TerminalOptions terminal;
-  terminal.escapeDelay = escapeDelay(environment);
+  terminal.escapeDelay = escapeDelayFrom(system.environmentValue("ESCDELAY"));
   terminal.onEndSignal = [&music] { music.cancel(); };
   if (options.plain) return makePlainBackend(terminal, whyNot);
   return makeTerminalBackend(terminal, whyNot);
@@ -152,17 +134,16 @@ int runCoursh(int argc, char** argv) {
   std::unique_ptr<Music> music = makeMusic(sound, trace, soundError);
   if (!music) return usageError(soundError);
 
-  std::vector<std::string> environment = inheritedEnvironment();
+  ProcessRunner runner(options.headless);
+  System system(*clock, runner, trace, inheritedEnvironment(), joinWords(options.words));
+  system.setCommandWords(options.words);
+
   std::string whyNot;
-  std::unique_ptr<ConsoleBackend> backend = makeBackend(options, environment, *music, whyNot);
+  std::unique_ptr<ConsoleBackend> backend = makeBackend(options, system, *music, whyNot);
   if (!backend) {
     std::cerr << "coursh: " << whyNot << "\n";
     return 2;
   }
-
-  ProcessRunner runner(options.headless);
-  System system(*clock, runner, trace, std::move(environment), joinWords(options.words));
-  system.setCommandWords(options.words);
   TextFiles files;
   Console console(*backend, &trace);
   Program program{{console, files, system, *music, trace}, {}};

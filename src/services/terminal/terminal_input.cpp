@@ -24,6 +24,18 @@ int millisecondsLeft(std::chrono::steady_clock::duration waited, std::chrono::mi
 
 }  // namespace
 
+std::chrono::milliseconds escapeDelayFrom(std::string_view value) {
+  if (value.empty() || value.find_first_not_of("0123456789") != std::string_view::npos) {
+    return kDefaultEscapeDelay;
+  }
+  std::chrono::milliseconds::rep milliseconds = 0;
+  for (char digit : value) {
+    milliseconds = std::min<std::chrono::milliseconds::rep>(milliseconds * 10 + (digit - '0'),
+                                                            kLongestEscapeDelay.count());
+  }
+  return std::chrono::milliseconds(milliseconds);
+}
+
 void makeRawInput(termios& mode) {
   mode.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | ISTRIP | IXON | BRKINT | PARMRK);
   mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);

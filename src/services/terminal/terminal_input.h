@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <optional>
+#include <string_view>
 
 #include "services/terminal/terminal_keys.h"
 
@@ -14,6 +15,12 @@ namespace coursh {
 
 // How long the bytes of an unfinished sequence wait for the rest when ESCDELAY does not say.
 inline constexpr std::chrono::milliseconds kDefaultEscapeDelay{25};
+// The longest delay ESCDELAY may set; more would only make Esc seem broken.
+inline constexpr std::chrono::milliseconds kLongestEscapeDelay{10000};
+
+// The escape delay that ESCDELAY's value asks for: a number of milliseconds, at most the longest;
+// the usual delay for anything else (unset, empty, not a number).
+std::chrono::milliseconds escapeDelayFrom(std::string_view value);
 
 // Raw input: every key arrives as the bytes the terminal sends, Ctrl-C, Ctrl-S, Ctrl-Z and CR
 // included, and nothing is echoed.
