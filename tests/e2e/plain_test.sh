@@ -39,7 +39,8 @@ for i in "${!steps[@]}"; do
   sleep 0.2
   for parameter in $(colours_shown); do
     case $parameter in
-      0 | 37 | 97 | 40 | 39 | 49) ;;
+      # Grey or white (bold where the terminal has 8 colours) on black.
+      0 | 1 | 37 | 97 | 40 | 39 | 49) ;;
       *) e2e_fail "NO_COLOR: \"${steps[$i]}\" shows colour $parameter" ;;
     esac
   done

@@ -16,6 +16,8 @@ constexpr int kColumns = kScreenColumns;
 // Unchanged cells within a row are written again when there are this many or fewer of them; past
 // that a cursor move costs fewer bytes.
 constexpr int kLongestGapWritten = 6;
+// Line feeds worth trying before a move to the row and column is always shorter.
+constexpr int kLongestLineFeeds = 3;
 // Room for the bytes of a frame that changes every cell.
 constexpr std::size_t kFrameBytes = 8192;
 // The scrolling area, rows 1 to 24, and how far a scroll is looked for.
@@ -109,9 +111,33 @@ void TerminalPainter::setPen(const Pen& pen, std::string& out) {
 
 void TerminalPainter::moveTo(int row, int column, std::string& out) {
   if (row == cursorRow_ && column == cursorColumn_) return;
-  out += strings_.moveTo(row, column);
+  out += shortestMove(row, column);
   cursorRow_ = row;
   cursorColumn_ = column;
+}
+
+// From a known row a carriage return is safe even where the column is not known (after the last
+// column the cursor waits to wrap), and line feeds from it stay above the bottom, so never scroll.
+std::string TerminalPainter::shortestMove(int row, int column) const {
+  std::string best = strings_.moveTo(row, column);
+  auto consider = [&best](std::string way) {
+    if (way.size() < best.size()) best = std::move(way);
+  };
+  if (cursorRow_ < 0) return best;
+  if (row == cursorRow_ && cursorColumn_ >= 0 && column > cursorColumn_ && strings_.right) {
+    consider(strings_.right(column - cursorColumn_));
+  }
+  const int down = row - cursorRow_;
+  if (down < 0 || down > kLongestLineFeeds || strings_.carriageReturn.empty()) return best;
+  if (down > 0 && strings_.lineFeed.empty()) return best;
+  std::string way = strings_.carriageReturn;
+  for (int step = 0; step < down; ++step) way += strings_.lineFeed;
+  if (column > 0) {
+    if (!strings_.right) return best;
+    way += strings_.right(column);
+  }
+  consider(std::move(way));
+  return best;
 }
 
 // The pen for `attribute`, set only when the attribute differs from the last one set.

@@ -1,6 +1,7 @@
 // The bytes that bring a terminal from what it shows to the next screen: only the cells that
-// changed, one cursor move per stretch of them, a colour change only where the colour changes, and
-// a clear to the line end for a blank tail where the terminal clears in the current colour. It
+// changed, one cursor move per stretch of them (the shortest of CR LF, a move right and a move to
+// the row and column), a colour change only where the colour changes, and a clear to the line end
+// for a blank tail where the terminal clears in the current colour and that is shorter. It
 // knows the terminal only through the strings it is given, so it needs no terminal to test.
 #pragma once
 
@@ -38,6 +39,11 @@ struct TerminalStrings {
   std::vector<std::string> backgrounds;
   // The cursor to a row and column, both from 0.
   std::function<std::string(int row, int column)> moveTo;
+  // Shorter ways, each empty where the terminal has none: to the start of the row, down one row,
+  // and right by a number of columns.
+  std::string carriageReturn;
+  std::string lineFeed;
+  std::function<std::string(int columns)> right;
   // Scrolling: the rows from `top` to `bottom` (from 0) become the scrolling region; the cursor is
   // then anywhere. Empty where the terminal has no such region.
   std::function<std::string(int top, int bottom)> scrollRegion;
@@ -71,6 +77,7 @@ class TerminalPainter {
  private:
   void setPen(const Pen& pen, std::string& out);
   void moveTo(int row, int column, std::string& out);
+  std::string shortestMove(int row, int column) const;
   void usePen(std::uint8_t attribute, std::string& out);
   void paintRow(const ScreenCells& cells, int row, bool all, std::string& out);
   int clearedTail(const Cell* now, int first, int last) const;

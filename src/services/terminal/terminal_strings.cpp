@@ -42,6 +42,16 @@ void addColorStrings(TerminalStrings& strings, ColorMode mode, const char* foreg
 
 // A move costs a formatting of the string: each place is formatted when first wanted, once.
 void addCursorMoves(TerminalStrings& strings, const char* moveTo) {
+  strings.carriageReturn = capabilityText("cr");
+  strings.lineFeed = capabilityText("cud1");
+  if (const char* right = capability("cuf")) {
+    auto rights = std::make_shared<std::array<std::string, kScreenColumns>>();
+    strings.right = [rights, right](int count) {
+      std::string& way = (*rights)[static_cast<std::size_t>(count) % kScreenColumns];
+      if (way.empty()) way = withoutPadding(tiparm(right, count));
+      return way;
+    };
+  }
   auto moves = std::make_shared<std::array<std::string, kScreenCells>>();
   strings.moveTo = [moves, moveTo](int row, int column) {
     std::string& move =
