@@ -62,6 +62,8 @@ until e2e_screen | diff -q "$E2E_DIR/expected.txt" - >/dev/null; do
   fi
   sleep "$E2E_POLL"
 done
+e2e_attrs | diff "$E2E_DIR/expected.txt.attrs" - >&2 ||
+  e2e_fail "after the resizes the pane's colours are not those of \"$script\""
 
 # The log holds no visit of the entries chosen while the notice showed.
 e2e_keys F10

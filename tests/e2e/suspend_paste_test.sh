@@ -17,6 +17,7 @@ e2e_wait_for "THE NIGHT SKY - a short course"
 e2e_keys b
 e2e_wait_for "/c9/  THE MOON"
 e2e_screen >"$E2E_DIR/page.txt"
+e2e_attrs >"$E2E_DIR/page.attrs"
 
 # Stopped by Ctrl-Z, then by SIGTSTP from outside; fg gives back the page, and PgDn turns it.
 for how in key signal; do
@@ -41,6 +42,7 @@ for how in key signal; do
     fi
     sleep "$E2E_POLL"
   done
+  e2e_attrs | diff "$E2E_DIR/page.attrs" - >&2 || e2e_fail "after fg (stopped by $how) the colours differ"
 done
 e2e_keys NPage
 e2e_wait_for "THE PHASES OF THE MOON"
