@@ -237,7 +237,7 @@ void TerminalSignals::stopProcess() {
 void TerminalSignals::armCrashRestore(std::string_view bytes, const termios* mode) {
   gCrashArmed = 0;
   std::size_t length = std::min(bytes.size(), kCrashBytes);
-  std::memcpy(gCrashBytes.data(), bytes.data(), length);
+  if (length > 0) std::memcpy(gCrashBytes.data(), bytes.data(), length);
   gCrashLength = length;
   if (mode != nullptr) gCrashMode = *mode;
   gCrashModeSet = mode != nullptr ? 1 : 0;
