@@ -23,6 +23,7 @@ class NoMusic : public Music {
  public:
   void playString(std::string_view) override {}
   void stop() override {}
+  void cancel() override {}
 };
 
 std::unique_ptr<Music> musicFor(Sound sound, Trace& trace) {

@@ -1,6 +1,6 @@
 // The decoder of the terminal's key bytes over any bytes: every key it gives is in console form,
 // each decoding takes at least one byte and no more than there are, and bytes that arrive in
-// pieces give the same keys as the same bytes in one piece.
+// pieces give the same keys as the same bytes in one piece, pasted text included.
 #include <string>
 #include <vector>
 
@@ -15,11 +15,13 @@ void checkKey(const std::string& key) {
   check(key.empty() || key.size() == 1 || isExtendedKey(key), "a key in console form");
 }
 
+// The keys, a pasted one marked by a "p" before it.
 std::vector<std::string> drain(TerminalKeyDecoder& decoder) {
   std::vector<std::string> keys;
-  while (std::optional<std::string> key = decoder.nextKey()) {
-    checkKey(*key);
-    keys.push_back(*key);
+  while (std::optional<TerminalKey> key = decoder.nextKey()) {
+    checkKey(key->key);
+    check(!key->key.empty(), "no empty key comes out");
+    keys.push_back((key->pasted ? "p" : "") + key->key);
   }
   return keys;
 }

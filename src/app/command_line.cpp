@@ -28,6 +28,7 @@ enum class Option {
   kLogDir,
   kResume,
   kSecure,
+  kPlain,
   kHelp,
   kVersion
 };
@@ -40,7 +41,7 @@ struct KnownOption {
   Value value;
 };
 
-constexpr std::array<KnownOption, 15> kOptions = {{
+constexpr std::array<KnownOption, 16> kOptions = {{
     {"--keys", Option::kKeys, Value::kRequired},
     {"--keys-file", Option::kKeysFile, Value::kRequired},
     {"--screen", Option::kScreen, Value::kRequired},
@@ -54,6 +55,7 @@ constexpr std::array<KnownOption, 15> kOptions = {{
     {"--log-dir", Option::kLogDir, Value::kRequired},
     {"--resume", Option::kResume, Value::kNone},
     {"--secure", Option::kSecure, Value::kNone},
+    {"--plain", Option::kPlain, Value::kNone},
     {"--help", Option::kHelp, Value::kNone},
     {"--version", Option::kVersion, Value::kNone},
 }};
@@ -189,6 +191,9 @@ void applyOption(CommandLine& line, const KnownOption& known, const std::string&
     case Option::kSecure:
       line.secure = true;
       return;
+    case Option::kPlain:
+      line.plain = true;
+      return;
     case Option::kHelp:
       line.help = true;
       return;
@@ -296,6 +301,9 @@ Options:
   --resume               start at the menu last seen in this subject
   --secure               no interactive command interpreter: F9 and shell entries only
                          sound the bell, Ctrl-Z does not suspend (also COURSH_SECURE)
+  --plain                for screen readers and braille displays: no colours and no
+                         cursor moves, only the rows that changed, as plain lines of
+                         text, before each key
   --help                 show this help and end
   --version              show the version and end
   --                     end of the options: every word after it is passed on

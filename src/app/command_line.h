@@ -30,6 +30,8 @@ struct CommandLine {
   std::string logDirectory;
   bool resume = false;
   bool secure = false;
+  // --plain: the plain back end, for screen readers and braille displays.
+  bool plain = false;
   bool help = false;
   bool version = false;
   // The words that are not options, in order.

@@ -3,6 +3,7 @@
 // terminal and, for a headless run, writes the screen files and returns the exit status.
 #include "app/run_coursh.h"
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/author_tools.h"
@@ -17,6 +19,7 @@
 #include "program/program_state.h"
 #include "services/console/headless_backend.h"
 #include "services/console/screen_dump.h"
+#include "services/terminal/plain_backend.h"
 #include "services/terminal/terminal_backend.h"
 #include "startup/start_up.h"
 
@@ -110,8 +113,19 @@ RunOptions runOptions(const CommandLine& options, const System& system) {
   return run;
 }
 
-// The headless console of the key script, or the terminal; nothing when the terminal cannot open.
-std::unique_ptr<ConsoleBackend> makeBackend(const CommandLine& options) {
+// A write that fails (a closed pipe, a file grown to its size limit) gives its own message; a
+// SIGPIPE sent from outside changes nothing.
+void ignoreFailedWriteSignals() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
+// The console's back end: headless with the key scripts, else the plain or the terminal back end,
+// where Ctrl-Z suspends unless the run is secure. Null, with `whyNot`, when the terminal cannot be
+// opened.
+std::unique_ptr<ConsoleBackend> makeBackend(const CommandLine& options, const RunOptions& run,
+                                            const System& system, Music& music,
+                                            std::string& whyNot) {
   if (options.headless) {
     auto headless = std::make_unique<HeadlessBackend>();
     for (const std::shared_ptr<KeyScriptSource>& script : options.keyScripts) {
@@ -119,7 +133,12 @@ std::unique_ptr<ConsoleBackend> makeBackend(const CommandLine& options) {
     }
     return headless;
   }
-  return makeTerminalBackend();
+  TerminalOptions terminal;
+  terminal.escapeDelay = escapeDelayFrom(system.environmentValue("ESCDELAY"));
+  terminal.ctrlZSuspends = !run.secure;
+  terminal.onEndSignal = [&music] { music.cancel(); };
+  if (options.plain) return makePlainBackend(terminal, whyNot);
+  return makeTerminalBackend(terminal, whyNot);
 }
 
 // Start-up to the end, however it comes; every channel is written out and the terminal given back.
@@ -147,6 +166,7 @@ void writeScreenFiles(const CommandLine& options, const Screen& screen) {
 }
 
 int runCommandLine(int argc, char** argv) {
+  ignoreFailedWriteSignals();
   std::vector<std::string> arguments(argv + 1, argv + argc);
   CommandLine options = parseCommandLine(arguments);
   if (!options.error.empty()) return usageError(options.error);
@@ -168,19 +188,21 @@ int runCommandLine(int argc, char** argv) {
   std::unique_ptr<Music> music = makeMusic(sound, trace, soundError);
   if (!music) return usageError(soundError);
 
-  std::unique_ptr<ConsoleBackend> backend = makeBackend(options);
-  if (!backend) {
-    print(stderr, "coursh: cannot open the terminal (use --keys for a headless run)\n");
-    return 2;
-  }
-
   ProcessRunner runner(options.headless);
   System system(*clock, runner, trace, inheritedEnvironment(), joinWords(options.words));
   system.setCommandWords(options.words);
+  const RunOptions run = runOptions(options, system);
+
+  std::string whyNot;
+  std::unique_ptr<ConsoleBackend> backend = makeBackend(options, run, system, *music, whyNot);
+  if (!backend) {
+    print(stderr, "coursh: " + whyNot + "\n");
+    return 2;
+  }
   TextFiles files;
   Console console(*backend, &trace);
   Program program{{console, files, system, *music, trace}, {}};
-  program.state.options = runOptions(options, system);
+  program.state.options = run;
 
   const ProgramEnd end = runToTheEnd(program, *backend);
   if (!options.headless) return 0;

@@ -28,6 +28,8 @@ void showShellScreen(Program& program) {
   console.setColors(colors.shellForeground, colors.shellBackground);
   console.clearScreen();
   for (std::string_view line : kShellLines) console.writeLine(line);
+  // The terminal's cursor waits on the line that asks for the key, the last one.
+  console.parkCursor(static_cast<int>(kShellLines.size()), 1);
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ void drawMenu(Program& program, const Menu& menu) {
   writeAuthorLine(program, menu.title1);
   writeAuthorLine(program, menu.title2);
   console.writeLine("");
+  const int firstEntryRow = console.screen().cursorRow();
   for (int i = 1; i <= menu.entryCount; ++i) {
     // The label is an item of its own, so a long one is placed by the console's item rule.
     const std::string prefix = std::string(" ") + entryLetter(i) + " - ";
@@ -51,6 +52,8 @@ void drawMenu(Program& program, const Menu& menu) {
   console.moveCursor(kNotesRow, 1);
   console.setForeground(colors.menuNotesForeground);
   for (const std::string& note : program.state.menuNotes) writeAuthorLine(program, note);
+  // The terminal's cursor waits on the letter of the first entry, the first thing to choose.
+  if (menu.entryCount > 0) console.parkCursor(firstEntryRow, 2);
 }
 
 // The two kinds the menu screen carries out itself rather than through the dispatcher.

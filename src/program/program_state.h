@@ -124,6 +124,8 @@ struct ProgramState {
   // then writes the final dump. A file that merely happens to be named "quit" does not end the
   // trail.
   bool quitting = false;
+  // NO_COLOR asked for a screen without colours: the colour lines of texts keep the text colour.
+  bool noColor = false;
 };
 
 // The channels of the program's files.

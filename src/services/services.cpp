@@ -10,10 +10,14 @@
 namespace coursh {
 namespace {
 
-// Gives the terminal back for the time a command runs, whatever way the run ends.
+// Gives the terminal back for the time a command runs, whatever way the run ends. The terminal is
+// left showing the screen as it is, the cursor where the command's output begins.
 class SuspendedConsole {
  public:
-  explicit SuspendedConsole(Console& console) : console_(console) { console_.backend().suspend(); }
+  explicit SuspendedConsole(Console& console) : console_(console) {
+    console_.present();
+    console_.backend().suspend();
+  }
   ~SuspendedConsole() { console_.backend().resume(); }
   SuspendedConsole(const SuspendedConsole&) = delete;
   SuspendedConsole& operator=(const SuspendedConsole&) = delete;

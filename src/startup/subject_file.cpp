@@ -15,6 +15,9 @@ namespace {
 
 // The start Action keeps its extra only when the fourth field names a jump-word file.
 constexpr std::string_view kJumpFileEnding = "jmp";
+// Light grey on black, the colours of a screen without colours.
+constexpr int kNoColorForeground = 7;
+constexpr int kNoColorBackground = 0;
 
 void applyBinding(ProgramState& state, std::size_t key) {
   if (state.fields[2].empty()) return;
@@ -49,6 +52,17 @@ void applyMonochrome(ColorScheme& colors) {
   for (const ColorKey& color : kColorKeys) colors.*color.field = color.monochrome;
 }
 
+// NO_COLOR (set and not empty) acts as a "monochrome" line after every line of the file, so no
+// colour line can undo it; the comments window, which no key colours, turns grey on black.
+void applyNoColor(Program& program) {
+  ProgramState& state = program.state;
+  if (program.system.environmentValue("NO_COLOR").empty()) return;
+  applyMonochrome(state.colors);
+  state.colors.commentsForeground = kNoColorForeground;
+  state.colors.commentsBackground = kNoColorBackground;
+  state.noColor = true;
+}
+
 }  // namespace
 
 void readSubjectFile(Program& program) {
@@ -60,6 +74,7 @@ void readSubjectFile(Program& program) {
     applySettingLine(program);
   }
   program.files.closeChannel(kContentChannel);
+  applyNoColor(program);
 }
 
 void applySettingLine(Program& program) {

@@ -107,15 +107,19 @@ void drawPage(Program& program, TextPage& page) {
       page.stopRow = r;
       break;
     }
-    if (line.starts_with(kColourPrefix)) applyColourLine(console, line);
+    if (line.starts_with(kColourPrefix) && !state.noColor) applyColourLine(console, line);
     writeAuthorLine(program, line);
     console.setForeground(colors.textForeground);
   }
+  // The terminal's cursor waits on the prompt, or at the top of the page where there is none.
   if (hasJumpWords(state) && !isGuided(state)) {
     console.moveCursor(kPromptRow, 1);
     console.setForeground(colors.textPromptForeground);
     console.writeText(kJumpPrompt);
+    console.parkCursor(kPromptRow, 1);
+    return;
   }
+  console.parkCursor(1, 1);
 }
 
 // The paging rules in their order; a rule that continues as End or PgUp hands the key on to the

@@ -14,6 +14,10 @@
 #   e2e_wait_gone TEXT [SECONDS]       waits until it no longer does
 #   e2e_expect_exit STATUS             waits for coursh to end and checks its exit status
 #   e2e_resize COLUMNS ROWS            makes the pane that size
+#   e2e_paste TEXT                     pastes TEXT as the terminal does (bracketed if asked for)
+#   e2e_beeps TRACE                    the number of bells in a --trace file so far
+#   e2e_attrs                          the pane's colours, as --attrs writes them
+#   e2e_headless_screen DIR FILE KEYS ARGS...  the screen a headless run of KEYS ends on
 #   e2e_fail MESSAGE                   fails the test, showing the pane
 #
 # Polling the pane is the only way to know what a real terminal shows; every wait is bounded.
@@ -58,7 +62,11 @@ e2e_cleanup() {
   rm -rf "$E2E_DIR"
 }
 
-e2e_tmux() { tmux -L "$E2E_SERVER" -f "$E2E_DIR/.tmux.conf" "$@"; }
+# The tmux client runs in a UTF-8 locale and a known terminal of its own, whatever the machine's
+# TERM and LANG (linux, vt100, C): what the pane shows then reads the same everywhere.
+e2e_tmux() {
+  LC_ALL=$E2E_LANG TERM=xterm-256color tmux -u -L "$E2E_SERVER" -f "$E2E_DIR/.tmux.conf" "$@"
+}
 
 e2e_fail() {
   echo "FAIL: $*" >&2
@@ -128,6 +136,84 @@ e2e_expect_exit() {
 }
 
 e2e_resize() { e2e_tmux resize-window -t e2e -x "$1" -y "$2"; }
+
+e2e_paste() {
+  e2e_tmux set-buffer -b e2e -- "$1"
+  e2e_tmux paste-buffer -p -d -b e2e -t e2e
+}
+
+e2e_beeps() { grep -c '^beep' "$1" || true; }
+
+# The attributes of the pane's top left 80x25 cells in the form of --attrs: 25 lines of 80 hex
+# pairs, blink*128 + background*16 + foreground in the console's colour numbers.
+e2e_attrs() {
+  e2e_tmux capture-pane -p -e -N -t e2e | head -25 | LC_ALL=C awk '
+    BEGIN {
+      split("0 4 2 6 1 5 3 7", console, " ")
+      for (i = 0; i < 256; i++) byte[sprintf("%c", i)] = i
+    }
+    function colour(n) { return console[n % 8 + 1] + (n >= 8 ? 8 : 0) }
+    function sgr(list,    p, n, i) {
+      n = split(list == "" ? "0" : list, p, ";")
+      for (i = 1; i <= n; i++) {
+        if (p[i] == 0) { fg = 7; bg = 0; bold = 0; blink = 0 }
+        else if (p[i] == 1) bold = 1
+        else if (p[i] == 5) blink = 1
+        else if (p[i] == 22) bold = 0
+        else if (p[i] == 25) blink = 0
+        else if (p[i] >= 30 && p[i] <= 37) fg = colour(p[i] - 30)
+        else if (p[i] == 39) fg = 7
+        else if (p[i] >= 40 && p[i] <= 47) bg = colour(p[i] - 40)
+        else if (p[i] == 49) bg = 0
+        else if (p[i] >= 90 && p[i] <= 97) fg = colour(p[i] - 90 + 8)
+        else if ((p[i] == 38 || p[i] == 48) && p[i + 1] == 5) {
+          if (p[i] == 38) fg = colour(p[i + 2]); else bg = colour(p[i + 2]) % 8
+          i += 2
+        }
+      }
+    }
+    BEGIN { fg = 7; bg = 0; bold = 0; blink = 0 }
+    {
+      out = ""; cells = 0
+      for (at = 1; at <= length($0) && cells < 80; ) {
+        c = substr($0, at, 1)
+        if (c == "\033" && substr($0, at + 1, 1) == "[") {
+          end = at + 2
+          while (substr($0, end, 1) ~ /[0-9;]/) end++
+          if (substr($0, end, 1) == "m") sgr(substr($0, at + 2, end - at - 2))
+          at = end + 1
+          continue
+        }
+        at++
+        if (byte[c] >= 128 && byte[c] < 192) continue
+        shown = fg < 8 && bold ? fg + 8 : fg
+        out = out sprintf("%02x", blink * 128 + bg * 16 + shown); cells++
+      }
+      while (cells < 80) { out = out sprintf("%02x", bg * 16 + fg); cells++ }
+      print out
+    }'
+}
+
+# Waits until the trace file holds COUNT bells.
+e2e_wait_beeps() {
+  local trace=$1 count=$2 deadline=$((SECONDS + E2E_TIMEOUT))
+  until [ "$(e2e_beeps "$trace")" = "$count" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || e2e_fail "the bell rang $(e2e_beeps "$trace") times, not $count"
+    sleep "$E2E_POLL"
+  done
+}
+
+# The screen a headless run of KEYS ends on, in a copy of DIR (so DIR's logs stay as they are):
+# its text in FILE, its attributes in FILE.attrs.
+e2e_headless_screen() {
+  local dir=$1 file=$2 keys=$3 copy
+  shift 3
+  copy=$(mktemp -d "$E2E_DIR/headless.XXXXXX")
+  cp -r "$dir/." "$copy"
+  (cd "$copy" && "$E2E_COURSH" --keys "$keys" --screen "$file" --attrs "$file.attrs" "$@" \
+     >/dev/null 2>&1) || e2e_fail "the headless run of $keys failed"
+  rm -rf "$copy"
+}
 
 # After coursh has ended: the alternate screen is off, and the shell echoes and answers as before.
 # The pane is cleared first, so that nothing an earlier check left there can pass for the answer.

@@ -59,6 +59,9 @@ TEST_F(MenuScreenTest, DrawsTitlesEntriesAndNotes) {
   EXPECT_EQ(screen.cell(12, 40).attribute, 0x3F);
   EXPECT_EQ(screen.cell(20, 1).attribute, 0x38);
   EXPECT_EQ(screen.cell(25, 80).attribute, 0x3F);
+  // The terminal's cursor waits on the first entry's letter.
+  EXPECT_EQ(screen.shownCursorRow(), 4);
+  EXPECT_EQ(screen.shownCursorColumn(), 2);
   const ProgramState& state = test.program.state;
   EXPECT_EQ(state.trailAction, (Action{"menu", "main.mnu", ""}));
   EXPECT_EQ(state.trailCount, 1);

@@ -157,6 +157,23 @@ TEST(SubjectFileTest, DospathSetsTheEnvironment) {
             environment.end());
 }
 
+// NO_COLOR, set and not empty, acts as a "monochrome" line after every line: no colour line undoes
+// it, and the comments window turns grey on black. Set but empty, it is as if it were not set.
+TEST(SubjectFileTest, NoColorIsMonochromeAfterEveryLine) {
+  for (const std::string value : {"1", ""}) {
+    TestProgram test;
+    test.system.setEnvironmentEntry("NO_COLOR=" + value);
+    readSubject(test, "monochrome\r\ncolor.text.f 14\r\ncolor.menu.b 1\r\n");
+    const ProgramState& state = test.program.state;
+    const bool noColor = !value.empty();
+    EXPECT_EQ(state.colors.textForeground, noColor ? 7 : 14) << value;
+    EXPECT_EQ(state.colors.menuBackground, noColor ? 0 : 1) << value;
+    EXPECT_EQ(state.colors.commentsForeground, noColor ? 7 : 3) << value;
+    EXPECT_EQ(state.colors.commentsBackground, 0) << value;
+    EXPECT_EQ(state.noColor, noColor) << value;
+  }
+}
+
 TEST(SubjectFileTest, StartWithoutFileEndsAtOnce) {
   TestProgram test;
   test.writeFile("SUBJECT.DAT", "user.dat off\r\nstart menu\r\nuser.notes off\r\n");

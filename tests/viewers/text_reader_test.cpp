@@ -148,6 +148,24 @@ TEST(TextReaderTest, ColourLinesColourOnlyTheirOwnRow) {
   EXPECT_EQ(reader.test.console.screen().cell(2, 1).attribute >> 4, 1);
 }
 
+TEST(TextReaderTest, WithoutColourColourLinesKeepTheTextColour) {
+  Reader reader("/c1/ one\r\n/c12/ x\r\nplain\r\n");
+  reader.test.program.state.noColor = true;
+  reader.run();
+  for (int row = 1; row <= 3; ++row) EXPECT_EQ(reader.foregroundAt(row), 3) << row;
+}
+
+// The terminal's cursor waits on the prompt, or at the top of a page without one.
+TEST(TextReaderTest, TheCursorWaitsOnThePromptOrAtTheTop) {
+  for (const char* jumpFile : {"j.jmp", "x"}) {
+    Reader reader("text\r\n", "", jumpFile);
+    reader.run();
+    const Screen& screen = reader.test.console.screen();
+    EXPECT_EQ(screen.shownCursorRow(), std::string(jumpFile) == "x" ? 1 : 25) << jumpFile;
+    EXPECT_EQ(screen.shownCursorColumn(), 1) << jumpFile;
+  }
+}
+
 TEST(TextReaderTest, JumpPromptOnlyWithJumpWordsOutsideSequencesAndQuestions) {
   struct Case {
     const char* jumpFile;

@@ -11,6 +11,7 @@ Console::Console(ConsoleBackend& backend, Trace* trace) : backend_(backend) {
     backend_.bell();
     if (trace != nullptr) trace->event("beep");
   });
+  backend_.setRefusalBell([this] { screen_.beep(); });
 }
 
 void Console::present() { backend_.present(screen_); }
@@ -21,6 +22,7 @@ std::string Console::pollKey() {
     if (key.empty()) return key;
     if (isExtendedKey(key) && !isAcceptedScanCode(keyCodeOf(key))) continue;
     ++keysRead_;
+    screen_.unpark();
     return key;
   }
 }
@@ -30,6 +32,7 @@ std::string Console::waitKey() {
     std::string key = backend_.waitKey(screen_);
     if (isExtendedKey(key) && !isAcceptedScanCode(keyCodeOf(key))) continue;
     ++keysRead_;
+    screen_.unpark();
     return key;
   }
 }

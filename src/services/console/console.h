@@ -29,6 +29,10 @@ class Console {
   void writeText(std::string_view text) { screen_.writeText(text); }
   void writeLine(std::string_view text) { screen_.writeLine(text); }
   void beep() { screen_.beep(); }
+  // Where the terminal shows its cursor while this screen waits (see Screen::parkCursor).
+  void parkCursor(int row, int column) { screen_.parkCursor(row, column); }
+  // Typed-line entry begins or ends, for the back end.
+  void setTypedLineEntry(bool on) { backend_.setTypedLineEntry(on); }
 
   // A key if one is waiting (empty otherwise); dropped extended keys never come out.
   std::string pollKey();

@@ -1,9 +1,12 @@
 // What a console back end provides: it presents the screen model and supplies keys. The terminal
-// back end (ncursesw) and the headless back end (scripted keys) are its two implementations.
+// back end (ncursesw), the plain back end (plain lines for screen readers) and the headless back
+// end (scripted keys) are its implementations.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace coursh {
 
@@ -30,6 +33,21 @@ class ConsoleBackend {
   virtual void restore(std::string_view lastWords) = 0;
   // Whether a person sits at this console (the fatal error display waits for a key only then).
   virtual bool interactive() const = 0;
+  // Typed-line entry begins or ends: there Ctrl-Z is a character and pasted text is typed.
+  virtual void setTypedLineEntry(bool /*on*/) {}
+
+  // How the back end rings for a key it refuses itself (one that arrives while the screen cannot
+  // be seen): the console's own bell, heard and traced like any other.
+  void setRefusalBell(std::function<void()> ring) { refusalBell_ = std::move(ring); }
+
+ protected:
+  void ringForRefusedKey() {
+    if (refusalBell_) return refusalBell_();
+    bell();
+  }
+
+ private:
+  std::function<void()> refusalBell_;
 };
 
 }  // namespace coursh

@@ -288,10 +288,25 @@ class LineEditor {
   std::vector<Place> cells_;
 };
 
+// Tells the back end that a line is being typed, for as long as it is, whatever way it ends.
+class TypedLineEntry {
+ public:
+  explicit TypedLineEntry(Console& console) : console_(console) {
+    console_.setTypedLineEntry(true);
+  }
+  ~TypedLineEntry() { console_.setTypedLineEntry(false); }
+  TypedLineEntry(const TypedLineEntry&) = delete;
+  TypedLineEntry& operator=(const TypedLineEntry&) = delete;
+
+ private:
+  Console& console_;
+};
+
 }  // namespace
 
 std::string readTypedLine(Console& console, std::string_view prompt) {
   if (!prompt.empty()) console.writeText(prompt);
+  TypedLineEntry entry(console);
   return LineEditor(console).readLine();
 }
 

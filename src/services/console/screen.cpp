@@ -65,11 +65,23 @@ std::string Screen::rowBytes(int row) const {
   return bytes;
 }
 
+void Screen::changed() {
+  ++version_;
+  parked_ = false;
+}
+
+void Screen::parkCursor(int row, int column) {
+  parkedRow_ = std::clamp(row, 1, kScreenRows);
+  parkedColumn_ = std::clamp(column, 1, kScreenColumns);
+  ++version_;
+  parked_ = true;
+}
+
 void Screen::clearScreen() {
   cells_.fill(Cell{kBlank, attribute_});
   cursorRow_ = 1;
   cursorColumn_ = 1;
-  ++version_;
+  changed();
 }
 
 void Screen::setColors(int foreground, int background) {
@@ -80,7 +92,7 @@ void Screen::setColors(int foreground, int background) {
   foreground_ = foreground;
   background_ = background;
   attribute_ = attributeOf(foreground_, background_);
-  ++version_;
+  changed();
 }
 
 void Screen::setForeground(int foreground) { setColors(foreground, background_); }
@@ -91,7 +103,7 @@ void Screen::moveCursor(int row, int column) {
   }
   cursorRow_ = row;
   cursorColumn_ = column;
-  ++version_;
+  changed();
 }
 
 void Screen::writeText(std::string_view text) {
@@ -115,7 +127,7 @@ void Screen::lineEnd() {
   } else {
     scrollUp();
   }
-  ++version_;
+  changed();
 }
 
 void Screen::scrollUp() {
@@ -124,7 +136,7 @@ void Screen::scrollUp() {
   };
   std::copy(rowStart(2), rowStart(kScrollingRows + 1), rowStart(1));
   std::fill(rowStart(kScrollingRows), rowStart(kScrollingRows + 1), Cell{kBlank, attribute_});
-  ++version_;
+  changed();
 }
 
 void Screen::beep() {
@@ -149,7 +161,7 @@ void Screen::putByte(std::uint8_t byte) {
     case kHome:
       cursorRow_ = 1;
       cursorColumn_ = 1;
-      ++version_;
+      changed();
       return;
     case kFormFeed:
       clearScreen();
@@ -162,7 +174,7 @@ void Screen::putByte(std::uint8_t byte) {
         ++cursorRow_;
         cursorColumn_ = 1;
       }
-      ++version_;
+      changed();
       return;
     case kCursorLeft:
       if (cursorColumn_ > 1) {
@@ -171,15 +183,15 @@ void Screen::putByte(std::uint8_t byte) {
         --cursorRow_;
         cursorColumn_ = kScreenColumns;
       }
-      ++version_;
+      changed();
       return;
     case kCursorUp:
       if (cursorRow_ > 1 && cursorRow_ < kScreenRows) --cursorRow_;
-      ++version_;
+      changed();
       return;
     case kCursorDown:
       if (cursorRow_ < kScrollingRows) ++cursorRow_;
-      ++version_;
+      changed();
       return;
     default:
       break;
@@ -187,7 +199,7 @@ void Screen::putByte(std::uint8_t byte) {
   if (cursorColumn_ == kPendingColumn) lineEnd();
   at(cursorRow_, cursorColumn_) = Cell{byte, attribute_};
   ++cursorColumn_;
-  ++version_;
+  changed();
 }
 
 // Standard output on the console: no control bytes but the line ends, and the colours of the
@@ -203,7 +215,7 @@ void Screen::writeKeepingColors(std::string_view text) {
     if (cursorColumn_ == kPendingColumn) lineEnd();
     at(cursorRow_, cursorColumn_).byte = static_cast<std::uint8_t>(byte);
     ++cursorColumn_;
-    ++version_;
+    changed();
   }
 }
 

@@ -3,6 +3,7 @@
 // only, a row 25 that never scrolls, and the control bytes. It knows nothing of terminals.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -63,7 +64,22 @@ class Screen {
   // Rises on every change of a cell or the cursor; back ends compare it to skip idle repaints.
   std::uint64_t version() const { return version_; }
 
+  // Where a terminal shows its cursor while the screen waits, if not where the next text goes:
+  // the prompt or choice row, for a screen reader that follows the cursor. Any change of the
+  // screen takes it back to the cursor.
+  void parkCursor(int row, int column);
+  // The wait is over: the cursor shows where the next text goes again.
+  void unpark() {
+    if (parked_) changed();
+  }
+  int shownCursorRow() const { return parked_ ? parkedRow_ : cursorRow_; }
+  // 1..80: the pending column shows on column 80.
+  int shownCursorColumn() const {
+    return parked_ ? parkedColumn_ : std::min(cursorColumn_, kScreenColumns);
+  }
+
  private:
+  void changed();
   void putByte(std::uint8_t byte);
   void scrollUp();
   Cell& at(int row, int column);
@@ -75,6 +91,9 @@ class Screen {
   int background_ = 0;
   std::uint8_t attribute_ = 7;
   std::uint64_t version_ = 0;
+  bool parked_ = false;
+  int parkedRow_ = 1;
+  int parkedColumn_ = 1;
   std::function<void()> bellHandler_;
 };
 

@@ -17,6 +17,9 @@ class Music {
   virtual void playString(std::string_view text) = 0;
   // Stops the queue and discards what is left (before a command runs and at the end).
   virtual void stop() = 0;
+  // From any thread, when a signal ends the program: what sounds stops at once, and music that
+  // plays or is played afterwards ends the program (throws ProgramEnd) instead.
+  virtual void cancel() = 0;
 };
 
 // `sound` is the --sound choice: "auto", "alsa", "wav:FILE", "none", or "record" (the recording

@@ -16,10 +16,14 @@ QueuedMusic::~QueuedMusic() { queue_.stop(); }
 void QueuedMusic::playString(std::string_view text) {
   bool whole =
       interpretMusicString(text, state_, [this](const ToneEntry& entry) { queue_.push(entry); });
+  if (queue_.cancelled()) throw ProgramEnd{0, {}};
   if (!whole) raiseError(kIllegalFunctionCall);
   if (!state_.background) queue_.waitUntilEmpty();
+  if (queue_.cancelled()) throw ProgramEnd{0, {}};
 }
 
 void QueuedMusic::stop() { queue_.stop(); }
+
+void QueuedMusic::cancel() { queue_.cancel(); }
 
 }  // namespace coursh

@@ -20,6 +20,7 @@ class QueuedMusic : public Music {
 
   void playString(std::string_view text) override;
   void stop() override;
+  void cancel() override;
 
   const MusicState& state() const { return state_; }
   const ToneQueue& queue() const { return queue_; }

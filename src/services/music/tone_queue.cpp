@@ -58,19 +58,21 @@ void ToneQueue::startThread() {
 void ToneQueue::push(const ToneEntry& entry) {
   startThread();
   std::unique_lock lock(mutex_);
-  if (entries_.size() >= kToneQueueSize) {
+  if (entries_.size() >= kToneQueueSize && !cancelled_) {
     ++roomWaits_;
     programWaits_ = ProgramWaits::Room;
     changed_.notify_all();
-    changed_.wait(lock, [this] { return entries_.size() < kToneQueueSize; });
+    changed_.wait(lock, [this] { return entries_.size() < kToneQueueSize || cancelled_; });
     programWaits_ = ProgramWaits::Nothing;
   }
+  if (cancelled_) return;
   entries_.push_back(entry);
   changed_.notify_all();
 }
 
 void ToneQueue::waitUntilEmpty() {
   std::unique_lock lock(mutex_);
+  // A cancel empties the queue, which ends this wait too.
   if (entries_.empty()) return;
   programWaits_ = ProgramWaits::Empty;
   changed_.notify_all();
@@ -84,6 +86,19 @@ void ToneQueue::stop() {
   ++stops_;
   changed_.notify_all();
   changed_.wait(lock, [this] { return !playing_; });
+}
+
+void ToneQueue::cancel() {
+  {
+    std::lock_guard lock(mutex_);
+    cancelled_ = true;
+  }
+  stop();
+}
+
+bool ToneQueue::cancelled() const {
+  std::lock_guard lock(mutex_);
+  return cancelled_;
 }
 
 std::size_t ToneQueue::size() const {

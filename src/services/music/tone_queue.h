@@ -31,6 +31,9 @@ class ToneQueue {
   void waitUntilEmpty();
   // Discards what is left and cuts the entry that is sounding short; returns once it is silent.
   void stop();
+  // As stop, for good: from then on pushes are dropped and no wait waits. Any thread may call it.
+  void cancel();
+  bool cancelled() const;
 
   std::size_t size() const;
   // How many pushes had to wait for room.
@@ -53,6 +56,7 @@ class ToneQueue {
   ProgramWaits programWaits_ = ProgramWaits::Nothing;
   bool playing_ = false;
   bool closing_ = false;
+  bool cancelled_ = false;
   // Counts the stops, so an entry knows whether it was cut short while it played.
   std::uint64_t stops_ = 0;
   int roomWaits_ = 0;

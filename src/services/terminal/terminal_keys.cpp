@@ -3,6 +3,7 @@
 // and which modifier it carries. Adding a sequence is one line.
 #include "services/terminal/terminal_keys.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -295,6 +296,27 @@ std::optional<DecodedKey> decodeCharacter(std::string_view bytes, bool utf8, boo
   return DecodedKey{length, {}};
 }
 
+// xterm's bracketed paste: what comes between these was pasted, not typed.
+constexpr std::string_view kPasteStart = "\x1b[200~";
+constexpr std::string_view kPasteEnd = "\x1b[201~";
+
+// How many bytes at the end of `bytes` may be the start of the paste's end, still to come whole.
+std::size_t partOfPasteEnd(std::string_view bytes) {
+  for (std::size_t length = std::min(bytes.size(), kPasteEnd.size() - 1); length > 0; --length) {
+    if (kPasteEnd.starts_with(bytes.substr(bytes.size() - length))) return length;
+  }
+  return 0;
+}
+
+// A byte of pasted text as the key that types it: line ends (CR, LF or CR LF) are Enter.
+std::string pastedByte(unsigned char byte, bool afterCarriageReturn) {
+  if (byte == '\r') return std::string(1, static_cast<char>(kKeyEnter));
+  if (byte == '\n')
+    return afterCarriageReturn ? std::string() : std::string(1, static_cast<char>(kKeyEnter));
+  if (byte == '\t' || (byte >= 32 && byte < 127)) return std::string(1, static_cast<char>(byte));
+  return {};
+}
+
 }  // namespace
 
 std::optional<DecodedKey> decodeTerminalKey(std::string_view bytes, bool utf8, bool final) {
@@ -311,9 +333,15 @@ void TerminalKeyDecoder::feed(std::string_view bytes) {
 
 void TerminalKeyDecoder::expire() { decodeHeld(true); }
 
-std::optional<std::string> TerminalKeyDecoder::nextKey() {
+void TerminalKeyDecoder::endPaste() {
+  if (!pasting_) return;
+  pasting_ = false;
+  decodeHeld(false);
+}
+
+std::optional<TerminalKey> TerminalKeyDecoder::nextKey() {
   if (keys_.empty()) return std::nullopt;
-  std::string key = std::move(keys_.front());
+  TerminalKey key = std::move(keys_.front());
   keys_.pop_front();
   return key;
 }
@@ -321,18 +349,63 @@ std::optional<std::string> TerminalKeyDecoder::nextKey() {
 void TerminalKeyDecoder::clear() {
   held_.clear();
   keys_.clear();
+  pasting_ = false;
 }
 
 void TerminalKeyDecoder::decodeHeld(bool final) {
   std::size_t used = 0;
   while (used < held_.size()) {
-    std::optional<DecodedKey> decoded =
-        decodeTerminalKey(std::string_view(held_).substr(used), utf8_, final);
+    std::string_view rest = std::string_view(held_).substr(used);
+    if (pasting_) {
+      std::size_t taken = takePasted(rest);
+      if (taken == 0) break;
+      used += taken;
+      continue;
+    }
+    if (rest.starts_with(kPasteStart)) {
+      pasting_ = true;
+      pastedKeys_ = 0;
+      afterCarriageReturn_ = false;
+      used += kPasteStart.size();
+      continue;
+    }
+    std::optional<DecodedKey> decoded = decodeTerminalKey(rest, utf8_, final);
     if (!decoded) break;
-    if (!decoded->key.empty()) keys_.push_back(std::move(decoded->key));
+    if (!decoded->key.empty()) keys_.push_back({std::move(decoded->key), false});
     used += decoded->length;
   }
   held_.erase(0, used);
+}
+
+std::size_t TerminalKeyDecoder::takePasted(std::string_view bytes) {
+  std::size_t end = bytes.find(kPasteEnd);
+  const bool ends = end != std::string_view::npos;
+  if (!ends) end = bytes.size() - partOfPasteEnd(bytes);
+  std::size_t at = 0;
+  while (at < end) {
+    auto byte = static_cast<unsigned char>(bytes[at]);
+    if (byte >= 0x80) {
+      std::optional<DecodedKey> decoded = decodeCharacter(bytes.substr(at, end - at), utf8_, ends);
+      if (!decoded) break;  // half a character: the rest is still to come
+      addPasted(std::move(decoded->key));
+      at += decoded->length;
+      continue;
+    }
+    addPasted(pastedByte(byte, afterCarriageReturn_));
+    afterCarriageReturn_ = byte == '\r';
+    ++at;
+  }
+  if (ends && at == end) {
+    pasting_ = false;
+    return end + kPasteEnd.size();
+  }
+  return at;
+}
+
+void TerminalKeyDecoder::addPasted(std::string key) {
+  if (key.empty() || pastedKeys_ >= kMaxPastedKeys) return;
+  ++pastedKeys_;
+  keys_.push_back({std::move(key), true});
 }
 
 }  // namespace coursh

@@ -1,6 +1,7 @@
 // Turns the bytes a terminal sends for its keys into console keys: one byte for a character key,
 // byte 0 and a scan code for an extended key. The sequences of xterm, tmux and the Linux console
-// are known; any other sequence is dropped whole, so no stray byte of it reaches a screen.
+// are known; any other sequence is dropped whole, so no stray byte of it reaches a screen. Text
+// the terminal brackets as pasted comes out as keys marked pasted, for the back end to judge.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +14,14 @@ namespace coursh {
 
 // Bytes of a sequence that has not ended by then are dropped; holding more would only hide keys.
 inline constexpr std::size_t kMaxKeySequence = 32;
+// A paste keeps no more keys than this, more than a comments window takes; the rest is dropped.
+inline constexpr std::size_t kMaxPastedKeys = 4096;
+
+// A key in console form, and whether it was pasted rather than typed.
+struct TerminalKey {
+  std::string key;
+  bool pasted = false;
+};
 
 // One key taken from the front of the terminal's bytes.
 struct DecodedKey {
@@ -26,26 +35,40 @@ struct DecodedKey {
 std::optional<DecodedKey> decodeTerminalKey(std::string_view bytes, bool utf8, bool final);
 
 // The decoding of a stream of bytes that arrive in pieces. A piece may end inside a sequence; the
-// bytes are then held until more come or the caller decides that no more will (expire).
+// bytes are then held until more come or the caller decides that no more will (expire). Between
+// the start and the end of a bracketed paste the bytes are text: printable characters, Tab, and
+// each line end as Enter; other control bytes are dropped.
 class TerminalKeyDecoder {
  public:
   explicit TerminalKeyDecoder(bool utf8) : utf8_(utf8) {}
 
   void feed(std::string_view bytes);
   // Bytes are held that may begin a longer sequence; after the escape delay call expire().
-  bool holding() const { return !held_.empty(); }
+  bool holding() const { return !pasting_ && !held_.empty(); }
   // No more bytes will complete what is held: take it as it stands.
   void expire();
+  // Inside a paste whose end has not come yet.
+  bool pasting() const { return pasting_; }
+  // The terminal will not end the paste (its input went quiet): what follows is typed again.
+  void endPaste();
+  // A decoded key is waiting.
+  bool ready() const { return !keys_.empty(); }
   // The next decoded key, if any.
-  std::optional<std::string> nextKey();
+  std::optional<TerminalKey> nextKey();
   void clear();
 
  private:
   void decodeHeld(bool final);
+  // Takes pasted text from the front of `bytes`; returns how many bytes it used.
+  std::size_t takePasted(std::string_view bytes);
+  void addPasted(std::string key);
 
   bool utf8_;
   std::string held_;
-  std::deque<std::string> keys_;
+  std::deque<TerminalKey> keys_;
+  bool pasting_ = false;
+  std::size_t pastedKeys_ = 0;
+  bool afterCarriageReturn_ = false;
 };
 
 }  // namespace coursh

@@ -16,6 +16,8 @@ constexpr int kColumns = kScreenColumns;
 // Unchanged cells within a row are written again when there are this many or fewer of them; past
 // that a cursor move costs fewer bytes.
 constexpr int kLongestGapWritten = 6;
+// Line feeds worth trying before a move to the row and column is always shorter.
+constexpr int kLongestLineFeeds = 3;
 // Room for the bytes of a frame that changes every cell.
 constexpr std::size_t kFrameBytes = 8192;
 // The scrolling area, rows 1 to 24, and how far a scroll is looked for.
@@ -27,6 +29,11 @@ constexpr int kCellsWorthAScroll = kColumns;
 
 std::size_t indexOf(int row, int column) {
   return static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column);
+}
+
+// The first cell of row `row` (from 0).
+ScreenCells::const_iterator rowAt(const ScreenCells& grid, int row) {
+  return grid.begin() + static_cast<std::ptrdiff_t>(indexOf(row, 0));
 }
 
 // A hash of the cells of a row, eight bytes at a time.
@@ -68,6 +75,16 @@ std::string TerminalPainter::plain() {
   return strings_.reset;
 }
 
+std::string TerminalPainter::notice(const std::vector<std::string>& lines) {
+  std::string out = plain() + strings_.clearScreen;
+  for (std::size_t row = 0; row < lines.size(); ++row) {
+    if (row > 0) out += "\r\n";
+    out += lines[row];
+  }
+  forget();
+  return out;
+}
+
 // Modes can only be turned off all at once, by the reset, which also takes the colours.
 void TerminalPainter::setPen(const Pen& pen, std::string& out) {
   if (penKnown_ && pen == pen_) return;
@@ -94,9 +111,90 @@ void TerminalPainter::setPen(const Pen& pen, std::string& out) {
 
 void TerminalPainter::moveTo(int row, int column, std::string& out) {
   if (row == cursorRow_ && column == cursorColumn_) return;
-  out += strings_.moveTo(row, column);
+  out += shortestMove(row, column);
   cursorRow_ = row;
   cursorColumn_ = column;
+}
+
+// From a known row a carriage return is safe even where the column is not known (after the last
+// column the cursor waits to wrap), and line feeds from it stay above the bottom, so never scroll.
+std::string TerminalPainter::shortestMove(int row, int column) const {
+  std::string best = strings_.moveTo(row, column);
+  auto consider = [&best](std::string way) {
+    if (way.size() < best.size()) best = std::move(way);
+  };
+  if (cursorRow_ < 0) return best;
+  if (row == cursorRow_ && cursorColumn_ >= 0 && column > cursorColumn_ && strings_.right) {
+    consider(strings_.right(column - cursorColumn_));
+  }
+  const int down = row - cursorRow_;
+  if (down < 0 || down > kLongestLineFeeds || strings_.carriageReturn.empty()) return best;
+  if (down > 0 && strings_.lineFeed.empty()) return best;
+  std::string way = strings_.carriageReturn;
+  for (int step = 0; step < down; ++step) way += strings_.lineFeed;
+  if (column > 0) {
+    if (!strings_.right) return best;
+    way += strings_.right(column);
+  }
+  consider(std::move(way));
+  return best;
+}
+
+// The pen for `attribute`, set only when the attribute differs from the last one set.
+void TerminalPainter::usePen(std::uint8_t attribute, std::string& out) {
+  if (attribute == penAttribute_) return;
+  setPen(pens_[attribute], out);
+  penAttribute_ = attribute;
+}
+
+// Where the blank tail of a row begins that one clear to the line end draws for fewer bytes than
+// the blanks themselves; kColumns when there is none. `first` and `last` bound the changed cells.
+int TerminalPainter::clearedTail(const Cell* now, int first, int last) const {
+  auto blank = [&](int column) { return blank_[now[column].byte]; };
+  const std::uint8_t attribute = now[kColumns - 1].attribute;
+  if (strings_.clearToLineEnd.empty() || !blank(kColumns - 1) || pens_[attribute].reverse) {
+    return kColumns;
+  }
+  int tail = kColumns - 1;
+  while (tail > 0 && blank(tail - 1) && now[tail - 1].attribute == attribute) --tail;
+  int cleared = last - std::max(tail, first);
+  return cleared <= static_cast<int>(strings_.clearToLineEnd.size()) ? kColumns : tail;
+}
+
+// Writes the cells of `row` from `column` up to `end` that changed from `was` (all when `all`):
+// one cursor move per stretch, a stretch going on over runs of unchanged cells short enough to
+// write again.
+void TerminalPainter::writeStretches(const Cell* now, const Cell* was, bool all, int row,
+                                     int column, int end, std::string& out) {
+  auto same = [&](int at) { return !all && now[at] == was[at]; };
+  while (column < end) {
+    // The stretch ends before the next run of unchanged cells too long to write again.
+    int stop = column;
+    while (stop < end) {
+      if (!same(stop)) {
+        ++stop;
+        continue;
+      }
+      int gapEnd = stop;
+      while (gapEnd < end && same(gapEnd)) ++gapEnd;
+      if (gapEnd == end || gapEnd - stop > kLongestGapWritten) break;
+      stop = gapEnd;
+    }
+    moveTo(row, column, out);
+    for (; column < stop; ++column) {
+      const Cell& cell = now[column];
+      usePen(cell.attribute, out);
+      char single = singleByte_[cell.byte];
+      if (single != 0) {
+        out.push_back(single);
+      } else {
+        out += glyphs_[cell.byte];
+      }
+    }
+    // After the last column the cursor waits to wrap, differently on each terminal.
+    cursorColumn_ = stop < kColumns ? stop : -1;
+    while (column < end && same(column)) ++column;
+  }
 }
 
 // One row, from its first changed cell to its last (all of it when `all`): long stretches of
@@ -113,64 +211,20 @@ void TerminalPainter::paintRow(const ScreenCells& cells, int row, bool all, std:
   int last = kColumns;
   while (same(last - 1)) --last;
 
-  auto blank = [&](int column) { return blank_[now[column].byte]; };
-  int tail = kColumns;
-  std::uint8_t tailAttribute = now[kColumns - 1].attribute;
-  if (!strings_.clearToLineEnd.empty() && blank(kColumns - 1) && !pens_[tailAttribute].reverse) {
-    tail = kColumns - 1;
-    while (tail > 0 && blank(tail - 1) && now[tail - 1].attribute == tailAttribute) --tail;
-    int cleared = last - std::max(tail, first);
-    if (cleared <= static_cast<int>(strings_.clearToLineEnd.size())) tail = kColumns;
-  }
-
-  int end = std::min(last, tail);
-  for (int column = first; column < end;) {
-    // The stretch ends before the next run of unchanged cells too long to write again.
-    int stop = column;
-    while (stop < end) {
-      if (!same(stop)) {
-        ++stop;
-        continue;
-      }
-      int gapEnd = stop;
-      while (gapEnd < end && same(gapEnd)) ++gapEnd;
-      if (gapEnd == end || gapEnd - stop > kLongestGapWritten) break;
-      stop = gapEnd;
-    }
-    moveTo(row, column, out);
-    for (; column < stop; ++column) {
-      const Cell& cell = now[column];
-      if (cell.attribute != penAttribute_) {
-        setPen(pens_[cell.attribute], out);
-        penAttribute_ = cell.attribute;
-      }
-      char single = singleByte_[cell.byte];
-      if (single != 0) {
-        out.push_back(single);
-      } else {
-        out += glyphs_[cell.byte];
-      }
-    }
-    // After the last column the cursor waits to wrap, differently on each terminal.
-    cursorColumn_ = stop < kColumns ? stop : -1;
-    while (column < end && same(column)) ++column;
-  }
+  int tail = clearedTail(now, first, last);
+  writeStretches(now, was, all, row, first, std::min(last, tail), out);
   if (tail < last) {
     moveTo(row, std::max(tail, first), out);
-    if (tailAttribute != penAttribute_) {
-      setPen(pens_[tailAttribute], out);
-      penAttribute_ = tailAttribute;
-    }
+    usePen(now[kColumns - 1].attribute, out);
     out += strings_.clearToLineEnd;
   }
   std::copy(now + first, now + last, was + first);
 }
 
-void TerminalPainter::scrollLikeTheScreen(const ScreenCells& cells, std::string& out) {
-  if (!strings_.scrollRegion || strings_.scrollUp.empty() || strings_.scrollDown.empty()) return;
-  auto row = [](const ScreenCells& grid, int index) {
-    return grid.begin() + static_cast<std::ptrdiff_t>(indexOf(index, 0));
-  };
+// The shift of the scrolling area (rows up when positive, down when negative, by up to
+// kLongestScroll) whose rows that come into place hold the most cells to draw; 0 when no shift
+// saves more than a scroll costs.
+int TerminalPainter::bestScroll(const ScreenCells& cells) const {
   // Rows are told apart by a hash first: a page turn compares some three hundred pairs.
   std::array<std::uint64_t, kScreenRows> nowHash{};
   std::array<std::uint64_t, kScreenRows> wasHash{};
@@ -181,7 +235,7 @@ void TerminalPainter::scrollLikeTheScreen(const ScreenCells& cells, std::string&
   auto sameRow = [&](int now, int was) {
     return !rowUnknown_[static_cast<std::size_t>(was)] &&
            nowHash[static_cast<std::size_t>(now)] == wasHash[static_cast<std::size_t>(was)] &&
-           std::equal(row(cells, now), row(cells, now) + kColumns, row(shown_, was));
+           std::equal(rowAt(cells, now), rowAt(cells, now) + kColumns, rowAt(shown_, was));
   };
   std::array<bool, kScreenRows> changed{};
   int changedRows = 0;
@@ -189,56 +243,64 @@ void TerminalPainter::scrollLikeTheScreen(const ScreenCells& cells, std::string&
     changed[static_cast<std::size_t>(r)] = !sameRow(r, r);
     changedRows += changed[static_cast<std::size_t>(r)] ? 1 : 0;
   }
-  if (changedRows <= kLongestScroll) return;
+  if (changedRows <= kLongestScroll) return 0;
   // The cells that are not blank, row by row, counted when first wanted.
   std::array<int, kScreenRows> drawnCells{};
   drawnCells.fill(-1);
+  auto cellsToDraw = [&](int r) {
+    int& drawn = drawnCells[static_cast<std::size_t>(r)];
+    if (drawn >= 0) return drawn;
+    drawn = 0;
+    for (int column = 0; column < kColumns; ++column)
+      drawn += blank_[cells[indexOf(r, column)].byte] ? 0 : 1;
+    return drawn;
+  };
 
-  // Rows up (a positive shift) or down (negative) by up to kLongestScroll: the one whose rows that
-  // come into place hold the most cells to draw.
   int bestShift = 0;
   int bestGain = kCellsWorthAScroll;
   for (int shift = -kLongestScroll; shift <= kLongestScroll; ++shift) {
     if (shift == 0) continue;
     int gain = 0;
     for (int r = std::max(0, -shift); r < std::min(kScrollingArea, kScrollingArea - shift); ++r) {
-      if (!changed[static_cast<std::size_t>(r)] || !sameRow(r, r + shift)) continue;
-      int& drawn = drawnCells[static_cast<std::size_t>(r)];
-      if (drawn < 0) {
-        drawn = 0;
-        for (int column = 0; column < kColumns; ++column)
-          drawn += blank_[cells[indexOf(r, column)].byte] ? 0 : 1;
-      }
-      gain += drawn;
+      if (changed[static_cast<std::size_t>(r)] && sameRow(r, r + shift)) gain += cellsToDraw(r);
     }
     if (gain > bestGain) {
       bestGain = gain;
       bestShift = shift;
     }
   }
-  if (bestShift == 0) return;
+  return bestShift;
+}
 
-  out += strings_.scrollRegion(0, kScrollingArea - 1);
-  cursorRow_ = cursorColumn_ = -1;
-  int steps = std::abs(bestShift);
-  moveTo(bestShift > 0 ? kScrollingArea - 1 : 0, 0, out);
-  for (int step = 0; step < steps; ++step)
-    out += bestShift > 0 ? strings_.scrollUp : strings_.scrollDown;
-  out += strings_.scrollRegion(0, kRows - 1);
-  cursorRow_ = cursorColumn_ = -1;
-  // What the terminal shows now: the rows moved, and the rows it blanked unknown.
+// Moves what the terminal shows as a scroll by `shift` moved it: the rows that it blanked are
+// unknown.
+void TerminalPainter::moveShownRows(int shift) {
   ScreenCells moved = shown_;
   std::array<bool, kScreenRows> unknown = rowUnknown_;
   for (int r = 0; r < kScrollingArea; ++r) {
-    int from = r + bestShift;
+    int from = r + shift;
     bool blanked = from < 0 || from >= kScrollingArea;
     unknown[static_cast<std::size_t>(r)] = blanked || rowUnknown_[static_cast<std::size_t>(from)];
     if (blanked) continue;
-    std::copy(row(shown_, from), row(shown_, from) + kColumns,
+    std::copy(rowAt(shown_, from), rowAt(shown_, from) + kColumns,
               moved.begin() + static_cast<std::ptrdiff_t>(indexOf(r, 0)));
   }
   shown_ = moved;
   rowUnknown_ = unknown;
+}
+
+void TerminalPainter::scrollLikeTheScreen(const ScreenCells& cells, std::string& out) {
+  if (!strings_.scrollRegion || strings_.scrollUp.empty() || strings_.scrollDown.empty()) return;
+  int shift = bestScroll(cells);
+  if (shift == 0) return;
+  out += strings_.scrollRegion(0, kScrollingArea - 1);
+  cursorRow_ = cursorColumn_ = -1;
+  moveTo(shift > 0 ? kScrollingArea - 1 : 0, 0, out);
+  for (int step = 0; step < std::abs(shift); ++step)
+    out += shift > 0 ? strings_.scrollUp : strings_.scrollDown;
+  out += strings_.scrollRegion(0, kRows - 1);
+  cursorRow_ = cursorColumn_ = -1;
+  moveShownRows(shift);
 }
 
 std::string TerminalPainter::frame(const ScreenCells& cells, int cursorRow, int cursorColumn) {

@@ -1,6 +1,7 @@
 // The bytes that bring a terminal from what it shows to the next screen: only the cells that
-// changed, one cursor move per stretch of them, a colour change only where the colour changes, and
-// a clear to the line end for a blank tail where the terminal clears in the current colour. It
+// changed, one cursor move per stretch of them (the shortest of CR LF, a move right and a move to
+// the row and column), a colour change only where the colour changes, and a clear to the line end
+// for a blank tail where the terminal clears in the current colour and that is shorter. It
 // knows the terminal only through the strings it is given, so it needs no terminal to test.
 #pragma once
 
@@ -38,6 +39,11 @@ struct TerminalStrings {
   std::vector<std::string> backgrounds;
   // The cursor to a row and column, both from 0.
   std::function<std::string(int row, int column)> moveTo;
+  // Shorter ways, each empty where the terminal has none: to the start of the row, down one row,
+  // and right by a number of columns.
+  std::string carriageReturn;
+  std::string lineFeed;
+  std::function<std::string(int columns)> right;
   // Scrolling: the rows from `top` to `bottom` (from 0) become the scrolling region; the cursor is
   // then anywhere. Empty where the terminal has no such region.
   std::function<std::string(int top, int bottom)> scrollRegion;
@@ -62,16 +68,26 @@ class TerminalPainter {
   // The bytes that leave the terminal in plain attributes and its own colours, for whoever writes
   // to it next; the pen is then plain.
   std::string plain();
+  // The bytes that clear the terminal and show `lines` from its top left in plain attributes (a
+  // terminal of any size); what the terminal shows is then unknown.
+  std::string notice(const std::vector<std::string>& lines);
   // The cells of the last frame.
   const ScreenCells& shown() const { return shown_; }
 
  private:
   void setPen(const Pen& pen, std::string& out);
   void moveTo(int row, int column, std::string& out);
+  std::string shortestMove(int row, int column) const;
+  void usePen(std::uint8_t attribute, std::string& out);
   void paintRow(const ScreenCells& cells, int row, bool all, std::string& out);
+  int clearedTail(const Cell* now, int first, int last) const;
+  void writeStretches(const Cell* now, const Cell* was, bool all, int row, int column, int end,
+                      std::string& out);
   // When the rows of the scrolling area have moved up or down by a few rows, moves what the
   // terminal shows the same way, for the rows that came to their new place to cost nothing.
   void scrollLikeTheScreen(const ScreenCells& cells, std::string& out);
+  int bestScroll(const ScreenCells& cells) const;
+  void moveShownRows(int shift);
 
   TerminalStrings strings_;
   std::array<Pen, 256> pens_;

@@ -15,6 +15,13 @@
 namespace coursh {
 namespace {
 
+// Notes each change of typed-line entry that the console tells it of.
+class EntryNotingBackend : public HeadlessBackend {
+ public:
+  void setTypedLineEntry(bool on) override { changes += on ? "+" : "-"; }
+  std::string changes;
+};
+
 class LineEntryTest : public ::testing::Test {
  protected:
   LineEntryTest() : console(backend) {}
@@ -31,9 +38,18 @@ class LineEntryTest : public ::testing::Test {
   }
   std::string row(int number) const { return screenRowText(console.screen(), number); }
 
-  HeadlessBackend backend;
+  EntryNotingBackend backend;
   Console console;
 };
+
+// The back end knows when a line is typed (Ctrl-Z is a character there, a paste is typed), until
+// the entry ends, by Enter or by a break.
+TEST_F(LineEntryTest, TheBackEndIsToldOfTheEntryWhateverWayItEnds) {
+  enter("a,Enter");
+  EXPECT_EQ(backend.changes, "+-");
+  EXPECT_THROW(enter("b,Ctrl-C"), FatalError);
+  EXPECT_EQ(backend.changes, "+-+-");
+}
 
 TEST_F(LineEntryTest, EditingKeys) {
   struct Case {

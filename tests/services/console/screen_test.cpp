@@ -317,5 +317,23 @@ TEST_F(ScreenTest, VersionRisesWithEveryChange) {
   EXPECT_GT(screen.version(), before);
 }
 
+// Where the terminal shows the cursor: the model's cursor (the pending column on column 80), or
+// the parked place until the screen next changes.
+TEST_F(ScreenTest, AParkedCursorShowsUntilTheScreenChanges) {
+  screen.moveCursor(3, 1);
+  screen.writeText(std::string(80, 'x'));
+  EXPECT_EQ(screen.shownCursorRow(), 3);
+  EXPECT_EQ(screen.shownCursorColumn(), 80);
+  std::uint64_t before = screen.version();
+  screen.parkCursor(25, 1);
+  EXPECT_GT(screen.version(), before) << "a back end shows the move";
+  EXPECT_EQ(screen.shownCursorRow(), 25);
+  EXPECT_EQ(screen.shownCursorColumn(), 1);
+  EXPECT_EQ(screen.cursorColumn(), 81) << "the model's cursor stays where the next text goes";
+  screen.writeText("y");
+  EXPECT_EQ(screen.shownCursorRow(), 4);
+  EXPECT_EQ(screen.shownCursorColumn(), 2);
+}
+
 }  // namespace
 }  // namespace coursh

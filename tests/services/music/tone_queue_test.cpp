@@ -1,11 +1,13 @@
 // The play queue: foreground strings wait for it to run dry, background strings only for room,
-// a stop discards what is left and cuts the sounding entry short. No test waits on real time.
+// a stop discards what is left and cuts the sounding entry short, a cancel does so for good. No
+// test waits on real time.
 #include "services/music/tone_queue.h"
 
 #include <gtest/gtest.h>
 
 #include <future>
 #include <string>
+#include <thread>
 
 #include "services/music/music_test_support.h"
 
@@ -82,6 +84,24 @@ TEST(ToneQueue, StopCutsARealTimeEntryShort) {
   queue.stop();
   EXPECT_FALSE(sink.finished);
   EXPECT_EQ(queue.size(), 0u);
+}
+
+// A signal that ends the program cancels the music from a thread of its own: the tune that plays
+// in the foreground stops at once, and music played afterwards ends the program too.
+TEST(ToneQueue, CancelEndsAForegroundTuneAtOnceAndForGood) {
+  auto sink = std::make_unique<StartingSink>();
+  StartingSink* playing = sink.get();
+  QueuedMusic music(std::move(sink), std::make_unique<RealToneClock>());
+  std::thread canceller([&] {
+    playing->started.get_future().wait();
+    music.cancel();
+  });
+  // Three whole notes at the slowest tempo: over twenty seconds if nothing cuts them.
+  EXPECT_THROW(music.playString("T32 L1 C C C"), ProgramEnd);
+  canceller.join();
+  EXPECT_FALSE(playing->finished);
+  EXPECT_THROW(music.playString("MB C"), ProgramEnd);
+  EXPECT_EQ(music.queue().size(), 0u);
 }
 
 }  // namespace

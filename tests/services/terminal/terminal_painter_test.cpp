@@ -177,5 +177,32 @@ TEST_F(TerminalPainterTest, AfterForgetEverythingIsDrawnAgain) {
   EXPECT_NE(bytes.find("<f7><b0>kept"), std::string::npos) << bytes;
 }
 
+// Each stretch is reached the shortest way: line feeds after a carriage return to the start of a
+// row a little lower, a move right over a long gap, the row and column elsewhere.
+TEST(TerminalPainter, TheShortestMoveToEachStretch) {
+  TerminalStrings strings = fakeStrings(true);
+  strings.carriageReturn = "\r";
+  strings.lineFeed = "\n";
+  strings.right = [](int columns) { return "<+" + std::to_string(columns) + ">"; };
+  TerminalPainter painter(std::move(strings), fakePens(), fakeGlyphs());
+  ScreenCells cells = blankCells();
+  painter.frame(cells, 1, 1);
+  put(cells, 3, 1, "abc");
+  put(cells, 4, 1, "def");
+  put(cells, 4, 40, "ghi");
+  put(cells, 10, 5, "jkl");
+  put(cells, 10, 7, "Z");
+  EXPECT_EQ(painter.frame(cells, 10, 9), "\r\n\nabc\r\ndef<+36>ghi<9,4>jkZ<+1>");
+}
+
+// The notice of a terminal too small is cleared and written whole, whatever the terminal showed;
+// the frame after it draws everything again.
+TEST_F(TerminalPainterTest, TheNoticeClearsAndLeavesNothingKnown) {
+  showBlank();
+  EXPECT_EQ(painter.notice({"Please make it", "larger"}), "<R><C>Please make it\r\nlarger");
+  std::string bytes = painter.frame(cells, 1, 1);
+  EXPECT_EQ(bytes.substr(0, 6), "<R><C>") << bytes;
+}
+
 }  // namespace
 }  // namespace coursh

@@ -1,0 +1,122 @@
+// The key wait of a real terminal. Signals are acted on before every look at the keys, on the
+// program's own thread: an ending one ends the program the normal way (ProgramEnd), so every
+// channel is written out and the terminal restored.
+#include "services/terminal/interactive_backend.h"
+
+#include <utility>
+
+#include "services/base/program_end.h"
+
+namespace coursh {
+namespace {
+
+constexpr char kCtrlZ = 26;
+
+}  // namespace
+
+KeyVerdict judgeKey(const TerminalKey& key, const KeyContext& context) {
+  // Pasted text is typed where a line is typed, and never taken as keys anywhere else.
+  if (key.pasted) {
+    return context.typedLineEntry && context.screenSeen ? KeyVerdict::kDeliver : KeyVerdict::kDrop;
+  }
+  // A learner never chooses what is not on the screen.
+  if (!context.screenSeen) return KeyVerdict::kRefuse;
+  if (key.key.size() == 1 && key.key[0] == kCtrlZ && !context.typedLineEntry) {
+    return context.ctrlZSuspends ? KeyVerdict::kSuspend : KeyVerdict::kRefuse;
+  }
+  return KeyVerdict::kDeliver;
+}
+
+InteractiveBackend::InteractiveBackend(TerminalOptions options, int inputFd)
+    : options_(std::move(options)), inputFd_(inputFd) {}
+
+bool InteractiveBackend::startSignals() {
+  if (!signals_.install(options_.ctrlZSuspends)) return false;
+  if (options_.onEndSignal) signals_.watchForEnd(options_.onEndSignal);
+  return true;
+}
+
+void InteractiveBackend::startKeys(bool utf8) {
+  keys_ = std::make_unique<KeyReader>(inputFd_, utf8, options_.escapeDelay);
+}
+
+void InteractiveBackend::setTypedLineEntry(bool on) {
+  if (on && !typedLineEntry_) ++typedLines_;
+  typedLineEntry_ = on;
+}
+
+void InteractiveBackend::actOnSignals() {
+  signals_.drain();
+  if (signals_.endRequested() || keys_->inputGone()) throw ProgramEnd{0, {}};
+  SignalNotes notes = signals_.takeNotes();
+  if (notes.resized) resized();
+  if (notes.stopRequested) return stopHere();
+  // Stopped by someone else (SIGSTOP): the shell has had the terminal meanwhile.
+  if (notes.continued) takeTerminal();
+}
+
+bool InteractiveBackend::accepted(const TerminalKey& key) {
+  KeyContext context{typedLineEntry_, screenSeen(), options_.ctrlZSuspends};
+  switch (judgeKey(key, context)) {
+    case KeyVerdict::kDeliver:
+      return true;
+    case KeyVerdict::kDrop:
+      return false;
+    case KeyVerdict::kRefuse:
+      ringForRefusedKey();
+      return false;
+    case KeyVerdict::kSuspend:
+      stopHere();
+      return false;
+  }
+  return false;
+}
+
+void InteractiveBackend::stopHere() {
+  leaveTerminal();
+  signals_.stopProcess();
+  takeTerminal();
+}
+
+std::string InteractiveBackend::waitKey(const Screen& screen) {
+  for (;;) {
+    actOnSignals();
+    present(screen);
+    std::optional<TerminalKey> key = keys_->nextKey();
+    if (!key) {
+      keys_->wait(signals_.wakeFd());
+      continue;
+    }
+    if (accepted(*key)) return std::move(key->key);
+  }
+}
+
+std::string InteractiveBackend::pollKey(const Screen& screen) {
+  actOnSignals();
+  present(screen);
+  keys_->readWaiting();
+  while (std::optional<TerminalKey> key = keys_->nextKey()) {
+    if (accepted(*key)) return std::move(key->key);
+  }
+  return {};
+}
+
+void InteractiveBackend::discardKeys() {
+  if (keys_) keys_->discard();
+}
+
+void InteractiveBackend::suspend() {
+  if (handedBack_) return;
+  leaveTerminal();
+  signals_.commandRuns(true);
+  handedBack_ = true;
+}
+
+void InteractiveBackend::resume() {
+  if (!handedBack_) return;
+  handedBack_ = false;
+  signals_.commandRuns(false);
+  takeTerminal();
+}
+
+}  // namespace coursh

@@ -1,0 +1,88 @@
+// What the two back ends on a real terminal share: keys read from its input, the signals that end,
+// stop and resize the program, and the keys refused before any screen sees them (pasted text
+// outside typed-line entry, Ctrl-Z, every key while the screen cannot be seen).
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "services/console/console_backend.h"
+#include "services/terminal/terminal_input.h"
+#include "services/terminal/terminal_signals.h"
+
+namespace coursh {
+
+struct TerminalOptions {
+  // How long an unfinished sequence waits for the rest (ESCDELAY).
+  std::chrono::milliseconds escapeDelay = kDefaultEscapeDelay;
+  // Ctrl-Z and SIGTSTP suspend the program; when false, Ctrl-Z rings the bell and SIGTSTP is
+  // ignored (a course run as a login shell could not be resumed).
+  bool ctrlZSuspends = true;
+  // Called on a thread of its own when a signal ends the program, to stop what does not wait
+  // for a key (a tune playing in the foreground).
+  std::function<void()> onEndSignal;
+};
+
+// What becomes of a key before a screen sees it.
+enum class KeyVerdict { kDeliver, kDrop, kRefuse, kSuspend };
+
+struct KeyContext {
+  bool typedLineEntry = false;
+  bool screenSeen = true;
+  bool ctrlZSuspends = true;
+};
+
+KeyVerdict judgeKey(const TerminalKey& key, const KeyContext& context);
+
+class InteractiveBackend : public ConsoleBackend {
+ public:
+  std::string waitKey(const Screen& screen) final;
+  std::string pollKey(const Screen& screen) final;
+  void discardKeys() final;
+  // For a command: the terminal handed back, and taken again after it.
+  void suspend() final;
+  void resume() final;
+  bool interactive() const final { return true; }
+  void setTypedLineEntry(bool on) final;
+
+ protected:
+  InteractiveBackend(TerminalOptions options, int inputFd);
+
+  // Installs the signal handlers; before the terminal is set up, so that no library installs its
+  // own. False when they cannot be.
+  bool startSignals();
+  void startKeys(bool utf8);
+  TerminalSignals& signals() { return signals_; }
+  bool typedLineEntry() const { return typedLineEntry_; }
+  // How many typed lines have begun so far.
+  std::uint64_t typedLines() const { return typedLines_; }
+  // The terminal is handed back for now (a command runs, or the program is stopped).
+  bool handedBack() const { return handedBack_; }
+
+  // False while the learner cannot see the screen (the terminal is too small for it).
+  virtual bool screenSeen() const { return true; }
+  // The terminal has changed its size.
+  virtual void resized() {}
+  // Hands the terminal back in the mode the shell had given it, and takes it again; after taking
+  // it, the next present shows the whole screen anew.
+  virtual void leaveTerminal() = 0;
+  virtual void takeTerminal() = 0;
+
+ private:
+  void actOnSignals();
+  bool accepted(const TerminalKey& key);
+  // Ctrl-Z or SIGTSTP: stopped with the terminal handed back, until the shell continues us.
+  void stopHere();
+
+  TerminalOptions options_;
+  int inputFd_;
+  TerminalSignals signals_;
+  std::unique_ptr<KeyReader> keys_;
+  bool typedLineEntry_ = false;
+  std::uint64_t typedLines_ = 0;
+  bool handedBack_ = false;
+};
+
+}  // namespace coursh

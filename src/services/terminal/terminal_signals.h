@@ -1,0 +1,59 @@
+// The signals of a run on a real terminal. The handlers only note what came and wake the key wait
+// through a pipe, and the key wait acts on it; only a crash (SIGSEGV, SIGABRT ...) gives the
+// terminal back from its handler, with bytes and a mode made ready while the terminal was taken.
+#pragma once
+
+#include <termios.h>
+
+#include <functional>
+#include <string_view>
+
+namespace coursh {
+
+// What a key wait finds noted, each taken once.
+struct SignalNotes {
+  bool resized = false;
+  bool stopRequested = false;  // SIGTSTP from outside
+  bool continued = false;      // SIGCONT: someone else wrote to the terminal meanwhile
+};
+
+// The handlers of the process: one installation at a time.
+class TerminalSignals {
+ public:
+  TerminalSignals() = default;
+  ~TerminalSignals() { uninstall(); }
+  TerminalSignals(const TerminalSignals&) = delete;
+  TerminalSignals& operator=(const TerminalSignals&) = delete;
+
+  // Every signal that would end the program ends it through the key wait; SIGTSTP suspends, or is
+  // ignored when `stopAllowed` is false (a login shell could not resume the program). False when
+  // the wake pipe cannot be made.
+  bool install(bool stopAllowed);
+  void uninstall();
+
+  // Readable when a signal has come; drain() empties it.
+  int wakeFd() const;
+  void drain() const;
+  bool endRequested() const;
+  SignalNotes takeNotes();
+
+  // While a command runs, Ctrl-C and Ctrl-\ are the command's, and a stop stops the command and
+  // the program together, as the shell's job control expects.
+  void commandRuns(bool running);
+  // Stops the process as SIGTSTP does, and returns once it is continued.
+  void stopProcess();
+
+  // What a crash writes and sets to hand the terminal back; `mode` may be null.
+  void armCrashRestore(std::string_view bytes, const termios* mode);
+  void disarmCrashRestore();
+
+  // Calls `onEnd` on a thread of its own as soon as an ending signal comes, for what waits without
+  // the key wait (a tune playing in the foreground stops at once).
+  void watchForEnd(std::function<void()> onEnd);
+
+ private:
+  bool installed_ = false;
+  bool stopAllowed_ = true;
+};
+
+}  // namespace coursh
