@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# --secure in a real terminal: Ctrl-Z rings the bell and SIGTSTP from outside is ignored, so the
+# course keeps its terminal; F9 rings the bell and no interpreter starts; the course still ends
+# by F10 and "y".
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+
+demo=$(cd "$(dirname "$0")/../../examples/demo" && pwd)
+cp -r "$demo" "$E2E_DIR/demo"
+rm -f "$E2E_DIR/demo/USER.DAT" "$E2E_DIR/demo/U-NOTES.DAT"
+trace="$E2E_DIR/trace"
+
+e2e_start
+e2e_coursh "$E2E_DIR/demo" --secure --trace "$trace" subject.dat
+e2e_wait_for "THE NIGHT SKY - a short course"
+e2e_screen >"$E2E_DIR/menu.txt"
+
+e2e_keys C-z
+e2e_wait_beeps "$trace" 1
+kill -s TSTP "$(e2e_coursh_pid)"
+e2e_keys F9
+e2e_wait_beeps "$trace" 2
+e2e_screen | grep -q "Stopped" && e2e_fail "--secure let the course be stopped"
+[ "$(e2e_tmux display-message -p -t e2e '#{alternate_on}')" = 1 ] ||
+  e2e_fail "--secure gave the terminal back"
+e2e_screen | diff "$E2E_DIR/menu.txt" - >&2 || e2e_fail "Ctrl-Z or F9 changed the menu"
+grep -q '^run' "$trace" && e2e_fail "--secure started an interpreter"
+
+e2e_keys F10
+e2e_wait_for "PRESS 'Y' OR 'y' TO QUIT"
+e2e_keys y
+e2e_expect_exit 0
+exit 0
