@@ -96,10 +96,19 @@ bool ProcessRunner::run(const std::string& interpreter, const std::string& comma
                      arguments.data(), entryPointers.data()) != 0) {
     return false;
   }
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  // A command stopped by Ctrl-Z is continued: where this program is stopped with it, that happens
+  // once both are brought back; where it is not (a secure run ignores the stop), the command
+  // would otherwise wait stopped for ever and the program with it.
+  for (;;) {
+    int status = 0;
+    const pid_t waited = ::waitpid(child, &status, WUNTRACED);
+    if (waited < 0 && errno == EINTR) continue;
+    if (waited == child && WIFSTOPPED(status)) {
+      ::kill(child, SIGCONT);
+      continue;
+    }
+    return true;
   }
-  return true;
 }
 
 }  // namespace coursh

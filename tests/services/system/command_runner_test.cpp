@@ -2,8 +2,11 @@
 #include "services/system/command_runner.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <future>
 #include <string>
 
 #include "support/test_program.h"
@@ -38,6 +41,21 @@ TEST(ProcessRunnerTest, GivesNoKeyboardToAHeadlessCommand) {
   ProcessRunner runner(true);
   EXPECT_TRUE(runner.run("/bin/sh", "cat > typed.txt", {}));
   EXPECT_EQ(test.readFile("typed.txt"), "");
+}
+
+// A command stopped by Ctrl-Z while this program does not stop with it (a secure run) is
+// continued, so neither waits for ever. A watchdog continues it itself should the runner not.
+TEST(ProcessRunnerTest, ACommandThatIsStoppedIsContinued) {
+  TestProgram test;
+  ProcessRunner runner(true);
+  auto ran = std::async(std::launch::async, [&] {
+    return runner.run("/bin/sh", "echo $$ > pid.txt; kill -STOP $$; echo went on > out.txt", {});
+  });
+  const bool ended = ran.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+  if (!ended) ::kill(std::stoi(test.readFile("pid.txt")), SIGCONT);
+  EXPECT_TRUE(ran.get());
+  EXPECT_TRUE(ended) << "the stopped command was left stopped";
+  EXPECT_EQ(test.readFile("out.txt"), "went on\n");
 }
 
 TEST(ProcessRunnerTest, SaysWhenTheInterpreterCannotStart) {
