@@ -139,8 +139,9 @@ uninstall:
 # make deb: coursh_VERSION_ARCH.deb here, built with Debian's compiler flags and every hardening
 # of dpkg-buildflags, then checked with lintian, which must find no error.
 DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+# A Debian package uses the system's curses, as Debian's policy asks of every package.
 deb: deps-deb
-	cmake -S . -B $(DEB_DIR) $(CONFIGURE_INSTALL) \
+	cmake -S . -B $(DEB_DIR) $(CONFIGURE_INSTALL) -DCOURSH_STATIC_CURSES=OFF \
 	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)"
 	cmake --build $(DEB_DIR) -j $(JOBS)
