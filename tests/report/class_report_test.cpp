@@ -149,10 +149,10 @@ TEST_F(ClassReportTest, TheJsonIsOneDocumentOfTheThreeLogs) {
 }
 
 TEST(ClassReportAccessTest, ALogTheTeacherMayNotReadIsNamedAndTheOthersReported) {
-  if (geteuid() != 0 || std::system("command -v setpriv >/dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "needs root and setpriv to run the report as an unprivileged user";
-  }
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run the report as another, unprivileged user";
   CourseDirectory course;
+  const std::string teacher = course.unprivilegedCoursh();
+  if (teacher.empty()) GTEST_SKIP() << "setpriv is needed to give up root's rights";
   course.write("alice/USER.DAT", "starting      02-01-1994    13:45:00\r\n");
   course.write("bob/USER.DAT", "starting      02-01-1994    13:45:00\r\n");
   // A home of mode 0700, as Debian makes them; the rest can be read by anyone.
@@ -161,9 +161,8 @@ TEST(ClassReportAccessTest, ALogTheTeacherMayNotReadIsNamedAndTheOthersReported)
   }
   fs::permissions(course.path() + "/alice/USER.DAT", fs::perms(0644));
   fs::permissions(course.path() + "/bob", fs::perms(0700));
-  ProcessResult run = course.run(
-      "exec setpriv --reuid=65534 --regid=65534 --clear-groups \"$COURSH\" --report "
-      "bob/USER.DAT alice/USER.DAT --format csv");
+  ProcessResult run =
+      course.run("exec " + teacher + " --report bob/USER.DAT alice/USER.DAT --format csv");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "coursh: cannot read the log 'bob/USER.DAT': Permission denied\n");
   EXPECT_NE(run.out.find("\nalice/USER.DAT,root,1,1,start,"), std::string::npos) << run.out;

@@ -127,9 +127,12 @@ std::vector<int> CourseDirectory::runAtOnce(const std::vector<std::string>& scri
 std::string CourseDirectory::unprivilegedCoursh() const {
   if (::geteuid() != 0) return "\"$COURSH\"";
   if (::access("/usr/bin/setpriv", X_OK) != 0) return {};
+  // coursh-tools beside it, where coursh looks for it, for --check and --report.
   const fs::path copy = fs::path(root_) / "coursh";
   std::error_code ignored;
   if (!fs::exists(copy)) fs::copy_file(COURSH_BINARY, copy, ignored);
+  const fs::path tools = fs::path(root_) / "coursh-tools";
+  if (!fs::exists(tools)) fs::copy_file(COURSH_TOOLS_BINARY, tools, ignored);
   for (fs::path place = path_; place.string().size() >= root_.size(); place = place.parent_path()) {
     fs::permissions(place, fs::perms(0755), ignored);
   }

@@ -46,7 +46,7 @@ class CourseDirectory {
   std::vector<int> runAtOnce(const std::vector<std::string>& scripts) const;
 
   // The command that starts coursh as a learner with no rights beyond their own: for root, the
-  // binary copied where the user nobody can run it, through setpriv, with the directories above
+  // binaries copied where the user nobody can run them, through setpriv, with the directories above
   // the course opened to nobody for reading; for anyone else, "$COURSH". Empty when root cannot
   // give up its rights here: the caller skips, saying so.
   std::string unprivilegedCoursh() const;
