@@ -5,6 +5,7 @@
 #   e2e_init "$@"                      the binary, a private server, a scratch directory ($E2E_DIR)
 #   e2e_init_terminal                  the server and the directory alone, for a script that
 #                                      starts coursh its own way (make run)
+#   e2e_demo_copy                      examples/demo copied to $E2E_DIR/demo without its logs
 #   e2e_start [DIR]                    a plain shell in an 80x25 pane, in DIR (default $E2E_DIR)
 #   e2e_coursh DIR [ARGS...]           types the coursh command line into that shell and runs it
 #   e2e_keys KEY...                    tmux send-keys names: Enter, Escape, F1, Up, C-Left, M-x, a
@@ -29,6 +30,11 @@ E2E_TIMEOUT=${E2E_TIMEOUT:-10}
 E2E_TERM=${E2E_TERM:-tmux-256color}
 E2E_LANG=${E2E_LANG:-C.UTF-8}
 E2E_POLL=0.05
+
+e2e_demo_copy() {
+  cp -r "$(cd "$(dirname "${BASH_SOURCE[0]}")/../../examples/demo" && pwd)" "$E2E_DIR/demo"
+  rm -f "$E2E_DIR/demo/USER.DAT" "$E2E_DIR/demo/U-NOTES.DAT"
+}
 
 e2e_init() {
   if [ $# -lt 1 ] || [ ! -x "$1" ]; then

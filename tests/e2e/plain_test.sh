@@ -6,9 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-demo=$(cd "$(dirname "$0")/../../examples/demo" && pwd)
-cp -r "$demo" "$E2E_DIR/demo"
-rm -f "$E2E_DIR/demo/USER.DAT" "$E2E_DIR/demo/U-NOTES.DAT"
+e2e_demo_copy
 
 # Headless first: the attributes of each screen of the walk are all 07 or 0F.
 walks=("" "a" "a,Right" "b,Right" "c" "d" "d,b" "d,b,Right" "e" "k" "F8" "b,F8" "?" "F10" "F9")

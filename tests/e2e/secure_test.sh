@@ -5,9 +5,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-demo=$(cd "$(dirname "$0")/../../examples/demo" && pwd)
-cp -r "$demo" "$E2E_DIR/demo"
-rm -f "$E2E_DIR/demo/USER.DAT" "$E2E_DIR/demo/U-NOTES.DAT"
+e2e_demo_copy
 trace="$E2E_DIR/trace"
 
 e2e_start
