@@ -7,11 +7,10 @@ e2e_init "$@"
 
 COURSE="$E2E_DIR/course"
 mkdir -p "$COURSE"
-crlf() { sed 's/$/\r/'; }
-crlf >"$COURSE/subject.dat" <<'END'
+e2e_crlf >"$COURSE/subject.dat" <<'END'
 start menu main.mnu
 END
-crlf >"$COURSE/main.mnu" <<'END'
+e2e_crlf >"$COURSE/main.mnu" <<'END'
 KILL MAIN MENU
 Letters choose
 Read about the sky
@@ -19,8 +18,8 @@ text,sky.txt,x
 A question
 qamc,q.qam
 END
-for i in $(seq -w 1 30); do echo "Sky line $i"; done | crlf >"$COURSE/sky.txt"
-crlf >"$COURSE/q.qam" <<'END'
+for i in $(seq -w 1 30); do echo "Sky line $i"; done | e2e_crlf >"$COURSE/sky.txt"
+e2e_crlf >"$COURSE/q.qam" <<'END'
 Is the sky blue?
 /answer
 Quite right.

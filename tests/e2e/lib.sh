@@ -6,6 +6,9 @@
 #   e2e_init_terminal                  the server and the directory alone, for a script that
 #                                      starts coursh its own way (make run)
 #   e2e_demo_copy                      examples/demo copied to $E2E_DIR/demo without its logs
+#   e2e_demo_open [ARGS...]            that copy opened in a new pane with ARGS, its trace in
+#                                      $E2E_TRACE, once its main menu shows
+#   e2e_crlf                           standard input to standard output with CR LF line ends
 #   e2e_start [DIR]                    a plain shell in an 80x25 pane, in DIR (default $E2E_DIR)
 #   e2e_coursh DIR [ARGS...]           types the coursh command line into that shell and runs it
 #   e2e_keys KEY...                    tmux send-keys names: Enter, Escape, F1, Up, C-Left, M-x, a
@@ -35,6 +38,16 @@ e2e_demo_copy() {
   cp -r "$(cd "$(dirname "${BASH_SOURCE[0]}")/../../examples/demo" && pwd)" "$E2E_DIR/demo"
   rm -f "$E2E_DIR/demo/USER.DAT" "$E2E_DIR/demo/U-NOTES.DAT"
 }
+
+e2e_demo_open() {
+  e2e_demo_copy
+  E2E_TRACE="$E2E_DIR/trace"
+  e2e_start
+  e2e_coursh "$E2E_DIR/demo" "$@" --trace "$E2E_TRACE" subject.dat
+  e2e_wait_for "THE NIGHT SKY - a short course"
+}
+
+e2e_crlf() { sed 's/$/\r/'; }
 
 e2e_init() {
   if [ $# -lt 1 ] || [ ! -x "$1" ]; then

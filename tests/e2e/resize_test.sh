@@ -6,12 +6,8 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-e2e_demo_copy
-trace="$E2E_DIR/trace"
-
-e2e_start
-e2e_coursh "$E2E_DIR/demo" --trace "$trace" subject.dat
-e2e_wait_for "THE NIGHT SKY - a short course"
+e2e_demo_open
+trace=$E2E_TRACE
 e2e_screen >"$E2E_DIR/menu.txt"
 
 # Too small: F10, y and a each ring the bell, and nothing else happens.

@@ -7,17 +7,16 @@ e2e_init "$@"
 
 COURSE="$E2E_DIR/course"
 mkdir -p "$COURSE"
-crlf() { sed 's/$/\r/'; }
-crlf >"$COURSE/subject.dat" <<'END'
+e2e_crlf >"$COURSE/subject.dat" <<'END'
 start menu main.mnu
 END
-crlf >"$COURSE/main.mnu" <<'END'
+e2e_crlf >"$COURSE/main.mnu" <<'END'
 SIGNAL MAIN MENU
 Letters choose
 Read about the sky
 text,sky.txt,x
 END
-for i in $(seq -w 1 30); do echo "Sky line $i"; done | crlf >"$COURSE/sky.txt"
+for i in $(seq -w 1 30); do echo "Sky line $i"; done | e2e_crlf >"$COURSE/sky.txt"
 
 # The lines of a log without their CR; fails unless every line ended in CR LF.
 log_lines() {

@@ -9,13 +9,12 @@ COURSE="$E2E_DIR/course"
 mkdir -p "$COURSE"
 
 # Files with CR LF line ends, as authors' files have them.
-crlf() { sed 's/$/\r/'; }
 
-crlf >"$COURSE/SUBJECT.DAT" <<'END'
+e2e_crlf >"$COURSE/SUBJECT.DAT" <<'END'
 A walk through the viewers
 start menu main.mnu
 END
-crlf >"$COURSE/MAIN.MNU" <<'END'
+e2e_crlf >"$COURSE/MAIN.MNU" <<'END'
 WALK MAIN MENU
 Letters choose
 Read about the moon
@@ -23,12 +22,12 @@ text,moon.txt,moon.jmp
 Write a file
 shellp,echo written >made.txt
 END
-for i in $(seq -w 1 40); do echo "Moon line $i"; done | crlf >"$COURSE/MOON.TXT"
-crlf >"$COURSE/MOON.JMP" <<'END'
+for i in $(seq -w 1 40); do echo "Moon line $i"; done | e2e_crlf >"$COURSE/MOON.TXT"
+e2e_crlf >"$COURSE/MOON.JMP" <<'END'
 A question on the moon
 qamc,moon.qam
 END
-crlf >"$COURSE/MOON.QAM" <<'END'
+e2e_crlf >"$COURSE/MOON.QAM" <<'END'
 How long is a day on the moon?
 A  About 24 hours
 B  About 29.5 days
