@@ -19,7 +19,7 @@ int runTools(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   CommandLine options = parseCommandLine(arguments);
   if (!options.error.empty()) {
-    std::cerr << "coursh: " << options.error << "\nTry 'coursh --help' for more information.\n";
+    std::cerr << usageErrorText(options.error);
     return 2;
   }
   if (options.check) return runCourseCheck(options.words, std::cout, std::cerr);

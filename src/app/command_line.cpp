@@ -258,6 +258,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   return line;
 }
 
+std::string usageErrorText(const std::string& error) {
+  return "coursh: " + error + "\nTry 'coursh --help' for more information.\n";
+}
+
 std::string helpText() {
   return R"(usage: coursh [options] [SUBJECT]
 

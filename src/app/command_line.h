@@ -41,6 +41,8 @@ struct CommandLine {
 };
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+// What coursh and coursh-tools print for a usage error, the error named.
+std::string usageErrorText(const std::string& error);
 std::string helpText();
 
 }  // namespace coursh

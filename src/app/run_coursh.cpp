@@ -72,7 +72,7 @@ std::string fromStartDirectory(const std::string& path) {
 }
 
 int usageError(const std::string& message) {
-  print(stderr, "coursh: " + message + "\nTry 'coursh --help' for more information.\n");
+  print(stderr, usageErrorText(message));
   return 2;
 }
 
