@@ -27,7 +27,7 @@ case $mode in
 esac
 if [ "$may_install" = 1 ] && [ "$(id -u)" = 0 ]; then
   echo "installing for $purpose:$missing"
-  if apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing; then
+  if apt-get -o DPkg::Lock::Timeout=600 update -qq && DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq $missing; then
     exit 0
   fi
   echo "could not install:$missing"
