@@ -24,7 +24,16 @@ BUILD_PACKAGES := cmake=/usr/bin/cmake g++=/usr/bin/g++ make=/usr/bin/make \
 SOUND_PACKAGES := libasound2-dev=/usr/include/alsa/asoundlib.h
 # What the tests need besides.
 TEST_PACKAGES := libgtest-dev=/usr/include/gtest/gtest.h tmux=/usr/bin/tmux sqlite3=/usr/bin/sqlite3
-PACKAGES := $(BUILD_PACKAGES) $(SOUND_PACKAGES) $(TEST_PACKAGES)
+# The course book draws its map with Graphviz, and its screens in a font that has every glyph of
+# code page 437.
+BOOK_PACKAGES := graphviz=/usr/bin/dot \
+  fonts-dejavu-core=/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
+# The browser tests: Debian's chromium (no browser is downloaded), driven by puppeteer-core from
+# npm on Node, and tidy, which validates every page.
+BROWSER_PACKAGES := chromium=/usr/bin/chromium tidy=/usr/bin/tidy nodejs=/usr/bin/node \
+  npm=/usr/bin/npm
+PACKAGES := $(BUILD_PACKAGES) $(SOUND_PACKAGES) $(TEST_PACKAGES) $(BOOK_PACKAGES) \
+  $(BROWSER_PACKAGES)
 # `make deb` needs dpkg-shlibdeps (without it the package would have no Depends), and checks the
 # package with lintian where it is there.
 DEB_PACKAGES := dpkg-dev=/usr/bin/dpkg-shlibdeps
@@ -76,12 +85,21 @@ $(BUILD_DIR)/demo.copied: $(DEMO_FILES)
 run: build $(BUILD_DIR)/demo.copied
 	./$(BUILD_DIR)/coursh $(ARGS) $(SUBJECT)
 
-test: build
+# The npm packages of the browser tests, installed from tests/browser's lock file into a build
+# tree (npm ci, no install scripts) whenever the lock changes.
+BROWSER_LOCK := tests/browser/package.json tests/browser/package-lock.json
+%/browser/node_modules/.package-lock.json: $(BROWSER_LOCK)
+	mkdir -p $*/browser
+	cp $(BROWSER_LOCK) $*/browser/
+	cd $*/browser && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error
+
+test: build $(BUILD_DIR)/browser/node_modules/.package-lock.json
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DCOURSH_SANITIZE=ON $(CONFIGURE_DEVELOPER)
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	$(MAKE) $(SANITIZE_DIR)/browser/node_modules/.package-lock.json
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
 
 test-thread: deps

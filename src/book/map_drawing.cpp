@@ -1,0 +1,191 @@
+// Drawing the course map with dot, run as its own process on a file of the book's directory, so
+// nothing is piped both ways and the author keeps the source (map.dot) to draw it otherwise.
+#include "book/map_drawing.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "services/base/printable_text.h"
+
+extern char** environ;
+
+namespace coursh {
+namespace {
+
+struct RoleShape {
+  FileRole role;
+  std::string_view shape;
+};
+
+// Shapes tell the roles apart without colour; the label names the role as well.
+constexpr std::array<RoleShape, 7> kShapes = {{
+    {FileRole::Subject, "house"},
+    {FileRole::Menu, "box"},
+    {FileRole::Sequence, "cds"},
+    {FileRole::Text, "note"},
+    {FileRole::Question, "diamond"},
+    {FileRole::Music, "ellipse"},
+    {FileRole::Jump, "folder"},
+}};
+
+std::string_view shapeOf(FileRole role) {
+  for (const RoleShape& known : kShapes) {
+    if (known.role == role) return known.shape;
+  }
+  return "box";
+}
+
+// A string of dot's language: quotes and backslashes escaped, the text made printable first;
+// its line ends become dot's own "\n".
+std::string dotString(std::string_view text) {
+  std::string quoted = "\"";
+  for (char c : printableText(text)) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+std::string dotLines(const std::vector<std::string>& lines) {
+  std::string quoted = "\"";
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) quoted += "\\n";
+    const std::string one = dotString(lines[i]);
+    quoted += one.substr(1, one.size() - 2);
+  }
+  return quoted + "\"";
+}
+
+std::string nodeName(const BookFile& file) { return dotString(file.page); }
+
+int countOf(const BookFile& file, Severity severity) {
+  int count = 0;
+  for (const Diagnostic& finding : file.findings) count += finding.severity == severity ? 1 : 0;
+  return count;
+}
+
+std::string plural(int count, std::string_view word) {
+  return std::to_string(count) + " " + std::string(word) + (count == 1 ? "" : "s");
+}
+
+// The name, "(menu)", then what is wrong with it.
+std::vector<std::string> nodeLabel(const BookFile& file) {
+  std::vector<std::string> label = {file.name, "(" + roleWord(file.role) + ")"};
+  if (!file.opened && file.role != FileRole::Subject) label.emplace_back("NOT FOUND");
+  const int errors = countOf(file, Severity::Error);
+  if (errors > 0) label.push_back(plural(errors, "ERROR"));
+  return label;
+}
+
+void replaceAll(std::string& text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+    text.replace(at, from.size(), to);
+    at += to.size();
+  }
+}
+
+// Removes every attribute `name="..."` from the markup.
+void removeAttribute(std::string& svg, std::string_view name) {
+  const std::string start = " " + std::string(name) + "=\"";
+  for (std::size_t at = svg.find(start); at != std::string::npos; at = svg.find(start, at)) {
+    const std::size_t end = svg.find('"', at + start.size());
+    if (end == std::string::npos) break;
+    svg.erase(at, end + 1 - at);
+  }
+}
+
+// Runs dot; an empty text when it ran and wrote the SVG, otherwise why not.
+std::string runDot(const std::filesystem::path& dotFile, const std::filesystem::path& svgFile) {
+  std::vector<std::string> words = {"dot", "-Tsvg", "-o", svgFile.string(), dotFile.string()};
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  const int spawned = ::posix_spawnp(&child, "dot", nullptr, nullptr, argv.data(), environ);
+  if (spawned != 0) {
+    return "Graphviz's dot could not be run (" + std::string(std::strerror(spawned)) +
+           "): install the package graphviz to draw the map";
+  }
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return "dot could not be waited for";
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "dot did not draw the map";
+  return {};
+}
+
+}  // namespace
+
+std::string mapDotSource(const CourseMap& map) {
+  std::ostringstream dot;
+  dot << "digraph course {\n"
+         "  graph [rankdir=LR, fontname=\"DejaVu Sans\", bgcolor=\"transparent\"];\n"
+         "  node [fontname=\"DejaVu Sans\", fontsize=11, style=filled, fillcolor=\"#ffffff\", "
+         "color=\"#222222\"];\n"
+         "  edge [fontname=\"DejaVu Sans\", fontsize=9, color=\"#444444\"];\n";
+  for (const BookFile& file : map.files) {
+    dot << "  " << nodeName(file) << " [shape=" << shapeOf(file.role)
+        << ", label=" << dotLines(nodeLabel(file)) << ", URL=" << dotString(file.page)
+        << ", tooltip=" << dotString(roleWord(file.role) + " " + file.name);
+    // A file in trouble has a thick border and a dashed one when it is missing, besides the
+    // words in its label.
+    if (countOf(file, Severity::Error) > 0) dot << ", penwidth=3, fillcolor=\"#ffe0e0\"";
+    if (!file.opened && file.role != FileRole::Subject) dot << ", style=\"filled,dashed\"";
+    dot << "];\n";
+  }
+  for (const BookWay& way : map.ways) {
+    dot << "  " << nodeName(map.files[way.from]) << " -> " << nodeName(map.files[way.to])
+        << " [label=" << dotString(way.how) << "];\n";
+  }
+  dot << "}\n";
+  return dot.str();
+}
+
+std::string inlineSvg(const std::string& svg) {
+  const std::size_t start = svg.find("<svg");
+  if (start == std::string::npos) return {};
+  std::string inlined = svg.substr(start);
+  for (std::size_t at = inlined.find("<!--"); at != std::string::npos; at = inlined.find("<!--")) {
+    const std::size_t end = inlined.find("-->", at);
+    inlined.erase(at, end == std::string::npos ? std::string::npos : end + 3 - at);
+  }
+  removeAttribute(inlined, "xmlns:xlink");
+  removeAttribute(inlined, "xlink:title");
+  replaceAll(inlined, "xlink:href=", "href=");
+  return inlined;
+}
+
+DrawnMap drawMap(const CourseMap& map, const std::filesystem::path& dotFile) {
+  DrawnMap drawn;
+  {
+    std::ofstream out(dotFile, std::ios::binary);
+    out << mapDotSource(map);
+    if (!out.flush()) {
+      drawn.failure = "the map's source could not be written";
+      return drawn;
+    }
+  }
+  std::filesystem::path svgFile = dotFile;
+  svgFile.replace_extension(".svg");
+  drawn.failure = runDot(dotFile, svgFile);
+  if (!drawn.failure.empty()) return drawn;
+  std::ifstream in(svgFile, std::ios::binary);
+  std::ostringstream svg;
+  svg << in.rdbuf();
+  drawn.svg = inlineSvg(svg.str());
+  if (drawn.svg.empty()) drawn.failure = "dot wrote no map";
+  std::error_code ignored;
+  std::filesystem::remove(svgFile, ignored);
+  return drawn;
+}
+
+}  // namespace coursh
