@@ -107,6 +107,7 @@ void removeAttribute(std::string& svg, std::string_view name) {
 std::string runDot(const std::filesystem::path& dotFile, const std::filesystem::path& svgFile) {
   std::vector<std::string> words = {"dot", "-Tsvg", "-o", svgFile.string(), dotFile.string()};
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   pid_t child = 0;
