@@ -33,8 +33,9 @@ std::string_view barChartStyle() {
          "max-width:100%;height:auto}\n"
          ".chart .frame{fill:#f4f4f4;stroke:#555}\n"
          ".chart .fill{stroke:#111}\n"
-         ".chart .texts{fill:url(#hatch-texts)}.chart .lessons{fill:url(#hatch-lessons)}"
-         ".chart .right{fill:url(#hatch-right)}.chart .share{fill:url(#hatch-right)}\n"
+         ".chart .texts,.chart .opened{fill:url(#hatch-texts)}"
+         ".chart .lessons,.chart .runs{fill:url(#hatch-lessons)}"
+         ".chart .right,.chart .share,.chart .answers{fill:url(#hatch-right)}\n"
          ".chart text{fill:#111}.chart .group-name{font-weight:bold}\n"
          "@media print{svg.chart{print-color-adjust:exact;-webkit-print-color-adjust:exact}}\n";
 }

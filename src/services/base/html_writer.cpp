@@ -123,6 +123,12 @@ void HtmlWriter::text(std::string_view text) { page_ += htmlEscaped(text); }
 
 void HtmlWriter::markup(std::string_view markup) { page_ += markup; }
 
+std::string HtmlWriter::take() {
+  std::string taken = std::move(page_);
+  page_.clear();
+  return taken;
+}
+
 std::string HtmlWriter::finish() {
   while (!open_.empty()) close();
   page_ += "</body>\n</html>\n";

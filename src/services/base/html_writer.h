@@ -29,6 +29,8 @@ class HtmlWriter {
  public:
   // <!DOCTYPE html>, the head (UTF-8, a viewport, the title, `style` inline) and <body>.
   HtmlWriter(std::string_view title, std::string_view style);
+  // A writer of a part of a page, which begins with nothing.
+  HtmlWriter() = default;
 
   void open(std::string_view tag, std::initializer_list<HtmlAttribute> attributes = {});
   // Closes the element opened last.
@@ -42,7 +44,10 @@ class HtmlWriter {
   // Markup this program made itself (an inline SVG), taken as it is.
   void markup(std::string_view markup);
 
-  // Closes what is still open, then </body></html>; the page.
+  // What was written since the start or the last take, for a page written out in pieces; the
+  // elements still open stay open.
+  std::string take();
+  // Closes what is still open, then </body></html>; the page (what was not taken).
   std::string finish();
 
  private:

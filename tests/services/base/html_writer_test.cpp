@@ -54,5 +54,16 @@ TEST(HtmlWriterTest, WritesOnePageWithItsElementsClosedInOrder) {
       << page;
 }
 
+TEST(HtmlWriterTest, APageWrittenInPiecesKeepsItsElementsOpen) {
+  HtmlWriter part;
+  part.open("section");
+  part.element("p", "one");
+  EXPECT_EQ(part.take(), "<section><p>one</p>\n");
+  part.element("p", "two");
+  EXPECT_EQ(part.take(), "<p>two</p>\n");
+  EXPECT_EQ(part.take(), "");
+  EXPECT_EQ(part.finish(), "</section>\n</body>\n</html>\n");
+}
+
 }  // namespace
 }  // namespace coursh
