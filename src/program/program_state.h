@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "program/one_based.h"
+#include "services/base/one_based.h"
 #include "services/services.h"
 
 namespace coursh {

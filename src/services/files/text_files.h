@@ -45,6 +45,9 @@ class TextFiles {
   // The next comma-separated item, quoted or plain.
   std::string readItem(int channel);
   bool atEndOfFile(int channel);
+  // The line the next read begins on, from 1: each readLine counts one line, and each readItem
+  // that ends its line.
+  int lineNumber(int channel);
   // A record goes to the file at its line end, in one write.
   void writeItem(int channel, std::string_view text, Separator separator);
   // The records written between the two calls reach the file in one write at the end of the group
