@@ -109,6 +109,20 @@ TEST(LayersTest, NoFileIncludesAHeaderOfALibraryItsOwnDoesNotLink) {
   EXPECT_GT(includesSeen, 100);
 }
 
+// The course is data below every screen: its readers reach no more than the file service, and
+// the checker reads a course through them, never through the screens.
+TEST(LayersTest, TheCourseAndItsCheckerReachNoScreen) {
+  const std::map<std::string, Layer> layers = readLayers();
+  ASSERT_EQ(layers.count("coursh_course"), 1U);
+  EXPECT_EQ(reachable(layers, "coursh_course"),
+            (std::set<std::string>{"coursh_course", "coursh_files", "coursh_base"}));
+  const std::set<std::string> checker = reachable(layers, "coursh_check");
+  EXPECT_EQ(checker.count("coursh_course"), 1U);
+  for (const char* screens : {"coursh_screens", "coursh_logs", "coursh_terminal"}) {
+    EXPECT_EQ(checker.count(screens), 0U) << "coursh_check reaches " << screens;
+  }
+}
+
 // The rule itself, on a table of its own: an include of a library reached only upwards fails.
 TEST(LayersTest, ALinkReachesDownwardsOnly) {
   const std::map<std::string, Layer> layers = {

@@ -45,12 +45,12 @@ struct Question {
   int selectedAnswer = 0;
   // Every "/more" read, in file order.
   std::vector<MoreReading> mores;
-  // The line of the last "/answer" read, 0 when none.
-  int lastAnswerEndLine = 0;
-  // The lines read, from line 1, for the checks of what they show.
-  int linesRead = 0;
 };
 
 ReadResult<Question> readQuestionFile(LineSource& lines);
+
+// After the choice only the "/more" kinds that lead somewhere stay: texts, batch files and music,
+// and sequences outside a sequence. The others are emptied.
+void clearMoreActions(bool sequenceRunning, Question& question);
 
 }  // namespace coursh

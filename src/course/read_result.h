@@ -23,6 +23,11 @@ struct ReadResult {
   bool ok() const { return !error; }
 };
 
+class LineSource;
+
+// The read past the end of `lines`, at the file's last line (0 for an empty file).
+ReadError pastEndOf(LineSource& lines);
+
 // Raises the error, as the program's file reading raises it (FatalError), when there is one.
 void raiseReadError(const std::optional<ReadError>& error);
 

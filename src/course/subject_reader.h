@@ -16,6 +16,6 @@ struct SubjectLine {
   int line = 0;
 };
 
-ReadResult<std::vector<SubjectLine>> readSubjectFile(LineSource& lines);
+ReadResult<std::vector<SubjectLine>> readSubjectLines(LineSource& lines);
 
 }  // namespace coursh

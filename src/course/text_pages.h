@@ -3,6 +3,7 @@
 // colour themselves. The reader draws and pages with these; the checker finds empty pages.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,17 +35,25 @@ struct TextPage {
   int stopRow = kPageRows;
 };
 
+// The 218th line of a long file is read and then stands for the empty line; nothing after it
+// is read.
 ReadResult<TextPage> readTextFile(LineSource& lines);
 
-// The rows of the page from topLine + 1 that are drawn: lines topLine + 1 to the returned
-// value's last, stopping at a "/page" line or past lineCount; returns the stop row.
+// Whether line `n` ends the page before it is drawn: a "/page" line, or past the bottom line.
+bool endsPage(const TextPage& page, int n);
+
+// The row at which drawing the page from topLine + 1 stops: a full page shows kPageRows lines.
 int pageStopRow(const TextPage& page);
 
-// The foreground a "/cN/" colour line sets, starting from `foreground`: "/c1//" ends in colour 0
-// and "/c12/" in colour 2, the two tests being independent.
-int colourLineForeground(std::string_view line, int foreground);
+// The foreground a "/cN/" colour line sets for itself, if any: the two tests are independent, so
+// "/c1//" ends in colour 0 and "/c12/" in colour 2.
+std::optional<int> colourLineForeground(std::string_view line);
 
-// A paging key (the scan codes of PgDn, PgUp, Home, End, Up, Down) moves topLine.
-void turnPage(TextPage& page, int code);
+// The paging moves of the keys: PgDn (and Enter), PgUp, Home, End, Up, Down.
+enum class PageTurn { PageDown, PageUp, Home, End, LineUp, LineDown };
+
+// The paging rules in their order; a rule that continues as End or PgUp hands the move on to the
+// rules after it, so PgDn past the end shows what End shows.
+void turnPage(TextPage& page, PageTurn turn);
 
 }  // namespace coursh

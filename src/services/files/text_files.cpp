@@ -320,6 +320,17 @@ std::string TextFiles::readItem(int channel) {
   return std::move(item.text);
 }
 
+std::string TextFiles::readRest(int channel) {
+  FileChannel& file = channelInUse(channel);
+  if (file.mode() != Mode::Reading) raiseError(kBadFileMode);
+  std::string bytes;
+  for (int byte = file.peek(); byte != kEnd; byte = file.peek()) {
+    bytes += static_cast<char>(byte);
+    file.take();
+  }
+  return bytes;
+}
+
 int TextFiles::lineNumber(int channel) {
   FileChannel& file = channelInUse(channel);
   if (file.mode() != Mode::Reading) raiseError(kBadFileMode);

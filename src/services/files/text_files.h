@@ -45,6 +45,9 @@ class TextFiles {
   // The next comma-separated item, quoted or plain.
   std::string readItem(int channel);
   bool atEndOfFile(int channel);
+  // Every byte left before the end of the text (the physical end or a byte 26), for a reader
+  // that reads them from memory with the same rules (course/line_source.h).
+  std::string readRest(int channel);
   // The line the next read begins on, from 1: each readLine counts one line, and each readItem
   // that ends its line.
   int lineNumber(int channel);
