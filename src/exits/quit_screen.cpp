@@ -8,9 +8,9 @@
 
 #include "logs/log_records.h"
 #include "logs/trail.h"
-#include "navigation/dispatcher.h"
 #include "program/change_location.h"
 #include "program/program_state.h"
+#include "viewers/comments_window.h"
 
 namespace coursh {
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "logs/log_records.h"
-#include "navigation/dispatcher.h"
 #include "program/program_state.h"
+#include "viewers/comments_window.h"
 
 namespace coursh {
 namespace {

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "program/navigator.h"
 #include "program/one_based.h"
 #include "services/services.h"
 
@@ -135,6 +136,8 @@ inline constexpr int kNotesLogChannel = 3;
 
 struct Program : Services {
   ProgramState state;
+  // The dispatcher, for the screens that cannot include it; set by start-up.
+  const Navigator* navigator = nullptr;
 };
 
 }  // namespace coursh

@@ -10,7 +10,6 @@
 
 #include "logs/log_records.h"
 #include "logs/trail.h"
-#include "navigation/dispatcher.h"
 #include "program/author_text.h"
 #include "program/program_state.h"
 #include "services/base/ascii.h"
@@ -162,7 +161,7 @@ void copyToNotes(Program& program, const TextPage& page) {
     writeNotesLine(program, page.textLines[static_cast<std::size_t>(n)]);
   }
   writeNotesRule(program, '-');
-  handleFunctionKey(program);
+  program.navigator->handleFunctionKey(program);
   writeNotesRule(program, '<');
   endNote(program);
 }
@@ -179,12 +178,12 @@ Next changeOver(ProgramState& state) {
 // handed back to them would never run. A menu or a sequence still ends the reader, for its caller.
 Next followBinding(Program& program) {
   ProgramState& state = program.state;
-  handleFunctionKey(program);
+  program.navigator->handleFunctionKey(program);
   const std::string& kind = state.currentAction.kind;
   if (kind.empty()) return Next::Redraw;
   if (kind == "text") return changeOver(state);
   if (kind == "menu" || kind == "sequence") return Next::End;
-  dispatchAction(program);
+  program.navigator->dispatchAction(program);
   if (kind == "text") return changeOver(state);
   if (kind == "menu" || kind == "sequence") return Next::End;
   return Next::Redraw;
@@ -221,7 +220,7 @@ Next handleExtendedKey(Program& program, TextPage& page, int code) {
       return followBinding(program);
     case kScanF9:
     case kScanF10:
-      handleFunctionKey(program);
+      program.navigator->handleFunctionKey(program);
       return Next::Redraw;
     case kScanRight:
       return openJumpWords(program);
