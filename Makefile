@@ -90,14 +90,17 @@ test-thread: deps
 	cmake --build $(THREAD_DIR) -j $(JOBS)
 	cd $(THREAD_DIR) && ctest --output-on-failure -j $(JOBS) -R $(THREAD_TESTS)
 
-# clang-format and clang-tidy (the project's .clang-format and .clang-tidy) over src/: both clean.
-LINT_SOURCES = $(shell find src -name '*.cpp' -o -name '*.h' | sort)
+# clang-format and clang-tidy (the project's .clang-format and .clang-tidy) over the program, its
+# tests and its fuzz targets: both clean. clang-tidy reads the compile commands of the build
+# directory, which has every source file (the fuzz entry point too).
+LINT_FOLDERS := src tests fuzz
+LINT_SOURCES = $(shell find $(LINT_FOLDERS) -name '*.cpp' -o -name '*.h' | sort)
 lint: lint-deps build
-	@echo "clang-format over src/"
+	@echo "clang-format over $(LINT_FOLDERS)"
 	@clang-format --dry-run -Werror $(LINT_SOURCES)
-	@echo "clang-tidy over src/"
-	@find src -name '*.cpp' | sort | xargs -P $(JOBS) -n 8 clang-tidy -p $(BUILD_DIR) --quiet \
-	  --warnings-as-errors='*' 2>/dev/null
+	@echo "clang-tidy over $(LINT_FOLDERS)"
+	@find $(LINT_FOLDERS) -name '*.cpp' | sort | xargs -P $(JOBS) -n 8 clang-tidy -p $(BUILD_DIR) \
+	  --quiet --warnings-as-errors='*' 2>/dev/null
 	@echo "lint: clean"
 
 # Each target of fuzz/corpus runs for FUZZ_SECONDS, as many at once as there are jobs, from its
