@@ -57,7 +57,7 @@ ENSURE := bash scripts/ensure-packages.sh
 CONFIGURE_DEVELOPER := -DCOURSH_WERROR=ON -DBUILD_TESTING=ON
 CONFIGURE_INSTALL := -DCMAKE_BUILD_TYPE=Release -DCOURSH_WERROR=OFF -DBUILD_TESTING=OFF
 
-.PHONY: all deps fuzz-deps lint-deps build run test test-sanitize test-thread lint bench fuzz-build \
+.PHONY: all deps fuzz-deps lint-deps build run test screenshots test-sanitize test-thread lint bench fuzz-build \
   fuzz fuzz-smoke install uninstall deb deps-deb clean
 
 all: build
@@ -96,6 +96,11 @@ BROWSER_LOCK := tests/browser/package.json tests/browser/package-lock.json
 
 test: build $(BUILD_DIR)/browser/node_modules/.package-lock.json
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The screenshots of the README (doc/book-map.png, doc/book-text.png, doc/report.png), taken
+# again by the browser tests from the pages they open.
+screenshots: build $(BUILD_DIR)/browser/node_modules/.package-lock.json
+	cd $(BUILD_DIR) && COURSH_DOC_SHOTS=$(CURDIR)/doc ctest --output-on-failure -R '^browser[.]'
 
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DCOURSH_SANITIZE=ON $(CONFIGURE_DEVELOPER)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "book/course_book.h"
 #include "check/course_check.h"
 #include "report/activity_report.h"
 #include "services/base/program_end.h"
@@ -23,12 +24,16 @@ int runTools(int argc, char** argv) {
     return 2;
   }
   if (options.check) return runCourseCheck(options.words, std::cout, std::cerr);
+  if (!options.bookSubject.empty()) {
+    return runCourseBook(options.bookSubject, options.outputDirectory, std::cout, std::cerr);
+  }
   if (options.report) {
     std::vector<std::string> logs = options.words;
     if (!options.reportLog.empty()) logs.insert(logs.begin(), options.reportLog);
     return runActivityReport(logs, options.format, std::cout, std::cerr);
   }
-  std::cerr << "coursh-tools: give --check or --report; coursh starts this program for them\n";
+  std::cerr
+      << "coursh-tools: give --check, --report or --book; coursh starts this program for them\n";
   return 2;
 }
 

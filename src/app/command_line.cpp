@@ -25,6 +25,8 @@ enum class Option {
   kCheck,
   kReport,
   kFormat,
+  kBook,
+  kOutput,
   kLogDir,
   kResume,
   kSecure,
@@ -41,7 +43,7 @@ struct KnownOption {
   Value value;
 };
 
-constexpr std::array<KnownOption, 16> kOptions = {{
+constexpr std::array<KnownOption, 18> kOptions = {{
     {"--keys", Option::kKeys, Value::kRequired},
     {"--keys-file", Option::kKeysFile, Value::kRequired},
     {"--screen", Option::kScreen, Value::kRequired},
@@ -52,6 +54,8 @@ constexpr std::array<KnownOption, 16> kOptions = {{
     {"--check", Option::kCheck, Value::kNone},
     {"--report", Option::kReport, Value::kOptional},
     {"--format", Option::kFormat, Value::kRequired},
+    {"--book", Option::kBook, Value::kRequired},
+    {"--output", Option::kOutput, Value::kRequired},
     {"--log-dir", Option::kLogDir, Value::kRequired},
     {"--resume", Option::kResume, Value::kNone},
     {"--secure", Option::kSecure, Value::kNone},
@@ -62,7 +66,7 @@ constexpr std::array<KnownOption, 16> kOptions = {{
 
 constexpr std::array<std::string_view, 3> kSoundChoices = {"auto", "alsa", "none"};
 constexpr std::string_view kWavPrefix = "wav:";
-constexpr std::array<std::string_view, 3> kFormats = {"text", "csv", "json"};
+constexpr std::array<std::string_view, 4> kFormats = {"text", "csv", "json", "html"};
 
 // The dates the console's clock can hold.
 constexpr int kFirstYear = 1980;
@@ -179,8 +183,14 @@ void applyOption(CommandLine& line, const KnownOption& known, const std::string&
       line.reportLog = value;
       return;
     case Option::kFormat:
-      if (!isFormat(value)) return wants("text, csv or json");
+      if (!isFormat(value)) return wants("text, csv, json or html");
       line.format = value;
+      return;
+    case Option::kBook:
+      line.bookSubject = value;
+      return;
+    case Option::kOutput:
+      line.outputDirectory = value;
       return;
     case Option::kLogDir:
       line.logDirectory = value;
@@ -244,16 +254,24 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       value = arguments[++i];
     }
     bool namesAFile = known->option == Option::kKeysFile || known->option == Option::kScreen ||
-                      known->option == Option::kAttrs || known->option == Option::kTrace;
+                      known->option == Option::kAttrs || known->option == Option::kTrace ||
+                      known->option == Option::kBook;
     if (namesAFile && value.empty()) {
       line.error = "option '" + name + "' needs a file name";
       break;
     }
-    if (known->option == Option::kLogDir && value.empty()) {
+    if ((known->option == Option::kLogDir || known->option == Option::kOutput) && value.empty()) {
       line.error = "option '" + name + "' needs a directory";
       break;
     }
     applyOption(line, *known, value);
+  }
+  // The book is written somewhere named, never over whatever lies in the current directory.
+  if (line.error.empty() && !line.bookSubject.empty() && line.outputDirectory.empty()) {
+    line.error = "option '--book' needs '--output DIR'";
+  }
+  if (line.error.empty() && line.bookSubject.empty() && !line.outputDirectory.empty()) {
+    line.error = "option '--output' is for '--book'";
   }
   return line;
 }
@@ -294,11 +312,18 @@ Options:
                          known by its banner) each note with its screen, file, time and
                          typed lines; lines that fit no record are counted; status 1 when
                          a log cannot be read (the others are still reported)
-  --format text|csv|json the form of the report: text to read; csv, one row per record
+  --format text|csv|json|html
+                         the form of the report: text to read; csv, one row per record
                          under the fixed header log,owner,run,line,record,date,time,
                          iso_time,kind,file,extra,detail; json, one document
                          {"logs": [...]}; both add the ISO 8601 time (iso_time, isoTime)
-                         beside the log's own date and time
+                         beside the log's own date and time; html, one page that needs
+                         nothing else: a chart of the class, then the tables
+  --book SUBJECT --output DIR
+                         write the course book in DIR: a page for every file the learner
+                         can reach (each text page as the learner sees it), a map of the
+                         course drawn by Graphviz (dot), and what --check reports about
+                         each file; a course with errors still gets its book
   --log-dir DIR          write USER.DAT and U-NOTES.DAT in DIR, made when missing (also
                          COURSH_LOG_DIR); without it the logs go in the subject's
                          directory, or in ~/.local/state/coursh/ when that is read-only

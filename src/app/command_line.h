@@ -26,6 +26,9 @@ struct CommandLine {
   bool report = false;
   std::string reportLog;
   std::string format = "text";
+  // --book SUBJECT and the --output DIR it writes in.
+  std::string bookSubject;
+  std::string outputDirectory;
   // --log-dir as given (empty: not given), --resume and --secure.
   std::string logDirectory;
   bool resume = false;

@@ -17,7 +17,7 @@ std::string makeBookStyle() {
       "header p{margin:.2em 0}\n"
       ".findings li{font-family:'DejaVu Sans Mono',monospace;font-size:.92em}\n"
       ".map{border:1px solid #999;padding:.5em;background:#fafafa}\n"
-      ".map svg{max-width:none;height:auto}\n"
+      ".map svg{max-width:100%;height:auto}\n"
       ".music td:nth-child(2){font-family:'DejaVu Sans Mono',monospace}\n"
       "figure.shown{margin:.8em 0}figcaption{font-size:.9em;max-width:60em}\n"
       ".block{display:block;padding:.5em;margin:.4em 0;white-space:pre-wrap;"
@@ -71,8 +71,14 @@ BookPage::BookPage(const CourseMap& map, std::size_t file, std::string_view cour
   html_.close();
   html_.open("main", {{"id", "content"}});
   html_.open("header");
-  html_.element("h1", fileTitle(map.files[file]));
-  html_.element("p", "From the course book of " + std::string(courseTitle) + ".");
+  if (file == 0) {
+    html_.element("h1", "The course book of " + std::string(courseTitle));
+    html_.element("p", "The subject file " + printableText(map.files[0].shownName) +
+                           " and every file the learner can reach from it.");
+  } else {
+    html_.element("h1", fileTitle(map.files[file]));
+    html_.element("p", "From the course book of " + std::string(courseTitle) + ".");
+  }
   html_.close();
   writeFindings();
   if (!map.files[file].opened) {
@@ -133,7 +139,8 @@ void BookPage::writeWays() {
 }
 
 std::string BookPage::finish() {
-  writeWays();
+  // The index lists every way already.
+  if (file_ != 0) writeWays();
   return html_.finish();
 }
 

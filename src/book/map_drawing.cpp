@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -103,6 +105,18 @@ void removeAttribute(std::string& svg, std::string_view name) {
   }
 }
 
+// dot sizes its SVG in points, which HTML does not take: the size in CSS pixels (96 to 72 points).
+void sizeInPixels(std::string& svg, std::string_view attribute) {
+  const std::string start = " " + std::string(attribute) + "=\"";
+  const std::size_t at = svg.find(start);
+  if (at == std::string::npos) return;
+  const std::size_t value = at + start.size();
+  const std::size_t end = svg.find('"', value);
+  if (end == std::string::npos || svg.compare(end - 2, 2, "pt") != 0) return;
+  const double points = std::strtod(svg.substr(value, end - 2 - value).c_str(), nullptr);
+  svg.replace(value, end - value, std::to_string(std::lround(points * 96.0 / 72.0)));
+}
+
 // Runs dot; an empty text when it ran and wrote the SVG, otherwise why not.
 std::string runDot(const std::filesystem::path& dotFile, const std::filesystem::path& svgFile) {
   std::vector<std::string> words = {"dot", "-Tsvg", "-o", svgFile.string(), dotFile.string()};
@@ -129,7 +143,8 @@ std::string runDot(const std::filesystem::path& dotFile, const std::filesystem::
 std::string mapDotSource(const CourseMap& map) {
   std::ostringstream dot;
   dot << "digraph course {\n"
-         "  graph [rankdir=LR, fontname=\"DejaVu Sans\", bgcolor=\"transparent\"];\n"
+         "  graph [rankdir=TB, ranksep=0.35, nodesep=0.2, fontname=\"DejaVu Sans\", "
+         "bgcolor=\"transparent\"];\n"
          "  node [fontname=\"DejaVu Sans\", fontsize=11, style=filled, fillcolor=\"#ffffff\", "
          "color=\"#222222\"];\n"
          "  edge [fontname=\"DejaVu Sans\", fontsize=9, color=\"#444444\"];\n";
@@ -159,6 +174,11 @@ std::string inlineSvg(const std::string& svg) {
     const std::size_t end = inlined.find("-->", at);
     inlined.erase(at, end == std::string::npos ? std::string::npos : end + 3 - at);
   }
+  const std::size_t tagEnd = inlined.find('>');
+  std::string tag = inlined.substr(0, tagEnd);
+  sizeInPixels(tag, "width");
+  sizeInPixels(tag, "height");
+  inlined.replace(0, tagEnd, tag);
   removeAttribute(inlined, "xmlns:xlink");
   removeAttribute(inlined, "xlink:title");
   replaceAll(inlined, "xlink:href=", "href=");

@@ -1,17 +1,14 @@
-// The checker's entry: works in the subject's directory, as a run of the program would, and
-// returns to where it was started on every way out.
+// The checker's entry: each subject checked in its own directory, as a run of the program would
+// work (CheckedCourse), and the diagnostics and summary of each printed.
 #include "check/course_check.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <ostream>
 #include <string>
 
-#include "check/check_program.h"
 #include "check/check_report.h"
-#include "check/course_walk.h"
+#include "check/checked_course.h"
 #include "services/base/printable_text.h"
-#include "services/files/path_lookup.h"
 
 namespace coursh {
 namespace {
@@ -19,21 +16,6 @@ namespace {
 constexpr std::string_view kDefaultSubject = "SUBJECT.DAT";
 constexpr int kFoundErrors = 1;
 constexpr int kCannotRead = 2;
-
-class DirectoryGuard {
- public:
-  DirectoryGuard() : saved_(std::filesystem::current_path()) {}
-  ~DirectoryGuard() {
-    std::error_code ignored;
-    std::filesystem::current_path(saved_, ignored);
-  }
-  DirectoryGuard(const DirectoryGuard&) = delete;
-  DirectoryGuard& operator=(const DirectoryGuard&) = delete;
-  const std::filesystem::path& saved() const { return saved_; }
-
- private:
-  std::filesystem::path saved_;
-};
 
 // What the subjects of one run found, for the line at the end.
 struct Totals {
@@ -56,23 +38,10 @@ int checkOneSubject(const std::string& subject, bool named, std::ostream& out, s
     return kCannotRead;
   };
 
-  DirectoryGuard guard;
-  // The subject's directory becomes the working directory, and the file is read from there.
-  PathLookup lookup = lookupPath(subject);
-  std::filesystem::path path = lookup.found ? lookup.path : nativePath(subject);
-  std::string name = path.filename().string();
-  if (path.has_parent_path()) {
-    std::error_code error;
-    std::filesystem::current_path(path.parent_path(), error);
-    if (error) return cannotRead("Path not found");
-  }
-
-  CheckProgram checkProgram;
-  CheckReport report;
-  CourseWalk walk(checkProgram.program(), report, guard.saved());
+  CheckedCourse course;
   std::string why;
-  if (!checkSubject(walk, name, why)) return cannotRead(why);
-  walk.followAll();
+  if (!course.check(subject, why)) return cannotRead(why);
+  const CheckReport& report = course.report();
   out << report.diagnosticsText();
   if (named) out << printableText(subject) << ": ";
   out << summaryText(report.filesChecked(), report.errors(), report.warnings()) << "\n"

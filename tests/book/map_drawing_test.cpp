@@ -69,9 +69,12 @@ TEST(MapDrawingTest, TheSourceHoldsEveryFileAndWayQuoted) {
 
 TEST(MapDrawingTest, TheSvgIsMadeFitToStandInAPage) {
   const std::string svg = inlineSvg(
-      "<?xml version=\"1.0\"?>\n<!DOCTYPE svg>\n<!-- made -->\n<svg xmlns=\"s\" "
-      "xmlns:xlink=\"x\"><!-- n0 --><a xlink:href=\"a.html\" xlink:title=\"t\">A</a></svg>\n");
-  EXPECT_EQ(svg, "<svg xmlns=\"s\"><a href=\"a.html\">A</a></svg>\n");
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE svg>\n<!-- made -->\n<svg width=\"243pt\" "
+      "height=\"46pt\"\n viewBox=\"0 0 243.39 46\" xmlns=\"s\" xmlns:xlink=\"x\"><!-- n0 --><a "
+      "xlink:href=\"a.html\" xlink:title=\"t\">A</a></svg>\n");
+  EXPECT_EQ(svg,
+            "<svg width=\"324\" height=\"61\"\n viewBox=\"0 0 243.39 46\" xmlns=\"s\"><a "
+            "href=\"a.html\">A</a></svg>\n");
   EXPECT_EQ(inlineSvg("no picture"), "");
 }
 

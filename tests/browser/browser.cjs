@@ -45,6 +45,7 @@ async function launch() {
 // to load from elsewhere.
 async function openConfined(browser, directory) {
   const page = await browser.newPage();
+  await page.setViewport({ width: 1200, height: 900 });
   const root = fs.realpathSync(directory) + path.sep;
   const refused = [];
   await page.setRequestInterception(true);

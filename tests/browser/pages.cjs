@@ -10,11 +10,16 @@ const path = require('node:path');
 const { fileURLToPath } = require('node:url');
 const { openConfined, fileUrl } = require('./browser.cjs');
 
-// tidy -e: errors and warnings only; status 0 when there are none.
+// tidy -e: its errors and warnings, none when the page is valid. tidy 5.6 knows SVG but not the
+// href of SVG 2's links (the map's nodes), which every browser follows: that warning alone is
+// left out.
 function tidyFindings(file) {
-  const result = spawnSync('tidy', ['-e', '-q', '--show-filename', 'yes', file], { encoding: 'utf8' });
+  const result = spawnSync('tidy', ['-e', '-q', file], { encoding: 'utf8' });
   if (result.error) throw result.error;
-  return result.status === 0 ? '' : result.stderr || `tidy exited ${result.status}`;
+  if (result.status === 0) return '';
+  const findings = result.stderr.split('\n')
+    .filter((line) => line !== '' && !/Warning: <a> proprietary attribute "href"$/.test(line));
+  return findings.length === 0 && result.status === 1 ? '' : findings.join('\n') || `tidy exited ${result.status}`;
 }
 
 // Opens `file` in a page that may load nothing from outside its directory; what the page
