@@ -115,8 +115,8 @@ void BookPage::writeWays() {
   html_.close();
   html_.open("tbody");
   int rows = 0;
-  for (const BookWay& way : map_.ways) {
-    if (way.from != file_ && way.to != file_) continue;
+  for (std::size_t w : map_.waysOf[file_]) {
+    const BookWay& way = map_.ways[w];
     ++rows;
     html_.open("tr");
     html_.open("td");

@@ -54,6 +54,15 @@ std::string roleWord(FileRole role) {
   return "file";
 }
 
+void indexWays(CourseMap& map) {
+  map.waysOf.assign(map.files.size(), {});
+  for (std::size_t w = 0; w < map.ways.size(); ++w) {
+    const BookWay& way = map.ways[w];
+    map.waysOf[way.from].push_back(w);
+    if (way.to != way.from) map.waysOf[way.to].push_back(w);
+  }
+}
+
 void namePages(CourseMap& map) {
   std::set<std::string> taken = {"index.html"};
   for (BookFile& file : map.files) {

@@ -47,6 +47,9 @@ struct BookWay {
 struct CourseMap {
   std::vector<BookFile> files;
   std::vector<BookWay> ways;
+  // For each file, the places in `ways` of the ways that touch it (from it or to it), in order,
+  // so that a page finds its own ways without looking through all of them.
+  std::vector<std::vector<std::size_t>> waysOf;
   // The checker's summary line ("9 files checked, 0 errors, 1 warning").
   std::string summary;
   int errors = 0;
@@ -55,6 +58,9 @@ struct CourseMap {
 
 // "menu", "text", "question", ...: the role of a file in the book's words.
 std::string roleWord(FileRole role);
+
+// Fills waysOf from the ways.
+void indexWays(CourseMap& map);
 
 // Gives every file a page name of its own, made of its role and name, safe in a URL and on any
 // file system: index.html for the first, the subject file.

@@ -267,6 +267,7 @@ BookCourse readBookCourse(CheckedCourse& course) {
   book.map.warnings = report.warnings();
   book.title = courseTitle(book);
   namePages(book.map);
+  indexWays(book.map);
   return book;
 }
 

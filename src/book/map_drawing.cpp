@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -88,21 +89,37 @@ std::vector<std::string> nodeLabel(const BookFile& file) {
   return label;
 }
 
-void replaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
-    text.replace(at, from.size(), to);
-    at += to.size();
+// Each pass over the SVG copies it once, so a map of thousands of nodes takes linear time.
+std::string replaceAll(const std::string& text, std::string_view from, std::string_view to) {
+  std::string replaced;
+  replaced.reserve(text.size());
+  std::size_t done = 0;
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, done)) {
+    replaced.append(text, done, at - done);
+    replaced += to;
+    done = at + from.size();
   }
+  replaced.append(text, done, std::string::npos);
+  return replaced;
 }
 
-// Removes every attribute `name="..."` from the markup.
-void removeAttribute(std::string& svg, std::string_view name) {
-  const std::string start = " " + std::string(name) + "=\"";
-  for (std::size_t at = svg.find(start); at != std::string::npos; at = svg.find(start, at)) {
-    const std::size_t end = svg.find('"', at + start.size());
-    if (end == std::string::npos) break;
-    svg.erase(at, end + 1 - at);
+// The text less every piece that begins with `start` and ends with `end`, both included.
+std::string removeAll(const std::string& text, std::string_view start, std::string_view end) {
+  std::string kept;
+  kept.reserve(text.size());
+  std::size_t done = 0;
+  for (std::size_t at = text.find(start); at != std::string::npos; at = text.find(start, done)) {
+    kept.append(text, done, at - done);
+    const std::size_t stop = text.find(end, at + start.size());
+    done = stop == std::string::npos ? text.size() : stop + end.size();
   }
+  kept.append(text, std::min(done, text.size()), std::string::npos);
+  return kept;
+}
+
+// Every attribute `name="..."` of the markup.
+std::string removeAttribute(const std::string& svg, std::string_view name) {
+  return removeAll(svg, " " + std::string(name) + "=\"", "\"");
 }
 
 // dot sizes its SVG in points, which HTML does not take: the size in CSS pixels (96 to 72 points).
@@ -169,20 +186,15 @@ std::string mapDotSource(const CourseMap& map) {
 std::string inlineSvg(const std::string& svg) {
   const std::size_t start = svg.find("<svg");
   if (start == std::string::npos) return {};
-  std::string inlined = svg.substr(start);
-  for (std::size_t at = inlined.find("<!--"); at != std::string::npos; at = inlined.find("<!--")) {
-    const std::size_t end = inlined.find("-->", at);
-    inlined.erase(at, end == std::string::npos ? std::string::npos : end + 3 - at);
-  }
+  std::string inlined = removeAll(svg.substr(start), "<!--", "-->");
   const std::size_t tagEnd = inlined.find('>');
   std::string tag = inlined.substr(0, tagEnd);
   sizeInPixels(tag, "width");
   sizeInPixels(tag, "height");
   inlined.replace(0, tagEnd, tag);
-  removeAttribute(inlined, "xmlns:xlink");
-  removeAttribute(inlined, "xlink:title");
-  replaceAll(inlined, "xlink:href=", "href=");
-  return inlined;
+  inlined = removeAttribute(inlined, "xmlns:xlink");
+  inlined = removeAttribute(inlined, "xlink:title");
+  return replaceAll(inlined, "xlink:href=", "href=");
 }
 
 DrawnMap drawMap(const CourseMap& map, const std::filesystem::path& dotFile) {

@@ -68,7 +68,8 @@ void writeEntries(BookPage& page, const BookCourse& book, std::size_t file, std:
 
 void writeActionTarget(BookPage& page, const BookCourse& book, std::size_t file,
                        std::string_view how, const Action& action) {
-  for (const BookWay& way : book.map.ways) {
+  for (std::size_t w : book.map.waysOf[file]) {
+    const BookWay& way = book.map.ways[w];
     if (way.from == file && way.how == how) {
       page.linkTo(way.to);
       return;
