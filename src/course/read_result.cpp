@@ -7,7 +7,7 @@
 
 namespace coursh {
 
-ReadError pastEndOf(LineSource& lines) { return {kInputPastEndOfFile, lines.lineNumber() - 1}; }
+ReadError pastEndOf(LineSource& lines) { return {kInputPastEndOfFile, lines.lastLine()}; }
 
 void raiseReadError(const std::optional<ReadError>& error) {
   if (error) raiseError(error->message);

@@ -118,9 +118,14 @@ class FileChannel {
   }
   // Reading: takes the byte that peek() returned.
   void take() { ++position_; }
-  // Reading: the lines read whole, and each item that ended its line.
-  void countLine() { ++linesRead_; }
+  // Reading: every readLine counts one line, an item the line ends it took; the reading then
+  // stands inside a line or at the start of the next.
+  void countLines(int lines, bool inLine) {
+    linesRead_ += lines;
+    inLine_ = inLine;
+  }
   int linesRead() const { return linesRead_; }
+  bool inLine() const { return inLine_; }
 
   // Appending: the bytes join the record being written.
   void put(std::string_view bytes) {
@@ -191,6 +196,7 @@ class FileChannel {
   std::size_t position_ = 0;
   bool ended_ = false;
   int linesRead_ = 0;
+  bool inLine_ = false;
   // Appending: the record being written, and how many groups are open around it.
   std::string record_;
   int groups_ = 0;
@@ -308,7 +314,7 @@ const std::string& TextFiles::pathOf(int channel) { return appendingChannel(chan
 std::string TextFiles::readLine(int channel) {
   FileChannel& file = channelInUse(channel);
   if (file.mode() != Mode::Reading || file.peek() == kEnd) raiseError(kInputPastEndOfFile);
-  file.countLine();
+  file.countLines(1, false);
   return text_reading::readLinePiece(file).text;
 }
 
@@ -316,7 +322,7 @@ std::string TextFiles::readItem(int channel) {
   FileChannel& file = channelInUse(channel);
   if (file.mode() != Mode::Reading || file.peek() == kEnd) raiseError(kInputPastEndOfFile);
   TextPiece item = text_reading::readItemPiece(file);
-  if (item.endedLine) file.countLine();
+  file.countLines(item.lineEnds, item.stoppedInLine);
   return std::move(item.text);
 }
 
@@ -335,6 +341,12 @@ int TextFiles::lineNumber(int channel) {
   FileChannel& file = channelInUse(channel);
   if (file.mode() != Mode::Reading) raiseError(kBadFileMode);
   return file.linesRead() + 1;
+}
+
+int TextFiles::lastLine(int channel) {
+  FileChannel& file = channelInUse(channel);
+  if (file.mode() != Mode::Reading) raiseError(kBadFileMode);
+  return file.inLine() ? file.linesRead() + 1 : file.linesRead();
 }
 
 bool TextFiles::atEndOfFile(int channel) {
