@@ -48,9 +48,11 @@ std::string pairs(const std::string& prefix, std::string_view action, int count)
   return bytes;
 }
 
+// A file of the course; a row's "subject.dat" takes the place of the shared one.
 struct File {
   const char* name;
   std::string bytes;
+  bool executable = false;
 };
 
 struct Case {
@@ -222,14 +224,79 @@ TEST(CourseFaultsTest, EachFaultGivesItsMessageAtItsLine) {
        "utf8-without-setting/intro.txt:1: warning: the text looks like UTF-8, which shows as code "
        "page 437 characters; write \"encoding utf-8\" in the subject file to show it as UTF-8\n",
        0},
+      // Batch files as the command interpreter takes them.
+      {"batch-missing",
+       {{"main.mnu", menuOf({"Run", "batch,./gone.sh", "Again", "batch,./gone.sh"})}},
+       "batch-missing/main.mnu:4: error: batch file \"./gone.sh\" cannot be found\n"
+       "batch-missing/main.mnu:6: error: batch file \"./gone.sh\" cannot be found\n",
+       1},
+      {"batch-not-executable",
+       {{"main.mnu", menuOf({"Run", "batch,./go.sh"})}, {"go.sh", "#!/bin/sh\necho hello\n"}},
+       "batch-not-executable/main.mnu:4: error: batch file \"./go.sh\" is not executable: make it "
+       "so with \"chmod +x ./go.sh\"\n",
+       1},
+      {"batch-crlf",
+       {{"main.mnu", menuOf({"Run", "batch,./go.sh"})},
+        {"go.sh", "#!/bin/sh\necho hello\r\necho again\r\n", true}},
+       "batch-crlf/go.sh:2: error: the batch file has CR LF line ends, which the shell does not "
+       "take: keep LF line ends in it\n",
+       1},
+      {"batch-no-interpreter",
+       {{"main.mnu", menuOf({"Run", "batch,./go.sh"})},
+        {"go.sh", "#!/usr/bin/no-such-shell -e\necho hello\n", true}},
+       "batch-no-interpreter/go.sh:1: error: the interpreter \"/usr/bin/no-such-shell\" that the "
+       "first line names is not installed\n",
+       1},
+      {"batch-from-path",
+       {{"main.mnu", menuOf({"Run", "batch,go.sh", "The date", "batch,date"})},
+        {"go.sh", "#!/bin/sh\necho hello\n", true}},
+       "batch-from-path/main.mnu:4: warning: the command \"go.sh\" is looked for on the PATH, not "
+       "in the course: write \"./go.sh\" to run the course's file\n",
+       0},
+      // A key one slip of a finger away is named; other words stay comments.
+      {"key-slipped",
+       {{"subject.dat", crlf({"strat menu main.mnu", "start menu main.mnu", "f1flie text a.txt",
+                              "usr.dat off", "userr.notes off", "The stars of the north",
+                              "Directions: read on", "menu.notes1", "menu.notes2"})},
+        {"main.mnu", menuOf({"Leave", "quit,x"})}},
+       "key-slipped/subject.dat:1: warning: unknown key \"strat\" is ignored; did you mean "
+       "\"start\"?\n"
+       "key-slipped/subject.dat:3: warning: unknown key \"f1flie\" is ignored; did you mean "
+       "\"f1file\"?\n"
+       "key-slipped/subject.dat:4: warning: unknown key \"usr.dat\" is ignored; did you mean "
+       "\"user.dat\"?\n"
+       "key-slipped/subject.dat:5: warning: unknown key \"userr.notes\" is ignored; did you mean "
+       "\"user.notes\"?\n",
+       0},
+      // Every character shown as "?", the first five at their lines, then how many more.
+      {"question-marks",
+       {{"subject.dat", kSubject + crlf({"encoding utf-8"})},
+        {"main.mnu", menuOf({"Read", "text,intro.txt,x"})},
+        {"intro.txt", crlf({"\u2713 done", "fine", "\u2713\u2713 twice", "Caf\x82", "\u2713",
+                            "\u2713 and \u2713"})}},
+       "question-marks/intro.txt:1: warning: U+2713 has no glyph in code page 437 and shows as "
+       "\"?\"\n"
+       "question-marks/intro.txt:3: warning: U+2713 has no glyph in code page 437 and shows as "
+       "\"?\"\n"
+       "question-marks/intro.txt:3: warning: U+2713 has no glyph in code page 437 and shows as "
+       "\"?\"\n"
+       "question-marks/intro.txt:4: warning: bytes that are not UTF-8 show as \"?\"\n"
+       "question-marks/intro.txt:5: warning: U+2713 has no glyph in code page 437 and shows as "
+       "\"?\"\n"
+       "question-marks/intro.txt:6: warning: 2 more characters from here on show as \"?\"\n",
+       0},
   };
   TestProgram test;
   for (const Case& c : kCases) {
     const std::filesystem::path course = std::filesystem::path(test.directory()) / c.course;
     std::filesystem::create_directory(course);
     test.writeFile(std::string(c.course) + "/subject.dat", kSubject);
-    for (const File& file : c.files)
+    for (const File& file : c.files) {
       test.writeFile(std::string(c.course) + "/" + file.name, file.bytes);
+      if (!file.executable) continue;
+      std::filesystem::permissions(course / file.name, std::filesystem::perms::owner_exec,
+                                   std::filesystem::perm_options::add);
+    }
     std::ostringstream out;
     std::ostringstream err;
     const int status = runCourseCheck({std::string(c.course) + "/subject.dat"}, out, err);

@@ -36,6 +36,11 @@ TEST(LineSourceTest, NumbersLinesAndTheLineEndsOfItems) {
   EXPECT_EQ(lines.readItem(), "last");
   EXPECT_TRUE(lines.atEnd());
   EXPECT_EQ(lines.lastLine(), 4);
+
+  // An empty line inside the quotes is a line too; an item left open ends on the file's last.
+  MemoryLines open(std::string("\"a\r\n\r\nb"));
+  EXPECT_EQ(open.readItem(), "a\r\n\r\nb");
+  EXPECT_EQ(open.lastLine(), 3);
 }
 
 TEST(LineSourceTest, AChannelReadsAsMemoryDoesAndIsClosedOnEveryWayOut) {

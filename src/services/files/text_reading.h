@@ -87,8 +87,10 @@ TextPiece readLinePiece(Input& input) {
 template <typename Input>
 TextPiece quotedItem(PieceReader<Input>& reader) {
   TextPiece piece;
-  // A CR inside the quotes is part of the item, and still ends a line of the file.
+  // A CR inside the quotes is part of the item, and still ends a line of the file as the line
+  // reading would end it there: the LF after it belongs to that line end.
   bool afterLineFeed = false;
+  bool afterLineEnd = false;
   for (;;) {
     // Cut at the longest text; the rest is read as the next item.
     if (reader.full()) return piece;
@@ -96,9 +98,19 @@ TextPiece quotedItem(PieceReader<Input>& reader) {
     if (byte == kTextEnd) return piece;
     reader.take();
     if (byte == '"') break;
-    if (byte == '\r' && !afterLineFeed) ++piece.lineEnds;
-    afterLineFeed = byte == '\n';
-    if (byte != 0) piece.text += static_cast<char>(byte);
+    if (byte == 0) {
+      // Not part of a line end: the line that follows begins with it.
+      afterLineEnd = false;
+      continue;
+    }
+    piece.text += static_cast<char>(byte);
+    if (byte == '\r' && !afterLineFeed) {
+      ++piece.lineEnds;
+      afterLineEnd = true;
+      continue;
+    }
+    afterLineFeed = byte == '\n' && !afterLineEnd;
+    afterLineEnd = false;
   }
   reader.skipBlanks();
   int next = reader.peek();
