@@ -98,7 +98,14 @@ void fuzzQuestion(std::string_view bytes) {
   const std::vector<std::string> lines = linesOf(file);
   MemoryLines source{std::string(file)};
   const ReadResult<Question> read = readQuestionFile(source);
-  checkError(read.error, lines);
+  // Items end lines by their own rule (a CR after a LF and a byte 0 ends an item, not a line),
+  // so the error is named at the "/more" being read or after it, not always at the last line.
+  if (read.error) {
+    check(read.error->message == kInputPastEndOfFile,
+          "a reader fails only past the end of the file");
+    check(!read.content.mores.empty() && read.error->line >= read.content.mores.back().moreLine,
+          "a question fails only while it reads a \"/more\"");
+  }
   const Question& question = read.content;
   check(question.blockCount >= 0 && question.blockCount <= kBlocksRead, "blocks 0 to 16");
   for (const MoreReading& more : question.mores) {
