@@ -13,6 +13,7 @@
 #include "logs/trail.h"
 #include "navigation/menu_screen.h"
 #include "navigation/sequence_runner.h"
+#include "program/navigator.h"
 #include "program/program_state.h"
 #include "services/console/keys.h"
 #include "viewers/comments_window.h"
@@ -72,6 +73,12 @@ constexpr std::array<DispatchRow, 8> kDispatchRows = {{
     {ActionKind::Quit, quitAtOnce},
 }};
 
+class Dispatcher final : public Navigator {
+ public:
+  void dispatchAction(Program& program) const override { coursh::dispatchAction(program); }
+  void handleFunctionKey(Program& program) const override { coursh::handleFunctionKey(program); }
+};
+
 }  // namespace
 
 void dispatchAction(Program& program) {
@@ -88,21 +95,6 @@ void dispatchAction(Program& program) {
       return;
     }
   }
-}
-
-bool isNotesKey(const ProgramState& state) {
-  return isExtendedKey(state.lastKey) && keyCodeOf(state.lastKey) == kScanF8 && state.notesLogOn;
-}
-
-bool waitForKeyTakingNotes(Program& program, void (*writeHeader)(Program&)) {
-  ProgramState& state = program.state;
-  state.lastKey = program.console.waitKey();
-  if (!isNotesKey(state)) return true;
-  beginNote(program);
-  writeHeader(program);
-  handleFunctionKey(program);
-  endNote(program);
-  return false;
 }
 
 void handleFunctionKey(Program& program) {
@@ -128,6 +120,11 @@ void handleFunctionKey(Program& program) {
     default:
       return;
   }
+}
+
+const Navigator& dispatcher() {
+  static const Dispatcher kDispatcher;
+  return kDispatcher;
 }
 
 }  // namespace coursh

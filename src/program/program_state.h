@@ -7,6 +7,7 @@
 
 #include "course/action.h"
 #include "course/line_splitter.h"
+#include "program/navigator.h"
 #include "services/base/one_based.h"
 #include "services/services.h"
 
@@ -129,6 +130,8 @@ inline constexpr int kNotesLogChannel = 3;
 
 struct Program : Services {
   ProgramState state;
+  // The dispatcher, for the screens that cannot include it; set by start-up.
+  const Navigator* navigator = nullptr;
 };
 
 }  // namespace coursh

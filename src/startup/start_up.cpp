@@ -12,6 +12,7 @@
 #include "logs/log_records.h"
 #include "logs/resume_point.h"
 #include "logs/trail.h"
+#include "navigation/dispatcher.h"
 #include "navigation/menu_screen.h"
 #include "navigation/sequence_runner.h"
 #include "program/change_location.h"
@@ -70,6 +71,7 @@ void openLogs(Program& program) {
 }  // namespace
 
 void startUp(Program& program) {
+  program.navigator = &dispatcher();
   program.console.clearScreen();
   const RunOptions options = program.state.options;
   program.state = ProgramState{};

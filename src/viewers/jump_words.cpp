@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "logs/log_records.h"
-#include "navigation/dispatcher.h"
 #include "program/author_text.h"
 #include "program/program_state.h"
 #include "services/console/keys.h"
 #include "services/console/screen.h"
+#include "viewers/comments_window.h"
 #include "viewers/jump_file.h"
 #include "viewers/titled_rule.h"
 
@@ -95,13 +95,13 @@ void carryOut(Program& program, const JumpEntry& entry) {
     if (!state.questionRunning || !state.textReaderFlag) return;
     const std::string textFile = state.textFile;
     const std::string textJumpFile = state.textJumpFile;
-    dispatchAction(program);
+    program.navigator->dispatchAction(program);
     state.textFile = textFile;
     state.textJumpFile = textJumpFile;
     return;
   }
   if (kind == ActionKind::Sequence || kind == ActionKind::Menu) return;
-  dispatchAction(program);
+  program.navigator->dispatchAction(program);
 }
 
 }  // namespace

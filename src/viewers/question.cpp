@@ -9,10 +9,10 @@
 
 #include "logs/log_records.h"
 #include "logs/trail.h"
-#include "navigation/dispatcher.h"
 #include "program/author_text.h"
 #include "program/program_state.h"
 #include "services/console/keys.h"
+#include "viewers/comments_window.h"
 #include "viewers/jump_words.h"
 #include "viewers/question_file.h"
 

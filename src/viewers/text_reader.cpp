@@ -12,7 +12,6 @@
 #include "course/text_pages.h"
 #include "logs/log_records.h"
 #include "logs/trail.h"
-#include "navigation/dispatcher.h"
 #include "program/author_text.h"
 #include "program/program_state.h"
 #include "services/console/keys.h"
@@ -106,7 +105,7 @@ void copyToNotes(Program& program, const TextPage& page) {
     writeNotesLine(program, page.textLines[static_cast<std::size_t>(n)]);
   }
   writeNotesRule(program, '-');
-  handleFunctionKey(program);
+  program.navigator->handleFunctionKey(program);
   writeNotesRule(program, '<');
   endNote(program);
 }
@@ -123,12 +122,12 @@ Next changeOver(ProgramState& state) {
 // handed back to them would never run. A menu or a sequence still ends the reader, for its caller.
 Next followBinding(Program& program) {
   ProgramState& state = program.state;
-  handleFunctionKey(program);
+  program.navigator->handleFunctionKey(program);
   const Action& action = state.currentAction;
   if (action.kind.empty()) return Next::Redraw;
   if (action.is(ActionKind::Text)) return changeOver(state);
   if (action.is(ActionKind::Menu) || action.is(ActionKind::Sequence)) return Next::End;
-  dispatchAction(program);
+  program.navigator->dispatchAction(program);
   if (action.is(ActionKind::Text)) return changeOver(state);
   if (action.is(ActionKind::Menu) || action.is(ActionKind::Sequence)) return Next::End;
   return Next::Redraw;
@@ -165,7 +164,7 @@ Next handleExtendedKey(Program& program, TextPage& page, int code) {
       return followBinding(program);
     case kScanF9:
     case kScanF10:
-      handleFunctionKey(program);
+      program.navigator->handleFunctionKey(program);
       return Next::Redraw;
     case kScanRight:
       return openJumpWords(program);
