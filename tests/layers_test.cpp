@@ -110,6 +110,21 @@ TEST(LayersTest, NoFileIncludesAHeaderOfALibraryItsOwnDoesNotLink) {
   EXPECT_GT(includesSeen, 100);
 }
 
+// The course is data below every screen: its readers reach no more than the file service, and
+// the checker reads a course through them, never through the screens.
+TEST(LayersTest, TheCourseAndItsCheckerReachNoScreen) {
+  const std::map<std::string, Layer> layers = readLayers();
+  ASSERT_EQ(layers.count("coursh_course"), 1U);
+  EXPECT_EQ(reachable(layers, "coursh_course"),
+            (std::set<std::string>{"coursh_course", "coursh_files", "coursh_base"}));
+  const std::set<std::string> checker = reachable(layers, "coursh_check");
+  EXPECT_EQ(checker.count("coursh_course"), 1U);
+  for (const char* screens : {"coursh_viewers", "coursh_exits", "coursh_navigation",
+                              "coursh_startup", "coursh_logs", "coursh_terminal"}) {
+    EXPECT_EQ(checker.count(screens), 0U) << "coursh_check reaches " << screens;
+  }
+}
+
 // No library reaches itself through its links: a circle would let any file of it include any
 // other, and the rule above would hold while saying nothing.
 TEST(LayersTest, TheLinksFormNoCircle) {

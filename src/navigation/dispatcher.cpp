@@ -57,20 +57,20 @@ void quitAtOnce(Program& program) {
 }
 
 struct DispatchRow {
-  std::string_view kind;
+  ActionKind kind;
   void (*carryOut)(Program&);
 };
 
 // Compared in this order; "sequence" has no row, since the main loop runs sequences itself.
 constexpr std::array<DispatchRow, 8> kDispatchRows = {{
-    {"batch", runBatchFile},
-    {"shell", runShellScreen},
-    {"shellp", runExternalCommand},
-    {"music", runMusic},
-    {"qamc", runQuestionAction},
-    {"text", runText},
-    {"menu", runMenu},
-    {"quit", quitAtOnce},
+    {ActionKind::Batch, runBatchFile},
+    {ActionKind::Shell, runShellScreen},
+    {ActionKind::Shellp, runExternalCommand},
+    {ActionKind::Music, runMusic},
+    {ActionKind::Question, runQuestionAction},
+    {ActionKind::Text, runText},
+    {ActionKind::Menu, runMenu},
+    {ActionKind::Quit, quitAtOnce},
 }};
 
 class Dispatcher final : public Navigator {
@@ -90,7 +90,7 @@ void dispatchAction(Program& program) {
     return;
   }
   for (const DispatchRow& row : kDispatchRows) {
-    if (state.currentAction.kind == row.kind) {
+    if (state.currentAction.is(row.kind)) {
       row.carryOut(program);
       return;
     }

@@ -111,13 +111,13 @@ void runMainLoop(Program& program) {
   ProgramState& state = program.state;
   int sequencesWithoutKey = 0;
   for (;;) {
-    if (state.currentAction.kind == "menu") {
+    if (state.currentAction.is(ActionKind::Menu)) {
       state.menuFile = state.currentAction.file;
       state.menuExtra = state.currentAction.extra;
       runMenuScreen(program);
       continue;
     }
-    if (state.currentAction.kind == "sequence") {
+    if (state.currentAction.is(ActionKind::Sequence)) {
       state.sequenceFile = state.currentAction.file;
       state.sequenceExtra = state.currentAction.extra;
       const std::uint64_t keysBefore = program.console.keysRead();

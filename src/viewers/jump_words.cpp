@@ -89,9 +89,9 @@ int chooseEntry(Program& program, const JumpBox& box) {
 void carryOut(Program& program, const JumpEntry& entry) {
   ProgramState& state = program.state;
   state.currentAction = entry.action;
-  const std::string kind = entry.action.kind;
-  if (kind == "qamc" && state.questionRunning) return;
-  if (kind == "text") {
+  const ActionKind kind = entry.action.kindCode();
+  if (kind == ActionKind::Question && state.questionRunning) return;
+  if (kind == ActionKind::Text) {
     if (!state.questionRunning || !state.textReaderFlag) return;
     const std::string textFile = state.textFile;
     const std::string textJumpFile = state.textJumpFile;
@@ -100,7 +100,7 @@ void carryOut(Program& program, const JumpEntry& entry) {
     state.textJumpFile = textJumpFile;
     return;
   }
-  if (kind == "sequence" || kind == "menu") return;
+  if (kind == ActionKind::Sequence || kind == ActionKind::Menu) return;
   program.navigator->dispatchAction(program);
 }
 
