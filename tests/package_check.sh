@@ -8,6 +8,8 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The packaged coursh keeps its state here, never in the tester's home.
+export XDG_STATE_HOME=$work/state
 failures=0
 
 fail() {
