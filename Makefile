@@ -165,6 +165,9 @@ uninstall:
 # make deb: coursh_VERSION_ARCH.deb here, built with Debian's compiler flags and every hardening
 # of dpkg-buildflags, then checked with lintian, which must find no error.
 DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+# lintian warns whoever runs it as root of unpacking a package with root's rights; the package
+# here is the one just built, so root says so (--allow-root) and the check stays quiet.
+LINTIAN = lintian $(if $(filter 0,$(shell id -u)),--allow-root) --fail-on error
 # A Debian package uses the system's curses, as Debian's policy asks of every package.
 deb: deps-deb
 	cmake -S . -B $(DEB_DIR) $(CONFIGURE_INSTALL) -DCOURSH_STATIC_CURSES=OFF \
@@ -175,7 +178,7 @@ deb: deps-deb
 	cd $(DEB_DIR) && cpack -G DEB
 	mv $(DEB_DIR)/coursh_*.deb .
 	@if command -v lintian >/dev/null 2>&1; then \
-	  echo "lintian coursh_*.deb"; lintian --fail-on error coursh_*.deb; \
+	  echo "lintian coursh_*.deb"; $(LINTIAN) coursh_*.deb; \
 	else echo "lintian is not installed: the package is not checked"; fi
 
 deps-deb:
