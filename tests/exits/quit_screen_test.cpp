@@ -38,6 +38,9 @@ TEST(QuitScreenTest, ScreenLineForLine) {
   const Screen& screen = quit.test.console.screen();
   EXPECT_EQ(screen.cursorRow(), 20);
   EXPECT_EQ(screen.cursorColumn(), 1);
+  // The terminal's cursor waits where the prompt begins.
+  EXPECT_EQ(screen.shownCursorRow(), 12);
+  EXPECT_EQ(screen.shownCursorColumn(), 29);
   EXPECT_EQ(screen.cell(7, 30).attribute, 0x0E);
 }
 
