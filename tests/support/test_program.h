@@ -37,6 +37,9 @@ class TestProgram {
 
   // The directory the test runs in.
   const std::string& directory() const { return directory_; }
+  // What a shell command puts before coursh, so that the process keeps its state in the test's
+  // directory and never in the tester's home: "XDG_STATE_HOME='DIRECTORY/.state' ".
+  std::string ownStateHome() const { return "XDG_STATE_HOME='" + directory_ + "/.state' "; }
   void writeFile(const std::string& name, std::string_view bytes) const;
   std::string readFile(const std::string& name) const;
   bool fileExists(const std::string& name) const;
