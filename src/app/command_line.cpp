@@ -334,8 +334,8 @@ Key tokens for --keys and --keys-file, separated by commas or new lines:
   text:WORDS             each character of WORDS as a key
   TOKEN*N                the token N times (Down*3)
 
-A headless run ends with status 0 at a normal end, 1 after a fatal error and 2 for a usage
-error; a run on the terminal ends with status 0.
+A run ends with status 0 at a normal end, 1 after a fatal error (one line on standard error
+names what failed), 2 for a usage error, and 128 and the number of a signal that ended it.
 )";
 }
 

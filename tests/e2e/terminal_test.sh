@@ -23,21 +23,23 @@ e2e_wait_for "Hit any key to return to system"
 e2e_wait_gone "Please make the terminal"
 e2e_screen | grep -qF "File not found in module COURSH" || e2e_fail "not repainted whole"
 
-# A key ends it; the message stays on the normal screen and the shell works as before.
+# A key ends it with status 1; on the normal screen one line on standard error names the file, as
+# every Unix tool does, and the shell works as before.
 e2e_keys x
-e2e_expect_exit 0
-e2e_wait_for "File not found in module COURSH"
+e2e_expect_exit 1
+e2e_wait_for "coursh: SUBJECT.DAT: File not found"
+e2e_screen | grep -q "in module COURSH" && e2e_fail "the display's text is on the normal screen"
 e2e_expect_normal_shell
 
-# A signal while a key is awaited ends the program the normal way.
+# A signal while a key is awaited ends the program the normal way; the failure is what it reports.
 for signal in TERM HUP; do
   e2e_coursh "$E2E_DIR"
   e2e_wait_for "Hit any key to return to system"
   pid=$(e2e_coursh_pid)
   [ -n "$pid" ] || e2e_fail "no coursh process to signal"
   kill -s "$signal" "$pid"
-  e2e_expect_exit 0
-  e2e_wait_for "File not found in module COURSH"
+  e2e_expect_exit 1
+  e2e_wait_for "coursh: SUBJECT.DAT: File not found"
   e2e_expect_normal_shell
 done
 
