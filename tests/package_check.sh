@@ -64,7 +64,7 @@ listing() { (cd "$1" && find . -printf '%p %y %m\n' | sort); }
 diff <(listing "$work/staged") <(listing "$work/prefix") || fail "the two trees hold other files"
 diff -r "$work/staged" "$work/prefix" >/dev/null || fail "the two trees differ in their bytes"
 for path in bin/coursh libexec/coursh/coursh-tools share/man/man1/coursh.1.gz share/coursh/demo/subject.dat \
-  share/doc/coursh/README.md share/doc/coursh/LICENSE; do
+  share/doc/coursh/README.md share/doc/coursh/LICENSE share/bash-completion/completions/coursh; do
   [ -f "$work/staged/usr/$path" ] || fail "make install put no $path in place"
 done
 [ -e "$work/staged/usr/share/doc/coursh/copyright" ] && fail "make install put the package's copyright file in place"

@@ -17,6 +17,7 @@
 
 #include "app/author_tools.h"
 #include "app/command_line.h"
+#include "app/help_text.h"
 #include "program/program_state.h"
 #include "services/console/headless_backend.h"
 #include "services/console/screen_dump.h"
@@ -80,11 +81,11 @@ int usageError(const std::string& message) {
   return 2;
 }
 
-// --help, --version, --check and --report answer without running a course; the last two in the
-// tools program, started in place of this one.
+// --help, --help-all, --version, --check and --report answer without running a course; the last two
+// in the tools program, started in place of this one.
 std::optional<int> runWithoutCourse(const CommandLine& options, char** argv) {
-  if (options.help) {
-    print(stdout, helpText());
+  if (options.help || options.helpAll) {
+    print(stdout, options.helpAll ? helpAllText() : helpText());
     return 0;
   }
   if (options.version) {

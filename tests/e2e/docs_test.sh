@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The documentation keeps up with the program: every option that `coursh --help` lists is in the
-# man page and in the README, `--version` prints the version, and the man page renders without a
-# warning.
+# The documentation keeps up with the program: every option that `coursh --help-all` lists is in
+# the man page and in the README, `--help` fits one screen, `--version` prints the version, and
+# the man page renders without a warning.
 set -uo pipefail
 
 coursh=${1:?usage: docs_test.sh PATH-TO-COURSH}
@@ -15,8 +15,12 @@ fail() {
   failures=$((failures + 1))
 }
 
-options=$("$coursh" --help | grep -oE '^  --[a-z-]*' | sed 's/^  //')
-[ -n "$options" ] || fail "coursh --help lists no options"
+options=$("$coursh" --help-all | grep -oE '^  (-[a-zA-Z], )?--[a-z-]*' | sed 's/^  //; s/^-., //')
+[ -n "$options" ] || fail "coursh --help-all lists no options"
+lines=$("$coursh" --help | wc -l)
+[ "$lines" -le 22 ] || fail "coursh --help is $lines lines long"
+[ "$("$coursh" -h)" = "$("$coursh" --help)" ] || fail "-h is not --help"
+[ "$("$coursh" -V)" = "$("$coursh" --version)" ] || fail "-V is not --version"
 for option in $options; do
   # The man page writes each hyphen as \-.
   grep -qF -- "${option//-/\\-}" "$manpage" || fail "$option is not in doc/coursh.1"
