@@ -28,6 +28,7 @@ class RunCourshTest : public ::testing::Test {
     std::vector<std::string> words = {COURSH_BINARY};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     std::string path = "PATH=/usr/bin:/bin";
@@ -59,6 +60,9 @@ class RunCourshTest : public ::testing::Test {
                    "Missing\r\ntext,none.txt\r\nBad tune\r\nmusic,bad.mus\r\n");
     test.writeFile(directory + "tune.mus", "T120 L4 C\r\n");
     test.writeFile(directory + "bad.mus", "ML C\r\nC X\r\n");
+    // A menu that ends between a label and its action line.
+    test.writeFile(directory + "cut.dat", "start menu cut.mnu\r\n");
+    test.writeFile(directory + "cut.mnu", "Title\r\nsub\r\nA label\r\n");
   }
 
   TestProgram test;
@@ -78,6 +82,7 @@ TEST_F(RunCourshTest, ExitsWithTheStatusOfHowTheRunEnded) {
       {{"--keys", "d"}, 1, "coursh: Illegal function call\n"},
       {{"--keys", "a", "missing.dat"}, 1, "coursh: missing.dat: File not found\n"},
       {{"--keys", "a", "nowhere/subject.dat"}, 1, "coursh: nowhere/subject.dat: Path not found\n"},
+      {{"--keys", "", "cut.dat"}, 1, "coursh: cut.mnu: Input past end of file\n"},
       {{"--keys", "a", "--log-dir", "/sys/coursh/logs"}, 1,
        "coursh: /sys/coursh/logs: Path/File access error\n"},
       {{"--keys", "a", "--log-dir", "SUBJECT.DAT/logs"}, 1, "/SUBJECT.DAT/logs: Path not found\n"},
