@@ -1,6 +1,5 @@
 // The options of coursh: their values, the words passed on, and every kind of usage error.
 #include "app/command_line.h"
-#include "app/help_text.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/help_text.h"
 #include "services/console/keys.h"
 #include "support/script_keys.h"
 
@@ -222,11 +222,29 @@ TEST(CommandLineTest, HelpFitsOneScreenAndHelpAllListsEveryOption) {
     EXPECT_NE(help.find(option), std::string_view::npos) << option;
   }
   const std::string_view all = helpAllText();
-  for (const char* option :
-       {"--keys SPEC", "--keys-file FILE", "--screen FILE", "--attrs FILE", "--trace FILE",
-        "--clock", "--sound", "--check", "--report [LOG|DIR...]", "--format text|csv|json|html",
-        "--course SUBJECT", "--book SUBJECT", "--output DIR", "--log-dir DIR", "--resume",
-        "--secure", "--plain", "-h, --help", "--help-all", "-V, --version", "F8", "F9", "F10"}) {
+  for (const char* option : {"--keys SPEC",
+                             "--keys-file FILE",
+                             "--screen FILE",
+                             "--attrs FILE",
+                             "--trace FILE",
+                             "--clock",
+                             "--sound",
+                             "--check",
+                             "--report [LOG|DIR...]",
+                             "--format text|csv|json|html",
+                             "--course SUBJECT",
+                             "--book SUBJECT",
+                             "--output DIR",
+                             "--log-dir DIR",
+                             "--resume",
+                             "--secure",
+                             "--plain",
+                             "-h, --help",
+                             "--help-all",
+                             "-V, --version",
+                             "F8",
+                             "F9",
+                             "F10"}) {
     EXPECT_NE(all.find(option), std::string_view::npos) << option;
   }
   // Every line of both fits a terminal of 80 columns.

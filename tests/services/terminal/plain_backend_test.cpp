@@ -1,6 +1,7 @@
 // The plain back end's transcript: the rows that changed as plain lines, top to bottom, their
 // glyphs in UTF-8, trailing blanks cut and blank rows left out; nothing for a screen that did not
-// change, and every row again once forgotten; a screen scrolled up gives only the rows that are new.
+// change, and every row again once forgotten; a screen scrolled up gives only the rows that are
+// new.
 #include "services/terminal/plain_backend.h"
 
 #include <gtest/gtest.h>
