@@ -24,7 +24,8 @@ BUILD_PACKAGES := cmake=/usr/bin/cmake g++=/usr/bin/g++ make=/usr/bin/make \
   libncurses-dev=/usr/include/curses.h
 SOUND_PACKAGES := libasound2-dev=/usr/include/alsa/asoundlib.h
 # What the tests need besides.
-TEST_PACKAGES := libgtest-dev=/usr/include/gtest/gtest.h tmux=/usr/bin/tmux sqlite3=/usr/bin/sqlite3
+TEST_PACKAGES := libgtest-dev=/usr/include/gtest/gtest.h tmux=/usr/bin/tmux sqlite3=/usr/bin/sqlite3 \
+  bash-completion=/usr/share/bash-completion/bash_completion
 PACKAGES := $(BUILD_PACKAGES) $(SOUND_PACKAGES) $(TEST_PACKAGES)
 # `make deb` needs dpkg-shlibdeps (without it the package would have no Depends), and checks the
 # package with lintian where it is there.
