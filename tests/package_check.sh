@@ -50,6 +50,18 @@ grep -qF "NEW START OF APPLICATION" "$demo/U-NOTES.DAT" 2>/dev/null ||
   { fail "the packaged coursh --check failed"; cat "$work/check"; }
 grep -q " files checked, 0 errors" "$work/check" || fail "the packaged --check printed no summary"
 
+# classroom-setup finds the packaged coursh and demo from where it lies; --dry-run changes nothing.
+setup=$root/usr/share/coursh/classroom/classroom-setup
+if [ -x "$setup" ]; then
+  "$setup" --dry-run --no-wetty --class-dir "$work/class" --sshd-dir "$work/sshd" >"$work/setup" 2>&1 ||
+    { fail "the packaged classroom-setup --dry-run failed"; cat "$work/setup"; }
+  grep -qF "ForceCommand exec $root/usr/bin/coursh --secure" "$work/setup" ||
+    fail "the packaged classroom-setup --dry-run would not run the packaged coursh"
+  [ -e "$work/class" ] && fail "classroom-setup --dry-run made the class directory"
+else
+  fail "the package has no executable share/coursh/classroom/classroom-setup"
+fi
+
 if command -v lintian >/dev/null 2>&1; then
   lintian --fail-on error "$deb" || fail "lintian reports an error"
 else
@@ -64,7 +76,8 @@ listing() { (cd "$1" && find . -printf '%p %y %m\n' | sort); }
 diff <(listing "$work/staged") <(listing "$work/prefix") || fail "the two trees hold other files"
 diff -r "$work/staged" "$work/prefix" >/dev/null || fail "the two trees differ in their bytes"
 for path in bin/coursh libexec/coursh/coursh-tools share/man/man1/coursh.1.gz share/coursh/demo/subject.dat \
-  share/doc/coursh/README.md share/doc/coursh/LICENSE; do
+  share/doc/coursh/README.md share/doc/coursh/LICENSE share/coursh/classroom/coursh-class.conf.in \
+  share/coursh/classroom/wetty/package-lock.json; do
   [ -f "$work/staged/usr/$path" ] || fail "make install put no $path in place"
 done
 [ -e "$work/staged/usr/share/doc/coursh/copyright" ] && fail "make install put the package's copyright file in place"

@@ -84,14 +84,14 @@ async function waitForRows(page, want, what) {
   if (!held) throw new Error(`${what} never showed; the page showed:\n${(await rows(page)).join('\n')}`);
 }
 
-async function open(browser, login) {
+async function open(browser, login, query = '') {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   // WeTTY's stored options: 80 columns and 25 rows whatever the window's size.
   await page.evaluateOnNewDocument(() => {
     localStorage.options = JSON.stringify({ xterm: { fontSize: 14 }, wettyFitTerminal: false });
   });
-  await page.goto(`${plan.url}/ssh/${login}`);
+  await page.goto(`${plan.url}/ssh/${login}${query}`);
   await page.waitForFunction(() => window.wetty_term !== undefined, { timeout: kWait });
   await page.evaluate(() => {
     window.wetty_term.resize(80, 25);
@@ -145,10 +145,12 @@ async function walk(browser, learner) {
   }
 }
 
-// A wrong password gets nowhere: sshd asks again, and the course never shows.
-async function wrongPassword(browser, { login, password }) {
-  const { context, page } = await open(browser, login);
+// A wrong password gets nowhere: sshd asks again, and the course never shows. The page is opened
+// with the right password in its link, which must be dropped before WeTTY could use it.
+async function wrongPassword(browser, { login, password, right }) {
+  const { context, page } = await open(browser, login, `?pass=${encodeURIComponent(right)}`);
   try {
+    if (page.url().includes('?')) throw new Error(`the page kept its query: ${page.url()}`);
     await logIn(page, password);
     await waitForRows(page, 'Permission denied', 'sshd refusing the wrong password');
     const seen = await rows(page);

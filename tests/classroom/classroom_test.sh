@@ -164,6 +164,13 @@ setpriv --reuid=65534 --regid=65534 --clear-groups test -r "$node_dir/wetty/cour
 setsid "${run_as[@]}" env HOME="$work" "${wetty_command[@]}" >"$work/wetty.log" 2>&1 &
 echo $! >"$work/wetty.pgid"
 wait_listening "$wetty_port" wetty
+# WeTTY's process figures are for nobody; a page asked for with a query is sent back without it.
+http_status() {
+  node -e 'fetch(process.argv[1], { redirect: "manual" }).then((r) => console.log(r.status, r.headers.get("location") ?? ""))' "$1"
+}
+[ "$(http_status "http://127.0.0.1:$wetty_port/wetty/metrics")" = "404 " ] || fail "WeTTY shows its metrics"
+[ "$(http_status "http://127.0.0.1:$wetty_port/wetty/ssh/cwlearn1?pass=x")" = "303 /wetty/ssh/cwlearn1" ] ||
+  fail "WeTTY took a page with ?pass= in its link"
 
 # The walks, and the headless screens of the same keys at the same points.
 clock="2025-01-02 20:15:00"
@@ -213,7 +220,7 @@ cat >"$work/plan.json" <<EOF
   "learners": [
     { "login": "cwlearn1", "password": "$password_cwlearn1", "steps": $(steps_json cwlearn1 "${learner1[@]}") },
     { "login": "cwlearn2", "password": "$password_cwlearn2", "steps": $(steps_json cwlearn2 "${learner2[@]}") } ],
-  "wrong": { "login": "cwlearn2", "password": "not-$password_cwlearn2" } }
+  "wrong": { "login": "cwlearn2", "password": "not-$password_cwlearn2", "right": "$password_cwlearn2" } }
 EOF
 
 started=$SECONDS
@@ -253,6 +260,30 @@ for login in cwlearn1 cwlearn2; do
   grep -q "$login" "$work/report" || fail "the teacher's report names no $login"
 done
 
+# Straight through ssh, with the right password: a command asked for, a subsystem, a connection
+# forwarded from either end all get the course or nothing, never what was asked.
+printf '#!/bin/sh\necho %s\n' "$password_cwlearn1" >"$work/askpass"
+chmod 700 "$work/askpass"
+ssh_learner() {
+  SSH_ASKPASS=$work/askpass SSH_ASKPASS_REQUIRE=force DISPLAY=none timeout 20 ssh -F /dev/null \
+    -o UserKnownHostsFile="$work/known_hosts" -o StrictHostKeyChecking=yes -o BatchMode=no \
+    -o PreferredAuthentications=password -o NumberOfPasswordPrompts=1 -p "$ssh_port" "$@" </dev/null
+}
+ssh_learner -T cwlearn1@127.0.0.1 'id; echo reached-a-shell' >"$work/ssh.command" 2>&1
+grep -q "uid=\|reached-a-shell" "$work/ssh.command" && fail "a command asked for through ssh ran"
+grep -q "Permission denied\|Host key verification" "$work/ssh.command" &&
+  { fail "ssh with the right password was refused"; cat "$work/ssh.command"; }
+ssh_learner -T -s cwlearn1@127.0.0.1 sftp >"$work/ssh.sftp" 2>&1
+ssh_learner -W 127.0.0.1:"$ssh_port" cwlearn1@127.0.0.1 >"$work/ssh.forward" 2>&1
+grep -q "SSH-2.0" "$work/ssh.forward" && fail "ssh -W forwarded a connection"
+ssh_learner -N -o ExitOnForwardFailure=yes -R 127.0.0.1:0:127.0.0.1:"$ssh_port" cwlearn1@127.0.0.1 \
+  >"$work/ssh.tunnel" 2>&1 && fail "ssh -R set up a port forwarding"
+grep -q "forwarding failed" "$work/ssh.tunnel" || fail "sshd did not refuse ssh -R"
+grep -q "administratively prohibited" "$work/ssh.forward" || fail "sshd did not refuse ssh -W"
+grep -q "Starting session: subsystem\|Starting session: command" "$work/sshd.log" &&
+  fail "sshd ran what ssh asked for, not the course"
+
+[ -n "${CLASSROOM_DEBUG:-}" ] && head -5 "$work"/ssh.* && grep -i "session\|forward\|refused" "$work/sshd.log"
 # No learner has anything left running, and sshd saw the wrong password.
 for login in cwlearn1 cwlearn2; do
   for tries in $(seq 100); do

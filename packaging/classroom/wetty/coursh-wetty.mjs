@@ -5,6 +5,7 @@
 // - a password in the link (?pass=) is never used nor logged: the page is sent again without it;
 // - a remote-user header, which would choose the login, is dropped: the login is the one in the
 //   link /ssh/LOGIN or the one typed at the prompt;
+// - WeTTY's process figures (/metrics) are shown to nobody;
 // - the bell is seen and heard (coursh-bell.js, loaded into WeTTY's page).
 //
 //   node coursh-wetty.mjs --known-hosts FILE [--host 127.0.0.1] [--port 3000] [--base /wetty]
@@ -76,6 +77,7 @@ const app = express();
 app
   .disable('x-powered-by')
   .use(dropRemoteUser)
+  .use(`${base}/metrics`, (_request, response) => response.sendStatus(404))
   .get(`${base}/coursh/bell.js`, (_request, response) => {
     response.type('application/javascript').send(bellScript);
   })
