@@ -30,9 +30,17 @@ done
   skip "puppeteer-core is not installed in $node_dir/browser (make test runs npm ci)"
 [ -f "$node_dir/wetty/node_modules/node-pty/build/Release/pty.node" ] ||
   skip "WeTTY is not installed in $node_dir/wetty (make test runs npm ci)"
+# An account of a run that was killed outright is removed; one of any other origin is left alone.
 for login in cwlearn1 cwlearn2 cwteach; do
-  id "$login" >/dev/null 2>&1 && skip "the account $login is there already: another run, or left behind"
+  home=$(getent passwd "$login" | cut -d: -f6)
+  [ -n "$home" ] || continue
+  case $home in
+    */coursh-classroom.*/home/"$login") pgrep -u "$login" >/dev/null && skip "$login is in use by another run" ;;
+    *) skip "the account $login is there already, not made by this test" ;;
+  esac
+  userdel -r "$login" >/dev/null 2>&1
 done
+getent group cwclass >/dev/null && [ -z "$(getent group cwclass | cut -d: -f4)" ] && groupdel cwclass
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/coursh-classroom.XXXXXX")
 # The learners and WeTTY's account find their homes, coursh and the course below it.
@@ -96,9 +104,11 @@ for login in cwlearn1 cwlearn2 cwteach; do
   printf -v "password_$login" '%s' "$password"
 done
 
-# Until coursh expands %u in the log directory itself, a stand-in does it for the learner.
+# Where coursh does not expand %u in the log directory itself, a stand-in does it for the learner.
 class_coursh=$work/bin/coursh
-if ! grep -q '%u' "$source_dir/src/app/command_line.cpp"; then
+(cd "$work" && XDG_STATE_HOME=$work/probe HOME=$work/probe "$work/bin/coursh" --keys "" \
+  --log-dir "$work/probe/%u" "$work/course/subject.dat" >/dev/null 2>&1)
+if [ ! -d "$work/probe/$(id -un)" ]; then
   class_coursh=$work/bin/coursh-class
   cat >"$class_coursh" <<EOF
 #!/bin/sh
