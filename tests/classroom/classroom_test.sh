@@ -46,6 +46,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/coursh-classroom.XXXXXX")
 # The learners and WeTTY's account find their homes, coursh and the course below it.
 chmod 755 "$work"
 made_accounts=()
+declare -A passwords
 cleanup() {
   local group
   for group in walk wetty sshd; do
@@ -72,8 +73,8 @@ free_port() {
 
 # Waits until something listens on 127.0.0.1:PORT, or the process group is gone.
 wait_listening() {
-  local port=$1 name=$2 tries
-  for tries in $(seq 200); do
+  local port=$1 name=$2
+  for _ in $(seq 200); do
     (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && return 0
     kill -0 -- "-$(cat "$work/$name.pgid")" 2>/dev/null || break
     sleep 0.05
@@ -101,7 +102,7 @@ for login in cwlearn1 cwlearn2 cwteach; do
   made_accounts+=("$login")
   password=$(head -c 12 /dev/urandom | base64 | tr -d '/+=')
   printf '%s:%s\n' "$login" "$password" | chpasswd || skip "chpasswd cannot set $login's password"
-  printf -v "password_$login" '%s' "$password"
+  passwords[$login]=$password
 done
 
 # Where coursh does not expand %u in the log directory itself, a stand-in does it for the learner.
@@ -141,6 +142,12 @@ for login in cwlearn1 cwlearn2; do
   [ "$(stat -c %U "$work/class/$login" 2>/dev/null)" = "$login" ] ||
     fail "classroom-setup made no folder of $login's own"
 done
+# A learner's folder that a classmate made first is named, and the run fails.
+chown cwlearn2 "$work/class/cwlearn1"
+bash "$setup" "${setup_options[@]}" >"$work/setup.taken" 2>&1 && fail "classroom-setup took a folder owned by a classmate"
+grep -q "$work/class/cwlearn1 is not cwlearn1's own folder" "$work/setup.taken" ||
+  { fail "classroom-setup did not name the folder a classmate owns"; cat "$work/setup.taken"; }
+chown cwlearn1 "$work/class/cwlearn1"
 
 # sshd: its own host key and settings, the class's snippet included, passwords and nothing else.
 cat >"$work/sshd_config" <<EOF
@@ -190,7 +197,8 @@ headless() { # NAME KEYS: the screen, and the logs, a headless --secure run of K
   mkdir -p "$work/headless/$name"
   (cd "$work/headless/$name" && XDG_STATE_HOME=$PWD/state HOME=$PWD \
     "$work/bin/coursh" --secure --sound none --keys "$keys" --clock "$clock" --screen screen \
-    --log-dir logs "$work/course/subject.dat" >out 2>&1) || { fail "headless run of $keys"; cat "$work/headless/$name/out"; }
+    --log-dir logs "$work/course/subject.dat" >out 2>&1) ||
+    { fail "headless run of $keys"; cat "$work/headless/$name/out"; } >&2
 }
 # A learner's steps: each is the keys pressed, as headless tokens, with "bell" where a bell must
 # be seen; raw: sequences go in as typed bytes and have no headless token. The screen after each
@@ -225,12 +233,14 @@ steps_json() { # LOGIN STEP...: the learner's steps as JSON, their headless scre
   set +f
   echo "[${json%,}]"
 }
+steps_json cwlearn1 "${learner1[@]}" >"$work/cwlearn1.steps"
+steps_json cwlearn2 "${learner2[@]}" >"$work/cwlearn2.steps"
 cat >"$work/plan.json" <<EOF
 { "url": "http://127.0.0.1:$wetty_port/wetty",
   "learners": [
-    { "login": "cwlearn1", "password": "$password_cwlearn1", "steps": $(steps_json cwlearn1 "${learner1[@]}") },
-    { "login": "cwlearn2", "password": "$password_cwlearn2", "steps": $(steps_json cwlearn2 "${learner2[@]}") } ],
-  "wrong": { "login": "cwlearn2", "password": "not-$password_cwlearn2", "right": "$password_cwlearn2" } }
+    { "login": "cwlearn1", "password": "${passwords[cwlearn1]}", "steps": $(cat "$work/cwlearn1.steps") },
+    { "login": "cwlearn2", "password": "${passwords[cwlearn2]}", "steps": $(cat "$work/cwlearn2.steps") } ],
+  "wrong": { "login": "cwlearn2", "password": "not-${passwords[cwlearn2]}", "right": "${passwords[cwlearn2]}" } }
 EOF
 
 started=$SECONDS
@@ -272,7 +282,7 @@ done
 
 # Straight through ssh, with the right password: a command asked for, a subsystem, a connection
 # forwarded from either end all get the course or nothing, never what was asked.
-printf '#!/bin/sh\necho %s\n' "$password_cwlearn1" >"$work/askpass"
+printf '#!/bin/sh\necho %s\n' "${passwords[cwlearn1]}" >"$work/askpass"
 chmod 700 "$work/askpass"
 ssh_learner() {
   SSH_ASKPASS=$work/askpass SSH_ASKPASS_REQUIRE=force DISPLAY=none timeout 20 ssh -F /dev/null \
@@ -296,7 +306,7 @@ grep -q "Starting session: subsystem\|Starting session: command" "$work/sshd.log
 [ -n "${CLASSROOM_DEBUG:-}" ] && head -5 "$work"/ssh.* && grep -i "session\|forward\|refused" "$work/sshd.log"
 # No learner has anything left running, and sshd saw the wrong password.
 for login in cwlearn1 cwlearn2; do
-  for tries in $(seq 100); do
+  for _ in $(seq 100); do
     pgrep -u "$login" >/dev/null || break
     sleep 0.05
   done
