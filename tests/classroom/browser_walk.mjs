@@ -84,14 +84,15 @@ async function waitForRows(page, want, what) {
   if (!held) throw new Error(`${what} never showed; the page showed:\n${(await rows(page)).join('\n')}`);
 }
 
-async function open(browser, login, query = '') {
+async function open(browser, path, headers = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
+  await page.setExtraHTTPHeaders(headers);
   // WeTTY's stored options: 80 columns and 25 rows whatever the window's size.
   await page.evaluateOnNewDocument(() => {
     localStorage.options = JSON.stringify({ xterm: { fontSize: 14 }, wettyFitTerminal: false });
   });
-  await page.goto(`${plan.url}/ssh/${login}${query}`);
+  await page.goto(`${plan.url}${path}`);
   await page.waitForFunction(() => window.wetty_term !== undefined, { timeout: kWait });
   await page.evaluate(() => {
     window.wetty_term.resize(80, 25);
@@ -111,7 +112,7 @@ async function logIn(page, password) {
 }
 
 async function walk(browser, learner) {
-  const { context, page } = await open(browser, learner.login);
+  const { context, page } = await open(browser, `/ssh/${learner.login}`);
   try {
     await logIn(page, learner.password);
     for (const step of learner.steps) {
@@ -148,7 +149,7 @@ async function walk(browser, learner) {
 // A wrong password gets nowhere: sshd asks again, and the course never shows. The page is opened
 // with the right password in its link, which must be dropped before WeTTY could use it.
 async function wrongPassword(browser, { login, password, right }) {
-  const { context, page } = await open(browser, login, `?pass=${encodeURIComponent(right)}`);
+  const { context, page } = await open(browser, `/ssh/${login}?pass=${encodeURIComponent(right)}`);
   try {
     if (page.url().includes('?')) throw new Error(`the page kept its query: ${page.url()}`);
     await logIn(page, password);
@@ -156,6 +157,19 @@ async function wrongPassword(browser, { login, password, right }) {
     const seen = await rows(page);
     if (seen.some((row) => row.includes('THE NIGHT SKY'))) throw new Error('a wrong password opened the course');
     console.log(`${login}: a wrong password was refused`);
+  } finally {
+    await context.close();
+  }
+}
+
+// A remote-user header would choose the login: WeTTY must ask for the name instead.
+async function remoteUserDropped(browser, login) {
+  const { context, page } = await open(browser, '', { 'remote-user': login });
+  try {
+    await waitForRows(page, 'Enter your username', "WeTTY's own prompt for the login");
+    const seen = await rows(page);
+    if (seen.some((row) => row.includes('password:'))) throw new Error('a remote-user header chose the login');
+    console.log('a remote-user header chose no login');
   } finally {
     await context.close();
   }
@@ -175,8 +189,8 @@ try {
       status = 1;
     }
   }
-  if (plan.wrong) {
-    await wrongPassword(browser, plan.wrong).catch((error) => {
+  for (const check of [() => wrongPassword(browser, plan.wrong), () => remoteUserDropped(browser, plan.wrong.login)]) {
+    await check().catch((error) => {
       console.log(`FAIL: ${error.message}`);
       status = 1;
     });
