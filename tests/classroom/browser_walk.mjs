@@ -4,7 +4,8 @@
 // headless coursh drew for the same keys. Run by classroom_test.sh with the plan it wrote:
 //   node browser_walk.mjs PLAN.json
 // PLAN: { "url": WETTY, "learners": [{ "login", "password", "steps": [{ "keys", "screen",
-// "bell" }] }], "wrong": { "login", "password" } }. Status 0 when every learner's walk held.
+// "bell" }] }], "wrong": { "login", "password", "right" } }. Then a wrong password, with the right
+// one in the link, and a remote-user header. Status 0 when every walk and check held.
 import { readFileSync } from 'node:fs';
 import puppeteer from 'puppeteer-core';
 
