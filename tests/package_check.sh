@@ -78,6 +78,18 @@ grep -qF "NEW START OF APPLICATION" "$demo/U-NOTES.DAT" 2>/dev/null ||
   { fail "the packaged coursh --check failed"; cat "$work/check"; }
 grep -q " files checked, 0 errors" "$work/check" || fail "the packaged --check printed no summary"
 
+# classroom-setup finds the packaged coursh and demo from where it lies; --dry-run changes nothing.
+setup=$root/usr/share/coursh/classroom/classroom-setup
+if [ -x "$setup" ]; then
+  "$setup" --dry-run --no-wetty --class-dir "$work/class" --sshd-dir "$work/sshd" >"$work/setup" 2>&1 ||
+    { fail "the packaged classroom-setup --dry-run failed"; cat "$work/setup"; }
+  grep -qF "ForceCommand exec $root/usr/bin/coursh --secure" "$work/setup" ||
+    fail "the packaged classroom-setup --dry-run would not run the packaged coursh"
+  [ -e "$work/class" ] && fail "classroom-setup --dry-run made the class directory"
+else
+  fail "the package has no executable share/coursh/classroom/classroom-setup"
+fi
+
 if command -v lintian >/dev/null 2>&1; then
   # As make deb does: root allows itself, so that lintian's warning about root does not show.
   allow_root=()
@@ -96,7 +108,8 @@ diff <(listing "$work/staged") <(listing "$work/prefix") || fail "the two trees 
 diff -r "$work/staged" "$work/prefix" >/dev/null || fail "the two trees differ in their bytes"
 for path in bin/coursh libexec/coursh/coursh-tools share/man/man1/coursh.1.gz \
   share/man/man5/coursh.5.gz share/coursh/demo/subject.dat \
-  share/doc/coursh/README.md share/doc/coursh/LICENSE share/bash-completion/completions/coursh; do
+  share/doc/coursh/README.md share/doc/coursh/LICENSE share/bash-completion/completions/coursh \
+  share/coursh/classroom/coursh-class.conf.in share/coursh/classroom/wetty/package-lock.json; do
   [ -f "$work/staged/usr/$path" ] || fail "make install put no $path in place"
 done
 [ -e "$work/staged/usr/share/doc/coursh/copyright" ] && fail "make install put the package's copyright file in place"
