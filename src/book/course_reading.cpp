@@ -111,6 +111,7 @@ class BookReader {
         case FileRole::Music:
           return readMusicFile(lines).content;
         case FileRole::Subject:
+        case FileRole::Batch:
           break;
       }
     } catch (const std::exception&) {

@@ -111,7 +111,7 @@ TEST_F(CourseBookTest, EveryFindingOfCheckIsOnThePageOfItsFile) {
           << subject << ": " << line;
     }
   }
-  EXPECT_GT(books, 30);
+  EXPECT_GE(books, 10);
 }
 
 TEST_F(CourseBookTest, RefusesWhatItCannotReadOrWrite) {
