@@ -129,13 +129,13 @@ class BookReader {
 
   // A way made by an Action; a text or a question leads on to its jump words where the screen
   // offers them.
-  void addActionWay(std::size_t from, const Action& action, std::string how, std::string label,
-                    int line, bool guided) {
+  void addActionWay(std::size_t from, const Action& action, std::string how,
+                    const std::string& label, int line, bool guided) {
     const std::optional<FileRole> role = roleOfKind(action);
     if (!role) return;
     const std::optional<std::size_t> to = find(*role, action.file);
     if (!to) return;
-    addWay(from, *to, std::move(how), std::move(label), line);
+    addWay(from, *to, std::move(how), label, line);
     if (*role != FileRole::Text && *role != FileRole::Question) return;
     BookFile& target = book_.map.files[*to];
     if (!entered_[*to]) {
