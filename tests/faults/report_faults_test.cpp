@@ -37,9 +37,9 @@ TEST(ReportFaultsTest, AFifoOrADeviceAmongTheLogsIsNamedAndSkipped) {
       bad = "/dev/null";
     }
     // Through a pipe, as a teacher pipes a report into less: the output is not held back.
-    ProcessResult result = course.run(
-        "set -o pipefail; timeout 20 \"$COURSH\" --report --format csv a/USER.DAT " + bad +
-        " b/USER.DAT | cat");
+    ProcessResult result =
+        course.run("set -o pipefail; timeout 20 \"$COURSH\" --report --format csv a/USER.DAT " +
+                   bad + " b/USER.DAT | cat");
     EXPECT_EQ(result.status, 1) << "124 is the watchdog";
     EXPECT_EQ(result.err, "coursh: cannot read the log '" + bad + "': not a regular file\n");
     EXPECT_NE(result.out.find("\na/USER.DAT,"), std::string::npos) << result.out;

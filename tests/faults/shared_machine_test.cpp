@@ -302,8 +302,10 @@ TEST(SharedMachineTest, TwoHundredLearnersOnStateDirectoriesOfTheirOwnEachWriteT
   }
 }
 
-// Planted in a class directory by another learner: the run ends with the message, at once, and
-// what the link leads to is untouched. Each run has a watchdog: a FIFO must not hold the open.
+// Planted in a class directory by another learner (root, who ignores the modes, is the one most
+// at risk of a hard link where the system does not protect them): the run ends with the message, at
+// once, and what the link leads to is untouched. Each run has a watchdog: a FIFO must not hold the
+// open.
 TEST(SharedMachineTest, ALinkAFifoOrADirectoryAsTheLogEndsWithTheMessageAndTouchesNothing) {
   struct Case {
     const char* what;
@@ -313,6 +315,10 @@ TEST(SharedMachineTest, ALinkAFifoOrADirectoryAsTheLogEndsWithTheMessageAndTouch
       {"link to an essay",
        [](const CourseDirectory& c) {
          fs::create_symlink(c.root() + "/essay.txt", c.path() + "/USER.DAT");
+       }},
+      {"hard link to an essay",
+       [](const CourseDirectory& c) {
+         fs::create_hard_link(c.root() + "/essay.txt", c.path() + "/USER.DAT");
        }},
       {"link to nothing yet",
        [](const CourseDirectory& c) {

@@ -40,7 +40,8 @@ TEST(PrintableTextTest, CsvCellsThatWouldBeFormulasAreLedByAQuote) {
     const char* csv;
   };
   const Case kCases[] = {
-      {"=HYPERLINK(\"http://x\",\"Click me\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"Click me\"\")\""},
+      {"=HYPERLINK(\"http://x\",\"Click me\")",
+       "\"'=HYPERLINK(\"\"http://x\"\",\"\"Click me\"\")\""},
       {"+1", "'+1"},
       {"-2+3", "'-2+3"},
       {"@SUM(A1)", "'@SUM(A1)"},
