@@ -471,11 +471,12 @@ void TextFiles::setWriteAhead(int channel, WriteAhead ahead) {
   appendingChannel(channel).setWriteAhead(std::move(ahead));
 }
 
-void TextFiles::completeRecord(int channel, off_t at, std::string_view bytes) {
+void TextFiles::completeRecord(int channel, off_t at, std::string_view bytes,
+                               const WriteAhead& ahead) {
   FileChannel& file = appendingChannel(channel);
   // What waits of this channel's own records goes first: the order stays the order of writing.
   int error = file.writeOutAll();
-  if (error == 0) error = completeAppend(file.fd(), at, bytes, {}).error;
+  if (error == 0) error = completeAppend(file.fd(), at, bytes, ahead).error;
   if (error != 0) raiseError(messageFor(error, kDeviceIoError));
 }
 

@@ -59,8 +59,8 @@ class TextFiles {
   // is told), for a journal that must know whether a write went in.
   void setWriteAhead(int channel, WriteAhead ahead);
   // Makes sure that `bytes`, which a killed run was appending at `at`, stand once in the file of
-  // the channel (completeAppend); raises the failure's message.
-  void completeRecord(int channel, off_t at, std::string_view bytes);
+  // the channel (completeAppend, `ahead` told of a new place); raises the failure's message.
+  void completeRecord(int channel, off_t at, std::string_view bytes, const WriteAhead& ahead);
   // The device and inode of the file an appending channel writes to.
   std::pair<dev_t, ino_t> fileOf(int channel);
   void closeChannel(int channel);
