@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "fuzz_targets.h"
+#include "navigation/dispatcher.h"
 #include "services/console/key_tokens.h"
 #include "services/console/screen.h"
 
@@ -102,13 +103,13 @@ void checkLog(const std::string& bytes) {
 
 }  // namespace
 
-FuzzProgram::FuzzProgram(std::vector<std::string> keys, Sound sound)
+FuzzProgram::FuzzProgram(std::vector<Key> keys, Sound sound)
     : backend_(std::move(keys)),
       console_(backend_, &trace_),
       clock_(ClockReading{1994, 2, 1, 13, 45, 0, 0}),
       system_(clock_, runner_, trace_, {"PATH=/usr/bin:/bin", "COMSPEC=/bin/sh"}, {}),
       music_(musicFor(sound, trace_)),
-      program{{console_, files_, system_, *music_, trace_}, {}} {}
+      program{{console_, files_, system_, *music_, trace_}, {}, &dispatcher()} {}
 
 KeyedInput takeKeyScript(std::string_view bytes, std::span<const std::string_view> scripts) {
   if (bytes.empty() || scripts.empty()) return {{}, bytes};
@@ -125,7 +126,7 @@ void runInDirectory(std::span<const FileBytes> files,
   body(directory.path());
 }
 
-void runOnProgram(const std::vector<std::string>& keys, std::string_view fileName,
+void runOnProgram(const std::vector<Key>& keys, std::string_view fileName,
                   std::string_view fileBytes, ProgramOperation operation, Sound sound) {
   const FileBytes files[] = {{fileName, fileBytes}};
   runInDirectory(files, [&](const fs::path& directory) {

@@ -9,6 +9,7 @@ namespace coursh::fuzz {
 
 void fuzzActivityLog(std::string_view bytes);
 void fuzzCheck(std::string_view bytes);
+void fuzzCourseWalk(std::string_view bytes);
 void fuzzJump(std::string_view bytes);
 void fuzzKeyTokens(std::string_view bytes);
 void fuzzLineEntry(std::string_view bytes);
@@ -27,9 +28,10 @@ void fuzzTextFiles(std::string_view bytes);
 
 namespace {
 
-constexpr std::array<FuzzTarget, 17> kFuzzTargets = {{
+constexpr std::array<FuzzTarget, 18> kFuzzTargets = {{
     {"activity_log", fuzzActivityLog},
     {"check", fuzzCheck},
+    {"course_walk", fuzzCourseWalk},
     {"jump", fuzzJump},
     {"key_tokens", fuzzKeyTokens},
     {"line_entry", fuzzLineEntry},

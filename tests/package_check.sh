@@ -8,6 +8,8 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The packaged coursh keeps its state here, never in the tester's home.
+export XDG_STATE_HOME=$work/state
 failures=0
 
 fail() {
@@ -51,7 +53,10 @@ grep -qF "NEW START OF APPLICATION" "$demo/U-NOTES.DAT" 2>/dev/null ||
 grep -q " files checked, 0 errors" "$work/check" || fail "the packaged --check printed no summary"
 
 if command -v lintian >/dev/null 2>&1; then
-  lintian --fail-on error "$deb" || fail "lintian reports an error"
+  # As make deb does: root allows itself, so that lintian's warning about root does not show.
+  allow_root=()
+  [ "$(id -u)" != 0 ] || allow_root=(--allow-root)
+  lintian "${allow_root[@]}" --fail-on error "$deb" || fail "lintian reports an error"
 else
   echo "lintian is not installed: the package is not checked with it"
 fi

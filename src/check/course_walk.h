@@ -1,7 +1,7 @@
 // One check of a course: the program whose code reads the files, the report, the files already
-// checked, and the menus, sequences and jump files still to follow. Each file is checked once,
-// whatever the number of Actions that name it; a file that cannot be opened is reported where
-// it was first named.
+// checked, and the menus, sequences and jump files still to follow. Each file is read and checked
+// once, whatever the number of Actions that name it; a file that cannot be opened is reported at
+// every line that names it, however it is spelt.
 #pragma once
 
 #include <array>
@@ -19,7 +19,7 @@
 
 namespace coursh {
 
-enum class FileRole { Subject, Menu, Sequence, Text, Question, Music, Jump };
+enum class FileRole { Subject, Menu, Sequence, Text, Question, Music, Jump, Batch };
 
 struct PendingFile {
   FileRole role;
@@ -44,11 +44,11 @@ class CourseWalk {
   Program& program;
   CheckReport& report;
 
-  // The lines of a file, read with the program's own reading; nothing when it cannot be opened,
-  // which is reported at `from`. The file counts as checked once read.
-  std::optional<std::vector<std::string>> readLines(FileRole role, const std::string& name,
-                                                    const SourcePlace& from,
-                                                    Severity missing = Severity::Error);
+  // The bytes of a file, opened as the screens open it, the first time it is met in this role;
+  // nothing when it was met before or cannot be opened. A file that cannot be opened is reported
+  // at `from`, and again at every other place that names it.
+  std::optional<std::string> readFile(FileRole role, const std::string& name,
+                                      const SourcePlace& from, Severity missing = Severity::Error);
   // True the first time a file is met in this role.
   bool firstVisit(FileRole role, const std::string& name);
   // The place of a line of a file, named as the author finds it from where the checker started.
@@ -71,11 +71,19 @@ class CourseWalk {
   // Where relative names are taken from, asked of the system once and not for every name.
   std::filesystem::path currentDirectory_;
   std::set<std::string> visited_;
+  // The files that could not be opened, by visit key: what to report at each place naming them.
+  struct Unopened {
+    std::string message;
+    std::set<std::pair<std::string, int>> reportedAt;
+  };
+  std::map<std::string, Unopened> unopened_;
   std::deque<PendingFile> pending_;
 };
 
-// Every line of a file, read on the content channel as the screens read their files.
-std::vector<std::string> readAllLines(TextFiles& files, const std::string& name);
+// Every byte of a file, read on the content channel as the screens open their files.
+std::string readWholeFile(TextFiles& files, const std::string& name);
+// Every line of a file's bytes, as the program's line reading cuts them.
+std::vector<std::string> linesOf(const std::string& bytes);
 // Lines that hold a LF: the file was written with LF line ends, which the program does not take.
 void warnOfBareLineFeeds(CheckReport& report, const std::string& shownName,
                          const std::vector<std::string>& lines);
@@ -111,5 +119,7 @@ void checkJumpFile(CourseWalk& walk, const PendingFile& file);
 void checkTextFile(CourseWalk& walk, const std::string& name, const SourcePlace& from);
 QuestionFacts checkQuestionFile(CourseWalk& walk, const std::string& name, const SourcePlace& from);
 void checkMusicFile(CourseWalk& walk, const std::string& name, const SourcePlace& from);
+// The script a "batch" command runs, named by the command's first word.
+void checkBatchFile(CourseWalk& walk, const std::string& command, const SourcePlace& from);
 
 }  // namespace coursh

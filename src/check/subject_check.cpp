@@ -1,6 +1,6 @@
-// The subject file, applied line by line with the program's own splitter and settings code, on
-// the checker's Program. What that code leaves in ProgramState (the start Action, the bindings,
-// the colours, the directory) is then checked as start-up and the screens would use it.
+// The subject file, read by its reader and applied line by line with the program's own settings
+// code, on the checker's Program. What that code leaves in ProgramState (the start Action, the
+// bindings, the colours, the directory) is then checked as start-up and the screens would use it.
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -11,10 +11,10 @@
 #include "check/course_walk.h"
 #include "check/setting_lines.h"
 #include "check/shown_text_check.h"
+#include "course/subject_reader.h"
 #include "program/change_location.h"
-#include "program/line_splitter.h"
+#include "program/subject_settings.h"
 #include "services/base/program_end.h"
-#include "startup/subject_file.h"
 
 namespace coursh {
 namespace {
@@ -55,8 +55,32 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
   return d[a.size()][b.size()];
 }
 
-// The colour or note key (or "monochrome") that an unknown key was meant to be, if it looks like
-// one.
+// Whether `word` is `key` with one slip of a finger: a letter dropped, doubled or changed, or two
+// neighbours swapped.
+bool isOneSlipFrom(std::string_view word, std::string_view key) {
+  if (word == key) return false;
+  if (word.size() + 1 == key.size()) {
+    for (std::size_t i = 0; i < key.size(); ++i) {
+      if (word == std::string(key.substr(0, i)) + std::string(key.substr(i + 1))) return true;
+    }
+    return false;
+  }
+  if (word.size() == key.size() + 1) {
+    for (std::size_t i = 0; i < key.size(); ++i) {
+      if (word == std::string(key.substr(0, i + 1)) + std::string(key.substr(i))) return true;
+    }
+    return false;
+  }
+  if (word.size() != key.size()) return false;
+  std::size_t first = 0;
+  while (word[first] == key[first]) ++first;
+  if (word.substr(first + 1) == key.substr(first + 1)) return true;
+  return first + 1 < word.size() && word[first] == key[first + 1] &&
+         word[first + 1] == key[first] && word.substr(first + 2) == key.substr(first + 2);
+}
+
+// The key that an unknown key was meant to be, if it looks like one: a colour or note key (or
+// "monochrome") a couple of letters away, or any other key one slip away.
 std::optional<std::string_view> meantKey(std::string_view word) {
   std::optional<std::string_view> best;
   std::size_t bestDistance = kMisspellingDistance + 1;
@@ -75,19 +99,25 @@ std::optional<std::string_view> meantKey(std::string_view word) {
   for (std::string_view key : kMenuNoteKeys) consider(key);
   consider("monochrome");
   if (best) return best;
+  // The other keys only at one slip of a finger, so that a comment is never taken for one.
+  for (std::string_view key : kBindingKeys) {
+    if (isOneSlipFrom(word, key)) return key;
+  }
+  for (std::string_view key : kOtherKeys) {
+    if (isOneSlipFrom(word, key)) return key;
+  }
   for (std::string_view prefix : kLookalikePrefixes) {
     if (word.starts_with(prefix)) return std::string_view();
   }
   return std::nullopt;
 }
 
-void checkKeyForm(CourseWalk& walk, const SourcePlace& place) {
-  const ProgramState& state = walk.program.state;
-  const std::string& key = state.fields[1];
+void checkKeyForm(CourseWalk& walk, const SplitLine& split, const SourcePlace& place) {
+  const std::string& key = split.fields[1];
   if (key.empty()) {
-    if (state.fieldCount > 1 && isSettingKey(state.fields[2])) {
+    if (split.fieldCount > 1 && isSettingKey(split.fields[2])) {
       walk.report.warning(
-          place, quotedName(state.fields[2]) + " after a leading blank or comma is ignored");
+          place, quotedName(split.fields[2]) + " after a leading blank or comma is ignored");
     }
     return;
   }
@@ -99,13 +129,13 @@ void checkKeyForm(CourseWalk& walk, const SourcePlace& place) {
   walk.report.warning(place, message);
 }
 
-void noteWhereSet(const ProgramState& state, int line, SettingLines& lines) {
-  const std::string& key = state.fields[1];
+void noteWhereSet(const SplitLine& split, int line, SettingLines& lines) {
+  const std::string& key = split.fields[1];
   if (key == "start") lines.anyStart = true;
-  if (key == "start" && !state.fields[2].empty() && !state.fields[3].empty()) lines.start = line;
+  if (key == "start" && !split.fields[2].empty() && !split.fields[3].empty()) lines.start = line;
   if (key == "directory") lines.directory = line;
   for (std::size_t i = 0; i < kBindingKeys.size(); ++i) {
-    if (key == kBindingKeys[i] && !state.fields[2].empty()) lines.bindings[i] = line;
+    if (key == kBindingKeys[i] && !split.fields[2].empty()) lines.bindings[i] = line;
   }
   for (std::size_t i = 0; i < kColorKeys.size(); ++i) {
     if (key == kColorKeys[i].key || key == "monochrome") lines.colors[i] = line;
@@ -116,10 +146,9 @@ void noteWhereSet(const ProgramState& state, int line, SettingLines& lines) {
 }
 
 // A value that the key does not know changes nothing, silently: a misspelt "off" leaves the log on.
-void checkValue(CourseWalk& walk, const SourcePlace& place) {
-  const ProgramState& state = walk.program.state;
-  const std::string& key = state.fields[1];
-  const std::string& value = state.fields[2];
+void checkValue(CourseWalk& walk, const SplitLine& split, const SourcePlace& place) {
+  const std::string& key = split.fields[1];
+  const std::string& value = split.fields[2];
   std::string takes;
   if (key == "user.dat" && value != "on" && value != "off") takes = "\"on\" or \"off\"";
   if (key == "user.notes" && value != "off") takes = "only \"off\"";
@@ -129,22 +158,21 @@ void checkValue(CourseWalk& walk, const SourcePlace& place) {
       place, quotedName(key) + " takes " + takes + ": " + quotedName(value) + " changes nothing");
 }
 
-void applyLine(CourseWalk& walk, const std::string& line, const SourcePlace& place,
+void applyLine(CourseWalk& walk, const SplitLine& split, const SourcePlace& place,
                SettingLines& lines) {
   Program& program = walk.program;
-  program.state.inputLine = line;
-  splitLine(program);
-  checkKeyForm(walk, place);
-  const std::string key = program.state.fields[1];
-  if (key == "start" && (program.state.fields[2].empty() || program.state.fields[3].empty())) {
+  const std::string& line = split.rawLine;
+  checkKeyForm(walk, split, place);
+  const std::string& key = split.fields[1];
+  if (key == "start" && (split.fields[2].empty() || split.fields[3].empty())) {
     walk.report.error(place, std::string("the \"start\" line names no ") +
-                                 (program.state.fields[2].empty() ? "kind" : "file") +
+                                 (split.fields[2].empty() ? "kind" : "file") +
                                  ": the program ends here");
   }
-  noteWhereSet(program.state, place.line, lines);
-  checkValue(walk, place);
+  noteWhereSet(split, place.line, lines);
+  checkValue(walk, split, place);
   try {
-    applySettingLine(program);
+    applySetting(program, split);
   } catch (const ProgramEnd&) {
     // The start line without kind or file, reported above; the checker reads on.
   } catch (const FatalError& error) {
@@ -182,15 +210,14 @@ void changeToDirectory(CourseWalk& walk, const std::string& shown, const Setting
 }  // namespace
 
 bool checkSubject(CourseWalk& walk, const std::string& name, std::string& why) {
-  TextFiles& files = walk.program.files;
-  std::vector<std::string> lines;
+  std::string bytes;
   try {
-    lines = readAllLines(files, name);
+    bytes = readWholeFile(walk.program.files, name);
   } catch (const FatalError& error) {
-    files.closeAll();
     why = error.message;
     return false;
   }
+  const std::vector<std::string> lines = linesOf(bytes);
   walk.firstVisit(FileRole::Subject, name);
   // Named as found from here: the change of directory below moves the checker away.
   const std::string shown = walk.placeIn(name, 1).file;
@@ -204,8 +231,9 @@ bool checkSubject(CourseWalk& walk, const std::string& name, std::string& why) {
   }
 
   SettingLines where;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    applyLine(walk, lines[i], {shown, static_cast<int>(i + 1)}, where);
+  MemoryLines source(bytes);
+  for (const SubjectLine& line : readSubjectLines(source).content) {
+    applyLine(walk, line.split, {shown, line.line}, where);
   }
   checkColors(walk, shown, where);
   checkNoteLines(walk, shown, where);
@@ -220,7 +248,7 @@ bool checkSubject(CourseWalk& walk, const std::string& name, std::string& why) {
   if (where.start == 0) {
     if (!where.anyStart)
       walk.report.error({shown, 1}, "no \"start\" line: the program has nothing to start");
-  } else if (start.kind != "menu" && start.kind != "sequence") {
+  } else if (!start.is(ActionKind::Menu) && !start.is(ActionKind::Sequence)) {
     walk.report.error({shown, where.start}, "the start Action " + quotedName(start.kind) +
                                                 " is neither a menu nor a sequence");
   } else {

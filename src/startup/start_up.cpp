@@ -13,6 +13,7 @@
 #include "logs/log_records.h"
 #include "logs/resume_point.h"
 #include "logs/trail.h"
+#include "navigation/dispatcher.h"
 #include "navigation/menu_screen.h"
 #include "navigation/sequence_runner.h"
 #include "program/change_location.h"
@@ -73,6 +74,7 @@ void openLogs(Program& program) {
 }  // namespace
 
 void startUp(Program& program) {
+  program.navigator = &dispatcher();
   program.console.clearScreen();
   closeJournal(program);
   const RunOptions options = program.state.options;
@@ -113,13 +115,13 @@ void runMainLoop(Program& program) {
   ProgramState& state = program.state;
   int sequencesWithoutKey = 0;
   for (;;) {
-    if (state.currentAction.kind == "menu") {
+    if (state.currentAction.is(ActionKind::Menu)) {
       state.menuFile = state.currentAction.file;
       state.menuExtra = state.currentAction.extra;
       runMenuScreen(program);
       continue;
     }
-    if (state.currentAction.kind == "sequence") {
+    if (state.currentAction.is(ActionKind::Sequence)) {
       state.sequenceFile = state.currentAction.file;
       state.sequenceExtra = state.currentAction.extra;
       const std::uint64_t keysBefore = program.console.keysRead();

@@ -34,7 +34,7 @@ TEST(CommandLineTest, OptionsAndTheirValues) {
                                        "2000-02-29 23:59:58", "--sound=wav:x.wav", "--keys=Enter"});
   EXPECT_EQ(line.error, "");
   EXPECT_TRUE(line.headless);
-  EXPECT_EQ(scriptKeys(line), (Words{"a", extendedKey(66), "\r"}));
+  EXPECT_EQ(scriptKeys(line), (Keys{characterKey('a'), extendedKey(kScanF8), kEnterKey}));
   EXPECT_EQ(line.screenFile, "-");
   EXPECT_EQ(line.attrsFile, "out.attrs");
   EXPECT_EQ(line.traceFile, "t.log");
@@ -114,7 +114,7 @@ TEST(CommandLineTest, AnEmptyKeySpecRunsHeadlessWithoutKeys) {
   EXPECT_TRUE(line.headless);
   EXPECT_TRUE(scriptKeys(line).empty());
   EXPECT_TRUE(parseCommandLine({"--keys="}).headless);
-  EXPECT_EQ(scriptKeys(parseCommandLine({"--keys", "-"})), (Words{"-"}));
+  EXPECT_EQ(scriptKeys(parseCommandLine({"--keys", "-"})), typedKeys("-"));
 }
 
 TEST(CommandLineTest, UsageErrorsNameWhatWasWrong) {
@@ -180,7 +180,8 @@ TEST(CommandLineTest, KeysFromAFile) {
   EXPECT_EQ(line.error, "");
   EXPECT_TRUE(line.headless);
   EXPECT_EQ(scriptKeys(line),
-            (Words{"a", "b", extendedKey(80), extendedKey(80), "\r", "\x1b", "x"}));
+            (Keys{characterKey('a'), characterKey('b'), extendedKey(kScanDown),
+                  extendedKey(kScanDown), kEnterKey, kEscKey, characterKey('x')}));
 }
 
 // A key file is checked whole before anything runs, and then read again a key at a time: an
@@ -206,7 +207,8 @@ TEST(CommandLineTest, KeyFilesAreCheckedWholeAndReadAgain) {
   writer.join();
   std::filesystem::remove(fifo);
   EXPECT_EQ(line.error, "");
-  EXPECT_EQ(scriptKeys(line), (Words{"b", extendedKey(80), extendedKey(80)}));
+  EXPECT_EQ(scriptKeys(line),
+            (Keys{characterKey('b'), extendedKey(kScanDown), extendedKey(kScanDown)}));
 }
 
 TEST(CommandLineTest, HelpListsEveryOption) {

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <functional>
-#include <string>
+#include <optional>
 #include <string_view>
 #include <utility>
+
+#include "services/console/keys.h"
 
 namespace coursh {
 
@@ -18,11 +20,11 @@ class ConsoleBackend {
 
   // Shows the grid and the cursor as they are now.
   virtual void present(const Screen& screen) = 0;
-  // The next key in console form (one byte, or byte 0 and a scan code), blocking until there is
-  // one. A headless back end whose keys have run out ends the program (throws ProgramEnd).
-  virtual std::string waitKey(const Screen& screen) = 0;
-  // A key if one is waiting, else the empty string; never blocks.
-  virtual std::string pollKey(const Screen& screen) = 0;
+  // The next key, blocking until there is one. A headless back end whose keys have run out ends
+  // the program (throws ProgramEnd).
+  virtual Key waitKey(const Screen& screen) = 0;
+  // A key if one is waiting; never blocks.
+  virtual std::optional<Key> pollKey(const Screen& screen) = 0;
   // Drops every key typed so far.
   virtual void discardKeys() = 0;
   virtual void bell() = 0;

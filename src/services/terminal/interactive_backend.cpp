@@ -21,7 +21,7 @@ KeyVerdict judgeKey(const TerminalKey& key, const KeyContext& context) {
   }
   // A learner never chooses what is not on the screen.
   if (!context.screenSeen) return KeyVerdict::kRefuse;
-  if (key.key.size() == 1 && key.key[0] == kCtrlZ && !context.typedLineEntry) {
+  if (key.key == characterKey(kCtrlZ) && !context.typedLineEntry) {
     return context.ctrlZSuspends ? KeyVerdict::kSuspend : KeyVerdict::kRefuse;
   }
   return KeyVerdict::kDeliver;
@@ -78,7 +78,7 @@ void InteractiveBackend::stopHere() {
   takeTerminal();
 }
 
-std::string InteractiveBackend::waitKey(const Screen& screen) {
+Key InteractiveBackend::waitKey(const Screen& screen) {
   for (;;) {
     actOnSignals();
     present(screen);
@@ -87,18 +87,18 @@ std::string InteractiveBackend::waitKey(const Screen& screen) {
       keys_->wait(signals_.wakeFd());
       continue;
     }
-    if (accepted(*key)) return std::move(key->key);
+    if (accepted(*key)) return key->key;
   }
 }
 
-std::string InteractiveBackend::pollKey(const Screen& screen) {
+std::optional<Key> InteractiveBackend::pollKey(const Screen& screen) {
   actOnSignals();
   present(screen);
   keys_->readWaiting();
   while (std::optional<TerminalKey> key = keys_->nextKey()) {
-    if (accepted(*key)) return std::move(key->key);
+    if (accepted(*key)) return key->key;
   }
-  return {};
+  return std::nullopt;
 }
 
 void InteractiveBackend::discardKeys() {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "services/console/console_backend.h"
@@ -38,8 +39,8 @@ KeyVerdict judgeKey(const TerminalKey& key, const KeyContext& context);
 
 class InteractiveBackend : public ConsoleBackend {
  public:
-  std::string waitKey(const Screen& screen) final;
-  std::string pollKey(const Screen& screen) final;
+  Key waitKey(const Screen& screen) final;
+  std::optional<Key> pollKey(const Screen& screen) final;
   void discardKeys() final;
   // For a command: the terminal handed back, and taken again after it.
   void suspend() final;

@@ -9,10 +9,10 @@ namespace coursh {
 namespace {
 
 TEST(KeyVerdictTest, PasteCtrlZAndAScreenNotSeen) {
-  const TerminalKey letter{"a", false};
-  const TerminalKey pasted{"a", true};
-  const TerminalKey ctrlZ{"\x1a", false};
-  const TerminalKey pastedCtrlZ{"\x1a", true};
+  const TerminalKey letter{characterKey('a'), false};
+  const TerminalKey pasted{characterKey('a'), true};
+  const TerminalKey ctrlZ{characterKey('\x1a'), false};
+  const TerminalKey pastedCtrlZ{characterKey('\x1a'), true};
   const KeyContext onAMenu{false, true, true};
   const KeyContext typingALine{true, true, true};
   const KeyContext tooSmall{false, false, true};
