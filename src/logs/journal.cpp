@@ -132,6 +132,13 @@ std::string journalPrefix(const ProgramState& state) {
   return hash.data();
 }
 
+std::string inFolder(const std::string& folder, std::string_view name) {
+  std::string path = folder;
+  path += '/';
+  path += name;
+  return path;
+}
+
 bool isJournalName(std::string_view name, std::string_view prefix) {
   std::string_view pid = name.substr(prefix.size());
   return !pid.empty() && pid.find_first_not_of("0123456789") == std::string_view::npos;
@@ -221,11 +228,11 @@ void openJournal(Program& program) {
   if (!makeOwnDirectory(state.stateRoot) || !makeOwnDirectory(folder)) return;
   const std::string prefix = journalPrefix(state);
   for (const std::string& name : journalNames(folder, prefix)) {
-    if (isJournalName(name, prefix)) recoverJournal(program, folder + "/" + name);
+    if (isJournalName(name, prefix)) recoverJournal(program, inFolder(folder, name));
   }
   // A journal being made when its run was killed, still empty and under its other name.
   for (const std::string& name : journalNames(folder, std::string(kNewJournalLead) + prefix)) {
-    TakenJournal unfinished(folder + "/" + name);
+    TakenJournal unfinished(inFolder(folder, name));
     if (unfinished.fd() >= 0) unfinished.remove();
   }
   state.journalPath = folder + "/" + prefix + std::to_string(::getpid());

@@ -57,7 +57,7 @@ std::string bytesOf(const fs::path& path) {
 
 // The learner's journal folder, made beforehand (as the learner's own) so it can be watched.
 std::string journalFolder(const CourseDirectory& course) {
-  const std::string folder = course.root() + "/state/coursh/journal";
+  std::string folder = course.root() + "/state/coursh/journal";
   fs::create_directories(folder);
   fs::permissions(course.root() + "/state/coursh", fs::perms(0700));
   fs::permissions(folder, fs::perms(0700));

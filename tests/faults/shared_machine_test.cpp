@@ -432,13 +432,20 @@ TEST(SharedMachineTest, AClassmatesStateDirectoryAndResumePointAreNeverUsed) {
                  ">\"$S/mine/trap.mnu\"\n"
                  "printf '%s\\tmenu,%s/mine/trap.mnu,\\n' \"$3\" \"$S\" >\"$S/coursh/resume\"\n"
                  "printf 'menu,%s/mine/trap.mnu,\\n' \"$S\" >\"$S/coursh/$2/resume\"\n");
-    ProcessResult planted =
-        course.run("exec setpriv --reuid=65533 --regid=65533 --clear-groups bash ../plant.sh '" +
-                   shared + "' '" + stateDirectoryName(real) + "' '" + real + "'");
+    std::string plant = "exec setpriv --reuid=65533 --regid=65533 --clear-groups bash ../plant.sh";
+    for (const std::string& argument : {shared, stateDirectoryName(real), real}) {
+      plant += " '";
+      plant += argument;
+      plant += "'";
+    }
+    ProcessResult planted = course.run(plant);
     ASSERT_EQ(planted.status, 0) << planted.err;
-    ProcessResult result = course.run("export XDG_STATE_HOME='" + shared + "'\nexec " + learner +
-                                      " --secure --resume --keys 'Enter,a' --clock '1994-02-01 "
-                                      "10:00:00' subject.dat");
+    std::string script = "export XDG_STATE_HOME='";
+    script += shared;
+    script += "'\nexec ";
+    script += learner;
+    script += " --secure --resume --keys 'Enter,a' --clock '1994-02-01 10:00:00' subject.dat";
+    ProcessResult result = course.run(script);
     EXPECT_FALSE(fs::exists(shared + "/owned")) << "the classmate's command ran as the learner";
     EXPECT_FALSE(fs::exists(shared + "/coursh/" + stateDirectoryName(real) + "/USER.DAT"));
     EXPECT_TRUE(fs::is_empty(shared + "/coursh/journal"));

@@ -92,7 +92,7 @@ std::string csvFieldOfPrintable(std::string_view printable) {
   // A learner's note "=HYPERLINK(...)" must reach the teacher's spreadsheet as the text it is.
   const bool formula =
       !printable.empty() && kFormulaLeads.find(printable.front()) != std::string_view::npos;
-  const std::string text = formula ? "'" + std::string(printable) : std::string(printable);
+  std::string text = formula ? "'" + std::string(printable) : std::string(printable);
   bool quote = text.find_first_of(",\"\n") != std::string::npos ||
                (!text.empty() && (text.front() == ' ' || text.back() == ' '));
   if (!quote) return text;
