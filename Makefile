@@ -44,7 +44,7 @@ FUZZ_PACKAGES := clang=/usr/bin/clang++ \
 LINT_PACKAGES := clang-tidy=/usr/bin/clang-tidy clang-format=/usr/bin/clang-format
 # The tests of what crosses threads (the tone queue and its clock, music in a run, signals), which
 # `make test-thread` runs under ThreadSanitizer.
-THREAD_TESTS := 'ToneQueue|MusicPlayer|MusicInARun|WavSound|QueuedMusic|Signal|e2e\.signals'
+THREAD_TESTS := 'ToneQueue|MusicPlayer|MusicInARun|WavSound|QueuedMusic|Signal|e2e\.signals|e2e\.command_signals'
 # What only `make bench` uses: the programs it measures coursh against (each figure beside them is
 # left out where one is missing). `make test` never needs them.
 BENCH_PACKAGES := less=/usr/bin/less dialog=/usr/bin/dialog

@@ -3,6 +3,8 @@
 // keeps the same directory from one version of coursh to the next.
 #include "logs/log_place.h"
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -20,16 +22,23 @@ constexpr std::uint32_t kFnvPrime = 16777619U;
 constexpr std::string_view kStateHomeVariable = "XDG_STATE_HOME";
 // Under HOME when XDG_STATE_HOME names no absolute directory.
 constexpr std::string_view kDefaultStateHome = "/.local/state";
-constexpr std::string_view kProgramFolder = "/coursh/";
+constexpr std::string_view kProgramFolder = "/coursh";
 
 bool isAbsolute(std::string_view path) { return !path.empty() && path[0] == '/'; }
 
+bool isDirectory(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// A home that is not there (a system user's /nonexistent) is never made: such a learner has no
+// state directory.
 std::string stateHome(const System& system) {
   std::string named = system.environmentValue(kStateHomeVariable);
   // Relative paths are not to be used, as the base directory rules of the desktop say.
   if (isAbsolute(named)) return named;
   std::string home = system.environmentValue("HOME");
-  if (!isAbsolute(home)) return {};
+  if (!isAbsolute(home) || !isDirectory(home)) return {};
   if (home.size() > 1 && home.back() == '/') home.pop_back();
   return home + std::string(kDefaultStateHome);
 }
@@ -54,11 +63,13 @@ std::string stateDirectoryName(std::string_view courseRealPath) {
 
 void findStateDirectory(Program& program) {
   ProgramState& state = program.state;
+  state.stateRoot.clear();
   state.stateDirectory.clear();
+  state.courseDirectory = realPathOf(".");
   const std::string home = stateHome(program.system);
-  const std::string course = realPathOf(".");
-  if (home.empty() || course.empty()) return;
-  state.stateDirectory = home + std::string(kProgramFolder) + stateDirectoryName(course);
+  if (home.empty() || state.courseDirectory.empty()) return;
+  state.stateRoot = home + std::string(kProgramFolder);
+  state.stateDirectory = state.stateRoot + "/" + stateDirectoryName(state.courseDirectory);
 }
 
 std::string openLogWhereItGoes(Program& program, std::string_view name, int channel) {
@@ -79,10 +90,11 @@ std::string openLogWhereItGoes(Program& program, std::string_view name, int chan
   const std::string place = course.empty() ? "." : course;
   std::string_view refused = files.openLog(place, name, channel);
   if (refused.empty()) return files.pathOf(channel);
-  // A course installed read-only, or a class directory this learner may not write to.
+  // A course installed read-only, or a class directory this learner may not write to. A state
+  // directory a classmate made first would give them the logs: it is refused.
   const std::string& own = state.stateDirectory;
   const std::string refusedPath = pathInDirectory(place, name);
-  if (own.empty() || !makeDirectories(own, kPrivateDirectoryMode)) {
+  if (own.empty() || !makeOwnDirectory(state.stateRoot) || !makeOwnDirectory(own)) {
     raiseFileError(refused, refusedPath);
   }
   if (!files.openLog(own, name, channel).empty()) raiseFileError(refused, refusedPath);

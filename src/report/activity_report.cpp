@@ -29,6 +29,7 @@ constexpr std::string_view kDefaultLog = "USER.DAT";
 constexpr int kLogNotRead = 1;
 constexpr int kUnknownFormat = 2;
 constexpr std::size_t kReadSize = std::size_t{1} << 18;
+constexpr std::string_view kNotRegularFile = "not a regular file";
 
 // The login names of the logs' owners, each looked up once.
 class Owners {
@@ -82,23 +83,46 @@ struct ReportPlace {
   std::vector<char> buffer;
 };
 
-void cannotRead(ReportPlace& place, std::string_view what, const std::string& name, int error) {
+void cannotRead(ReportPlace& place, std::string_view what, const std::string& name,
+                std::string_view reason) {
   place.out.flush();
   place.err << "coursh: cannot read " << what << "the log '" << printableText(name)
-            << "': " << std::strerror(error) << "\n";
+            << "': " << reason << "\n";
 }
 
-// Reports one log; false when it could not be read, or not to its end.
+void cannotRead(ReportPlace& place, std::string_view what, const std::string& name, int error) {
+  cannotRead(place, what, name, std::strerror(error));
+}
+
+// A log that is there but is no regular file: a FIFO would hold the read for ever, a device
+// such as /dev/zero would never end, and neither is a log anyone wrote.
+bool isThereButNoFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
+// Reports one log; false when it could not be read, or not to its end. The report so far goes
+// out after each log, so a log that goes wrong never keeps the ones before it from the reader.
 bool reportLog(const std::string& name, ReportPlace& place) {
   const std::string path = foundPath(name);
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // O_NONBLOCK: the open of a FIFO with no writer returns at once, to be refused below.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat info {};
   if (file.get() < 0 || ::fstat(file.get(), &info) != 0) {
-    cannotRead(place, "", name, errno);
+    const int error = errno;
+    if (isThereButNoFile(path)) {
+      cannotRead(place, "", name, kNotRegularFile);
+    } else {
+      cannotRead(place, "", name, error);
+    }
     return false;
   }
   if (S_ISDIR(info.st_mode)) {
     cannotRead(place, "", name, EISDIR);
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    cannotRead(place, "", name, kNotRegularFile);
     return false;
   }
   LogReport report(place.writer, {path, place.owners.nameOf(info.st_uid), LogKind::Activity});
@@ -116,6 +140,7 @@ bool reportLog(const std::string& name, ReportPlace& place) {
     report.feed({buffer.data(), static_cast<std::size_t>(got)});
   }
   report.finish();
+  place.out.flush();
   return true;
 }
 

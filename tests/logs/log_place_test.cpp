@@ -42,31 +42,42 @@ TEST(LogPlaceTest, Fnv1aAndTheNameOfTheStateDirectory) {
   EXPECT_NE(stateDirectoryName("/one/sky"), stateDirectoryName("/two/sky"));
 }
 
+// A home that is not there is never made: a system user (HOME=/nonexistent) keeps no state.
 TEST(LogPlaceTest, TheStateDirectoryComesFromTheEnvironment) {
   struct Case {
     const char* stateHome;  // nullptr: unset
-    const char* home;
-    std::string expected;  // under it, coursh/NAME; empty: no state directory
+    const char* home;       // under the test's directory; "/" alone for /nonexistent
+    std::string expected;   // under it, coursh/NAME; "~" for HOME's own; empty: none
   };
   const Case kCases[] = {
-      {"/var/state", "/home/ann", "/var/state"},
-      {"relative/state", "/home/ann", "/home/ann/.local/state"},
-      {"", "/home/ann/", "/home/ann/.local/state"},
-      {nullptr, "/home/ann", "/home/ann/.local/state"},
+      {"/var/state", "ann", "/var/state"},
+      {"relative/state", "ann", "~/.local/state"},
+      {"", "ann/", "~/.local/state"},
+      {nullptr, "ann", "~/.local/state"},
       {nullptr, nullptr, ""},
-      {nullptr, "not/absolute", ""},
+      {nullptr, "/", ""},
+      {"/var/state", "/", "/var/state"},
   };
   for (const Case& c : kCases) {
     TestProgram test;
+    fs::create_directory(test.directory() + "/ann");
+    const std::string home = c.home == nullptr            ? ""
+                             : std::string(c.home) == "/" ? "/nonexistent"
+                                                          : test.directory() + "/" + c.home;
     if (c.stateHome != nullptr)
       test.system.setEnvironmentEntry(std::string("XDG_STATE_HOME=") + c.stateHome);
-    if (c.home != nullptr) test.system.setEnvironmentEntry(std::string("HOME=") + c.home);
+    if (c.home != nullptr) test.system.setEnvironmentEntry("HOME=" + home);
     findStateDirectory(test.program);
     const std::string course = fs::canonical(test.directory()).string();
-    const std::string expected =
-        c.expected.empty() ? "" : c.expected + "/coursh/" + stateDirectoryName(course);
-    EXPECT_EQ(test.program.state.stateDirectory, expected) << c.expected;
+    std::string expected = c.expected;
+    if (expected.starts_with("~")) expected = test.directory() + "/ann" + expected.substr(1);
+    const std::string root = expected.empty() ? "" : expected + "/coursh";
+    EXPECT_EQ(test.program.state.stateRoot, root) << c.expected;
+    EXPECT_EQ(test.program.state.stateDirectory,
+              root.empty() ? "" : root + "/" + stateDirectoryName(course))
+        << c.expected;
   }
+  EXPECT_FALSE(fs::exists("/nonexistent"));
 }
 
 class LogPlaceStartTest : public ::testing::Test {
@@ -90,13 +101,14 @@ class LogPlaceStartTest : public ::testing::Test {
 
 TEST_F(LogPlaceStartTest, TheCourseDirectoryKeepsItsLogsWhenItCan) {
   start();
+  // Made only when a log must go there.
+  EXPECT_FALSE(fs::exists(stateDirectory()));
   const ProgramState& state = test.program.state;
   const std::string course = fs::canonical(test.directory() + "/course").string();
   EXPECT_EQ(state.activityLogPath, course + "/USER.DAT");
   EXPECT_EQ(state.notesLogPath, course + "/U-NOTES.DAT");
   EXPECT_EQ(state.stateDirectory, stateDirectory());
   EXPECT_TRUE(test.fileExists("course/USER.DAT") && test.fileExists("course/U-NOTES.DAT"));
-  EXPECT_FALSE(fs::exists(stateDirectory() + "/USER.DAT"));
 }
 
 TEST_F(LogPlaceStartTest, ALogDirectoryIsMadeWithItsParentsAndFindsItsLogsWhateverTheirCase) {

@@ -152,10 +152,17 @@ class FileChannel {
   // whole waits on, unless part of it had to stay there.
   int writeOutAll() noexcept {
     if (record_.empty()) return 0;
-    Appended appended = appendWhole(fd_, record_);
+    Appended appended = appendWhole(fd_, record_, ahead_, openLineEnd_);
+    // Written out unfinished (on the way out): the rest of the line may still follow it.
+    const bool lineLeftOpen = appended.kept > 0 && record_[appended.kept - 1] != '\n';
+    openLineEnd_ = lineLeftOpen ? ::lseek(fd_, 0, SEEK_CUR) : -1;
     record_.erase(0, appended.kept);
     return appended.error;
   }
+
+  void setWriteAhead(WriteAhead ahead) { ahead_ = std::move(ahead); }
+  int fd() const { return fd_; }
+  std::pair<dev_t, ino_t> file() const { return {device_, inode_}; }
 
   // Closes the file; 0 or the system's error.
   int close() noexcept {
@@ -200,6 +207,9 @@ class FileChannel {
   // Appending: the record being written, and how many groups are open around it.
   std::string record_;
   int groups_ = 0;
+  WriteAhead ahead_;
+  // Where this channel's own unfinished line ends in the file; -1 when none is.
+  off_t openLineEnd_ = -1;
   // Counts characters since the last CR, modulo 256, as the zones need.
   std::uint8_t column_ = 0;
 };
@@ -392,6 +402,21 @@ void TextFiles::writeItem(int channel, std::string_view text, Separator separato
 void TextFiles::beginRecordGroup(int channel) { appendingChannel(channel).beginGroup(); }
 
 void TextFiles::endRecordGroup(int channel) { appendingChannel(channel).endGroup(); }
+
+void TextFiles::setWriteAhead(int channel, WriteAhead ahead) {
+  appendingChannel(channel).setWriteAhead(std::move(ahead));
+}
+
+void TextFiles::completeRecord(int channel, off_t at, std::string_view bytes,
+                               const WriteAhead& ahead) {
+  FileChannel& file = appendingChannel(channel);
+  // What waits of this channel's own records goes first: the order stays the order of writing.
+  int error = file.writeOutAll();
+  if (error == 0) error = completeAppend(file.fd(), at, bytes, ahead).error;
+  if (error != 0) raiseError(messageFor(error, kDeviceIoError));
+}
+
+std::pair<dev_t, ino_t> TextFiles::fileOf(int channel) { return appendingChannel(channel).file(); }
 
 void TextFiles::closeChannel(int channel) {
   if (channel < 1 || channel > kMaxChannel) raiseError(kBadFileNameOrNumber);
