@@ -39,7 +39,7 @@ std::uint64_t seedOf(std::string_view bytes) {
   return hash;
 }
 
-std::vector<std::string> walkKeys(std::string_view bytes) {
+std::vector<Key> walkKeys(std::string_view bytes) {
   std::uint64_t state = seedOf(bytes);
   std::string script;
   for (int i = 0; i < kKeysPerWalk; ++i) {
@@ -63,7 +63,7 @@ bool checkerFindsNoError() {
 }
 
 // The fatal error the walk ended with, or an empty text.
-std::string walkCourse(const std::vector<std::string>& keys) {
+std::string walkCourse(const std::vector<Key>& keys) {
   FuzzProgram fuzz(keys);
   Program& program = fuzz.program;
   program.trace.keepLines(true);
