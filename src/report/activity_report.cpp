@@ -16,6 +16,7 @@
 #include <ostream>
 #include <string>
 
+#include "report/log_finder.h"
 #include "report/log_report.h"
 #include "report/output_buffer.h"
 #include "report/report_writer.h"
@@ -97,10 +98,6 @@ bool reportLog(const std::string& name, ReportPlace& place) {
     cannotRead(place, "", name, errno);
     return false;
   }
-  if (S_ISDIR(info.st_mode)) {
-    cannotRead(place, "", name, EISDIR);
-    return false;
-  }
   LogReport report(place.writer, {path, place.owners.nameOf(info.st_uid), LogKind::Activity});
   std::vector<char>& buffer = place.buffer;
   for (;;) {
@@ -117,6 +114,26 @@ bool reportLog(const std::string& name, ReportPlace& place) {
   }
   report.finish();
   return true;
+}
+
+// Reports a log, or every log under a directory; false when one could not be read.
+bool reportLogsNamed(const std::string& name, ReportPlace& place) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(name, error)) return reportLog(name, place);
+  FoundLogs found = logsUnder(name);
+  if (found.logs.empty() && found.unreadable.empty()) {
+    place.out.flush();
+    place.err << "coursh: no logs under the directory '" << printableText(name) << "'\n";
+  }
+  bool all = true;
+  for (const std::string& log : found.logs) all = reportLog(log, place) && all;
+  for (const auto& [directory, why] : found.unreadable) {
+    place.out.flush();
+    place.err << "coursh: cannot read the directory '" << printableText(directory) << "': " << why
+              << "\n";
+    all = false;
+  }
+  return all;
 }
 
 }  // namespace
@@ -137,7 +154,7 @@ int runActivityReport(const std::vector<std::string>& logs, std::string_view for
   ReportPlace place{*writer, report, err, {}, std::vector<char>(kReadSize)};
   int status = 0;
   for (const std::string& name : names) {
-    if (!reportLog(name, place)) status = kLogNotRead;
+    if (!reportLogsNamed(name, place)) status = kLogNotRead;
   }
   writer->endReport();
   if (!report.flush() || !out) {
