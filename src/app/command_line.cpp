@@ -25,6 +25,8 @@ enum class Option {
   kCheck,
   kReport,
   kFormat,
+  kCourse,
+  kTable,
   kLogDir,
   kResume,
   kSecure,
@@ -41,7 +43,7 @@ struct KnownOption {
   Value value;
 };
 
-constexpr std::array<KnownOption, 16> kOptions = {{
+constexpr std::array<KnownOption, 18> kOptions = {{
     {"--keys", Option::kKeys, Value::kRequired},
     {"--keys-file", Option::kKeysFile, Value::kRequired},
     {"--screen", Option::kScreen, Value::kRequired},
@@ -52,6 +54,8 @@ constexpr std::array<KnownOption, 16> kOptions = {{
     {"--check", Option::kCheck, Value::kNone},
     {"--report", Option::kReport, Value::kOptional},
     {"--format", Option::kFormat, Value::kRequired},
+    {"--course", Option::kCourse, Value::kRequired},
+    {"--table", Option::kTable, Value::kRequired},
     {"--log-dir", Option::kLogDir, Value::kRequired},
     {"--resume", Option::kResume, Value::kNone},
     {"--secure", Option::kSecure, Value::kNone},
@@ -182,6 +186,12 @@ void applyOption(CommandLine& line, const KnownOption& known, const std::string&
       if (!isFormat(value)) return wants("text, csv or json");
       line.format = value;
       return;
+    case Option::kCourse:
+      line.course = value;
+      return;
+    case Option::kTable:
+      line.table = value;
+      return;
     case Option::kLogDir:
       line.logDirectory = value;
       return;
@@ -255,6 +265,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     }
     applyOption(line, *known, value);
   }
+  if (line.error.empty() && (!line.course.empty() || !line.table.empty()) && !line.report) {
+    line.error = std::string(line.course.empty() ? "option '--table'" : "option '--course'") +
+                 " goes with '--report'";
+  }
   return line;
 }
 
@@ -286,21 +300,32 @@ Options:
                          FILE:LINE: error: MESSAGE or FILE:LINE: warning: MESSAGE for
                          each fault, then a summary; status 0 without errors, 1 with
                          errors, 2 when a subject file cannot be read
-  --report [LOG...]      one report of the logs (USER.DAT when none is named), each
+  --report [LOG|DIR...]  one report of the logs (USER.DAT when none is named; every
+                         USER.DAT and U-NOTES.DAT under a DIR), each
                          named with the login name of its owner: for each run of an
                          activity log its start, the files opened with their times, the
                          answers selected, the visits to the command interpreter and
                          external programs, and its end; for a notes log (U-NOTES.DAT,
                          known by its banner) each note with its screen, file, time and
                          typed lines; lines that fit no record are counted; status 1 when
-                         a log cannot be read (the others are still reported)
+                         a log cannot be read (the others are still reported); runs
+                         mixed with another run open at the same time are flagged
+  --course SUBJECT       with --report: the gradebook of that course instead, per
+                         learner and question the first choice, whether the answer
+                         key holds it right, the number of choices and its time; per
+                         learner the questions answered and right, the texts and
+                         lessons opened and the time in the course; per question the
+                         share right at the first choice; the files nobody opened
+  --table NAME           the gradebook's CSV table: learners (the default), answers,
+                         questions or files, each under a fixed header
   --format text|csv|json the form of the report: text to read; csv, one row per record
                          under the fixed header log,owner,run,line,record,date,time,
                          iso_time,kind,file,extra,detail; json, one document
                          {"logs": [...]}; both add the ISO 8601 time (iso_time, isoTime)
                          beside the log's own date and time
   --log-dir DIR          write USER.DAT and U-NOTES.DAT in DIR, made when missing (also
-                         COURSH_LOG_DIR); without it the logs go in the subject's
+                         COURSH_LOG_DIR); %u in DIR is the learner's login name, %% a
+                         percent sign; without it the logs go in the subject's
                          directory, or in ~/.local/state/coursh/ when that is read-only
   --resume               start at the menu last seen in this subject
   --secure               no interactive command interpreter: F9 and shell entries only

@@ -89,6 +89,7 @@ std::optional<std::vector<std::string>> CourseWalk::readLines(FileRole role,
     const std::string shown = placeIn(name, 1).file;
     report.countFile(shown);
     warnOfBareLineFeeds(report, shown, lines);
+    reached.emplace_back(role, name);
     return lines;
   } catch (const FatalError& error) {
     files.closeAll();

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "check/check_report.h"
@@ -61,6 +62,8 @@ class CourseWalk {
   void followAll();
 
   std::map<std::string, QuestionFacts> questions;
+  // Every file read, in the order first read, with its role and its name as the course gives it.
+  std::vector<std::pair<FileRole, std::string>> reached;
 
  private:
   std::string visitKey(FileRole role, const std::string& name);

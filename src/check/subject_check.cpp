@@ -11,6 +11,7 @@
 #include "check/course_walk.h"
 #include "check/setting_lines.h"
 #include "check/shown_text_check.h"
+#include "program/answer_key.h"
 #include "program/change_location.h"
 #include "program/line_splitter.h"
 #include "services/base/program_end.h"
@@ -20,8 +21,9 @@ namespace coursh {
 namespace {
 
 constexpr std::size_t kBindings = kBindingKeys.size();
-constexpr std::array<std::string_view, 7> kOtherKeys = {
-    "start", "user.dat", "directory", "dospath", "user.notes", "monochrome", kEncodingKey};
+constexpr std::array<std::string_view, 8> kOtherKeys = {
+    "start",      "user.dat",   "directory",  "dospath",
+    "user.notes", "monochrome", kEncodingKey, kAnswerKeySetting};
 // What a UTF-8 editor may put before the first line; the first key is then no key.
 constexpr std::string_view kByteOrderMarkBytes = "\xef\xbb\xbf";
 

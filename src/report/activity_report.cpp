@@ -138,6 +138,18 @@ bool reportLogsNamed(const std::string& name, ReportPlace& place) {
 
 }  // namespace
 
+int readLogs(const std::vector<std::string>& logs, ReportWriter& writer, std::ostream& out,
+             std::ostream& err) {
+  const std::vector<std::string> names =
+      logs.empty() ? std::vector<std::string>{std::string(kDefaultLog)} : logs;
+  ReportPlace place{writer, out, err, {}, std::vector<char>(kReadSize)};
+  int status = 0;
+  for (const std::string& name : names) {
+    if (!reportLogsNamed(name, place)) status = kLogNotRead;
+  }
+  return status;
+}
+
 int runActivityReport(const std::vector<std::string>& logs, std::string_view formatName,
                       std::ostream& out, std::ostream& err) {
   std::optional<ReportFormat> format = reportFormatNamed(formatName);
@@ -146,16 +158,10 @@ int runActivityReport(const std::vector<std::string>& logs, std::string_view for
         << "' (text, csv or json)\n";
     return kUnknownFormat;
   }
-  const std::vector<std::string> names =
-      logs.empty() ? std::vector<std::string>{std::string(kDefaultLog)} : logs;
   OutputBuffer gathered(out);
   std::ostream report(&gathered);
   std::unique_ptr<ReportWriter> writer = makeReportWriter(*format, report);
-  ReportPlace place{*writer, report, err, {}, std::vector<char>(kReadSize)};
-  int status = 0;
-  for (const std::string& name : names) {
-    if (!reportLogsNamed(name, place)) status = kLogNotRead;
-  }
+  const int status = readLogs(logs, *writer, report, err);
   writer->endReport();
   if (!report.flush() || !out) {
     err << "coursh: cannot write the report\n";

@@ -1,0 +1,30 @@
+// The files a course reaches, as the checker's walk finds them: from the start Action and the
+// function keys, through every menu, sequence and jump file, each file once. The gradebook counts
+// a course's texts, lessons and questions from this list, so it and --check never disagree.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "check/course_walk.h"
+
+namespace coursh {
+
+struct ReachedCourse {
+  // Each file read, with its role, named as the course's Actions name it.
+  std::vector<std::pair<FileRole, std::string>> files;
+  // The subject file's lines, and the directory it is in.
+  std::vector<std::string> subjectLines;
+  std::filesystem::path subjectDirectory;
+  // The directory the course's names are taken from (the subject's "directory" setting).
+  std::filesystem::path courseDirectory;
+};
+
+// Walks the course of `subject` without reporting; nothing, with `why`, when the subject file
+// cannot be read.
+std::optional<ReachedCourse> reachCourse(const std::string& subject, std::string& why);
+
+}  // namespace coursh
