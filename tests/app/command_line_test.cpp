@@ -209,11 +209,25 @@ TEST(CommandLineTest, KeyFilesAreCheckedWholeAndReadAgain) {
   EXPECT_EQ(scriptKeys(line), (Words{"b", extendedKey(80), extendedKey(80)}));
 }
 
+TEST(CommandLineTest, TheGradebookOptionsGoWithReport) {
+  CommandLine book = parseCommandLine(
+      {"--report", "class", "--course=subject.dat", "--table", "answers", "--format", "csv"});
+  EXPECT_EQ(book.error, "");
+  EXPECT_EQ(book.reportLog, "class");
+  EXPECT_EQ(book.course, "subject.dat");
+  EXPECT_EQ(book.table, "answers");
+  EXPECT_EQ(parseCommandLine({"--course", "subject.dat"}).error,
+            "option '--course' goes with '--report'");
+  EXPECT_EQ(parseCommandLine({"--table", "files", "subject.dat"}).error,
+            "option '--table' goes with '--report'");
+}
+
 TEST(CommandLineTest, HelpListsEveryOption) {
   std::string help = helpText();
-  for (const char* option : {"--keys SPEC", "--keys-file FILE", "--screen FILE", "--attrs FILE",
-                             "--trace FILE", "--clock", "--sound", "--check", "--report [LOG...]",
-                             "--format", "--help", "--version", "F8", "F9", "F10", "Esc"}) {
+  for (const char* option :
+       {"--keys SPEC", "--keys-file FILE", "--screen FILE", "--attrs FILE", "--trace FILE",
+        "--clock", "--sound", "--check", "--report [LOG|DIR...]", "--course SUBJECT",
+        "--table NAME", "--format", "--help", "--version", "F8", "F9", "F10", "Esc"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
 }
