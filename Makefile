@@ -5,8 +5,9 @@ DEB_DIR ?= build-deb
 SANITIZE_DIR ?= build-sanitize
 THREAD_DIR ?= build-thread
 FUZZ_DIR ?= build-fuzz
-# Seconds each fuzz target runs in `make fuzz`.
+# Seconds each fuzz target runs in `make fuzz`, and in the smoke run of CI (`make fuzz-smoke`).
 FUZZ_SECONDS ?= 60
+FUZZ_SMOKE_SECONDS ?= 5
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 DESTDIR ?=
@@ -47,8 +48,8 @@ ENSURE := bash scripts/ensure-packages.sh
 CONFIGURE_DEVELOPER := -DCOURSH_WERROR=ON -DBUILD_TESTING=ON
 CONFIGURE_INSTALL := -DCMAKE_BUILD_TYPE=Release -DCOURSH_WERROR=OFF -DBUILD_TESTING=OFF
 
-.PHONY: all deps fuzz-deps lint-deps build run test test-sanitize test-thread lint bench fuzz install \
-  uninstall deb deps-deb clean
+.PHONY: all deps fuzz-deps lint-deps build run test test-sanitize test-thread lint bench fuzz-build \
+  fuzz fuzz-smoke install uninstall deb deps-deb clean
 
 all: build
 
@@ -90,31 +91,49 @@ test-thread: deps
 	cmake --build $(THREAD_DIR) -j $(JOBS)
 	cd $(THREAD_DIR) && ctest --output-on-failure -j $(JOBS) -R $(THREAD_TESTS)
 
-# clang-format and clang-tidy (the project's .clang-format and .clang-tidy) over src/: both clean.
-LINT_SOURCES = $(shell find src -name '*.cpp' -o -name '*.h' | sort)
+# clang-format and clang-tidy (the project's .clang-format and .clang-tidy) over the program, its
+# tests and its fuzz targets: both clean. clang-tidy reads the compile commands of the build
+# directory, which has every source file (the fuzz entry point too).
+LINT_FOLDERS := src tests fuzz
+LINT_SOURCES = $(shell find $(LINT_FOLDERS) -name '*.cpp' -o -name '*.h' | sort)
 lint: lint-deps build
-	@echo "clang-format over src/"
+	@echo "clang-format over $(LINT_FOLDERS)"
 	@clang-format --dry-run -Werror $(LINT_SOURCES)
-	@echo "clang-tidy over src/"
-	@find src -name '*.cpp' | sort | xargs -P $(JOBS) -n 8 clang-tidy -p $(BUILD_DIR) --quiet \
-	  --warnings-as-errors='*' 2>/dev/null
+	@echo "clang-tidy over $(LINT_FOLDERS)"
+	@find $(LINT_FOLDERS) -name '*.cpp' | sort | xargs -P $(JOBS) -n 8 clang-tidy -p $(BUILD_DIR) \
+	  --quiet --warnings-as-errors='*' 2>/dev/null
 	@echo "lint: clean"
 
-# Each target of fuzz/corpus runs for FUZZ_SECONDS, as many at once as there are jobs, from its
-# seed corpus and what earlier runs found (fuzz/corpus-work). A crash leaves its input in
-# $(FUZZ_DIR)/crashes; keep it in fuzz/regressions/TARGET/ once fixed, and `make test` replays it.
-fuzz: deps fuzz-deps
+# The fuzz build: a libFuzzer program of each target of fuzz/corpus, built with clang.
+fuzz-build: deps fuzz-deps
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DCOURSH_FUZZ=ON \
 	  -DCOURSH_WERROR=ON -DBUILD_TESTING=OFF
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target coursh_fuzzers
+
+# $(call fuzz_each,SECONDS,WORK): each target of fuzz/corpus runs for SECONDS, as many at once as
+# there are jobs, from its seed corpus and what earlier runs left in WORK/TARGET, where it keeps
+# what it finds. A crash leaves its input in $(FUZZ_DIR)/crashes; keep it in
+# fuzz/regressions/TARGET/ once fixed, and `make test` replays it.
+define fuzz_each
 	@mkdir -p $(FUZZ_DIR)/crashes
 	@ls fuzz/corpus | xargs -P $(JOBS) -I{} sh -c '\
-	  mkdir -p fuzz/corpus-work/{} && \
-	  $(FUZZ_DIR)/fuzz_{} -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
-	    -artifact_prefix=$(FUZZ_DIR)/crashes/{}- fuzz/corpus-work/{} fuzz/corpus/{} \
+	  mkdir -p $(2)/{} && \
+	  $(FUZZ_DIR)/fuzz_{} -max_total_time=$(1) -timeout=10 -rss_limit_mb=2048 \
+	    -artifact_prefix=$(FUZZ_DIR)/crashes/{}- $(2)/{} fuzz/corpus/{} \
 	    >$(FUZZ_DIR)/fuzz_{}.log 2>&1 \
 	  && echo "fuzz {}: clean, $$(grep "^Done" $(FUZZ_DIR)/fuzz_{}.log | cut -d" " -f2) runs" \
 	  || { echo "fuzz {}: FAILED, see $(FUZZ_DIR)/fuzz_{}.log"; tail -40 $(FUZZ_DIR)/fuzz_{}.log; exit 1; }'
+endef
+
+# A long run, whose finds are kept from one run to the next in fuzz/corpus-work.
+fuzz: fuzz-build
+	$(call fuzz_each,$(FUZZ_SECONDS),fuzz/corpus-work)
+
+# What CI runs: every target builds and runs a few seconds from its seed corpus alone, so that a
+# fuzz build that no longer compiles, or a target that crashes at once, cannot go unseen.
+fuzz-smoke: fuzz-build
+	@rm -rf $(FUZZ_DIR)/smoke-work
+	$(call fuzz_each,$(FUZZ_SMOKE_SECONDS),$(FUZZ_DIR)/smoke-work)
 
 # make install [PREFIX=/usr/local] [DESTDIR=staging]: an optimised build, installed by CMake's
 # install rules (the binary, the man page, the demo, README.md and LICENSE). It installs no

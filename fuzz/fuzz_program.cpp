@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "fuzz_targets.h"
+#include "navigation/dispatcher.h"
 #include "services/console/key_tokens.h"
 #include "services/console/screen.h"
 
@@ -108,7 +109,7 @@ FuzzProgram::FuzzProgram(std::vector<std::string> keys, Sound sound)
       clock_(ClockReading{1994, 2, 1, 13, 45, 0, 0}),
       system_(clock_, runner_, trace_, {"PATH=/usr/bin:/bin", "COMSPEC=/bin/sh"}, {}),
       music_(musicFor(sound, trace_)),
-      program{{console_, files_, system_, *music_, trace_}, {}} {}
+      program{{console_, files_, system_, *music_, trace_}, {}, &dispatcher()} {}
 
 KeyedInput takeKeyScript(std::string_view bytes, std::span<const std::string_view> scripts) {
   if (bytes.empty() || scripts.empty()) return {{}, bytes};

@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -107,6 +108,55 @@ TEST(LayersTest, NoFileIncludesAHeaderOfALibraryItsOwnDoesNotLink) {
     }
   }
   EXPECT_GT(includesSeen, 100);
+}
+
+// The course is data below every screen: its readers reach no more than the file service, and
+// the checker reads a course through them, never through the screens.
+TEST(LayersTest, TheCourseAndItsCheckerReachNoScreen) {
+  const std::map<std::string, Layer> layers = readLayers();
+  ASSERT_EQ(layers.count("coursh_course"), 1U);
+  EXPECT_EQ(reachable(layers, "coursh_course"),
+            (std::set<std::string>{"coursh_course", "coursh_files", "coursh_base"}));
+  const std::set<std::string> checker = reachable(layers, "coursh_check");
+  EXPECT_EQ(checker.count("coursh_course"), 1U);
+  for (const char* screens : {"coursh_viewers", "coursh_exits", "coursh_navigation",
+                              "coursh_startup", "coursh_logs", "coursh_terminal"}) {
+    EXPECT_EQ(checker.count(screens), 0U) << "coursh_check reaches " << screens;
+  }
+}
+
+// No library reaches itself through its links: a circle would let any file of it include any
+// other, and the rule above would hold while saying nothing.
+TEST(LayersTest, TheLinksFormNoCircle) {
+  const std::map<std::string, Layer> layers = readLayers();
+  for (const auto& [name, layer] : layers) {
+    for (const std::string& link : layer.links) {
+      EXPECT_EQ(reachable(layers, link).count(name), 0U)
+          << name << " links " << link << ", which reaches " << name;
+    }
+  }
+}
+
+// The screens call one another only downwards: a viewer or an exit dispatches again through the
+// Program's Navigator, and the teacher's report never carries the screens.
+TEST(LayersTest, TheScreensLinkBelowTheDispatcher) {
+  const std::map<std::string, Layer> layers = readLayers();
+  struct Apart {
+    std::string_view library;
+    std::string_view above;
+  };
+  constexpr Apart kApart[] = {
+      {"coursh_viewers", "coursh_exits"},   {"coursh_viewers", "coursh_navigation"},
+      {"coursh_viewers", "coursh_startup"}, {"coursh_exits", "coursh_navigation"},
+      {"coursh_exits", "coursh_startup"},   {"coursh_navigation", "coursh_startup"},
+      {"coursh_report", "coursh_viewers"},  {"coursh_report", "coursh_navigation"},
+  };
+  for (const Apart& apart : kApart) {
+    ASSERT_EQ(layers.count(std::string(apart.library)), 1U) << apart.library;
+    ASSERT_EQ(layers.count(std::string(apart.above)), 1U) << apart.above;
+    EXPECT_EQ(reachable(layers, std::string(apart.library)).count(std::string(apart.above)), 0U)
+        << apart.library << " reaches " << apart.above;
+  }
 }
 
 // The rule itself, on a table of its own: an include of a library reached only upwards fails.

@@ -10,16 +10,13 @@
 #include <unordered_set>
 
 #include "check/reached_files.h"
-#include "program/answer_key.h"
+#include "course/answer_key_reader.h"
 #include "report/gradebook_builder.h"
-#include "services/base/ascii.h"
 #include "services/base/printable_text.h"
 #include "services/files/path_lookup.h"
 
 namespace coursh {
 namespace {
-
-constexpr char kEndOfText = 26;
 
 std::optional<CourseFileKind> kindOf(FileRole role) {
   switch (role) {
@@ -37,45 +34,13 @@ std::optional<CourseFileKind> kindOf(FileRole role) {
   return std::nullopt;
 }
 
-bool isSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
-
-// The file named by the subject's "answer.key" line; empty when there is none.
-std::string answerKeyName(const std::vector<std::string>& subjectLines) {
-  for (const std::string& line : subjectLines) {
-    std::size_t at = 0;
-    while (at < line.size() && isSeparator(line[at])) ++at;
-    std::size_t end = at;
-    while (end < line.size() && !isSeparator(line[end])) ++end;
-    std::string key = line.substr(at, end - at);
-    for (char& c : key) c = lowerLetter(c);
-    if (key != kAnswerKeySetting) continue;
-    while (end < line.size() && isSeparator(line[end])) ++end;
-    std::size_t last = end;
-    while (last < line.size() && !isSeparator(line[last])) ++last;
-    return line.substr(end, last - end);
-  }
-  return {};
-}
-
-// The key's lines as a course file's are read: CR LF or LF line ends, byte 26 ends the text.
+// The key's lines, read as a course file's are (CR LF line ends, byte 26 ends the text).
 std::optional<AnswerKey> readKeyFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  bytes = bytes.substr(0, bytes.find(kEndOfText));
-  AnswerKey key;
-  int number = 0;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    std::string_view text(bytes.data() + start, end - start);
-    if (text.ends_with('\r')) text.remove_suffix(1);
-    AnswerKeyLine line;
-    if (readAnswerKeyLine(text, ++number, line)) key.lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return key;
+  MemoryLines lines(
+      std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  return readAnswerKey(lines).content;
 }
 
 }  // namespace
@@ -100,8 +65,8 @@ std::optional<GradebookCourse> gradebookCourse(const std::string& subject, std::
     course.files.push_back({name, *kind});
   }
   course.rightLetters.resize(course.questions.size());
-  course.keyFile = answerKeyName(reached->subjectLines);
-  if (course.keyFile.empty()) return course;
+  if (!reached->answerKey) return course;
+  course.keyFile = reached->answerKey->file;
   course.hasKey = true;
   std::filesystem::path keyPath = nativePath(course.keyFile);
   if (keyPath.is_relative()) keyPath = reached->subjectDirectory / keyPath;

@@ -13,11 +13,6 @@ namespace {
 
 constexpr std::string_view kNoJumpFile = "x";
 
-// The kinds that name a file which the program opens; the others run a command or nothing.
-constexpr std::array<std::string_view, 5> kFileKinds = {"menu", "sequence", "text", "qamc",
-                                                        "music"};
-constexpr std::array<std::string_view, 4> kOtherKinds = {"batch", "shellp", "shell", "quit"};
-
 // The command as the interpreter gets it: up to its first line end, which a LF-ended line of a
 // file of CR LF lines carries into the command together with the lines after it.
 void checkCommandLine(CourseWalk& walk, const std::string& command, const SourcePlace& from) {
@@ -44,6 +39,10 @@ void followJumpFile(CourseWalk& walk, const std::string& name, const SourcePlace
 void checkQuestionAction(CourseWalk& walk, const Action& action, const SourcePlace& from,
                          bool inSequence) {
   auto known = walk.questions.find(action.file);
+  // A question that could not be opened is reported again where this Action names it.
+  if (known != walk.questions.end() && !known->second.opened) {
+    known->second = checkQuestionFile(walk, action.file, from);
+  }
   if (known == walk.questions.end()) {
     known = walk.questions.emplace(action.file, checkQuestionFile(walk, action.file, from)).first;
   }
@@ -65,7 +64,7 @@ std::size_t endOfShellp(std::string_view line, bool& second) {
   for (int field = 1; field <= 2; ++field) {
     const std::size_t start = at;
     while (at < line.size() && !isSeparator(line[at])) ++at;
-    if (line.substr(start, at - start) == "shellp") {
+    if (line.substr(start, at - start) == kindText(ActionKind::Shellp)) {
       second = field == 2;
       return at;
     }
@@ -78,7 +77,7 @@ std::size_t endOfShellp(std::string_view line, bool& second) {
 
 void checkCommandCut(CourseWalk& walk, std::string_view line, const Action& action,
                      const SourcePlace& place) {
-  if (action.kind != "shellp") return;
+  if (!action.is(ActionKind::Shellp)) return;
   const std::string folded = lowerCase(line);
   bool second = false;
   std::size_t after = endOfShellp(folded, second);
@@ -96,22 +95,32 @@ void checkAction(CourseWalk& walk, const Action& action, const SourcePlace& from
   const std::string& kind = action.kind;
   // An unbound key, an empty step: nothing to carry out.
   if (kind.empty()) return;
-  if (isOneOf(kind, kOtherKinds)) {
-    if (kind == "batch" || kind == "shellp") checkCommandLine(walk, action.file, from);
-    return;
+  switch (action.kindCode()) {
+    case ActionKind::Batch:
+    case ActionKind::Shellp:
+      return checkCommandLine(walk, action.file, from);
+    case ActionKind::Shell:
+    case ActionKind::Quit:
+      return;
+    case ActionKind::Other:
+      walk.report.error(from, "unknown kind " + quotedName(kind));
+      return;
+    default:
+      break;
   }
-  if (!isOneOf(kind, kFileKinds)) {
-    walk.report.error(from, "unknown kind " + quotedName(kind));
-    return;
-  }
+  // The kinds that name a file which the program opens.
   if (action.file.empty()) {
     walk.report.error(from, "the " + quotedName(kind) + " Action names no file");
     return;
   }
-  if (kind == "menu") return walk.follow({FileRole::Menu, action.file, from});
-  if (kind == "sequence") return walk.follow({FileRole::Sequence, action.file, from});
-  if (kind == "music") return checkMusicFile(walk, action.file, from);
-  if (kind == "qamc") return checkQuestionAction(walk, action, from, inSequence);
+  if (action.is(ActionKind::Menu)) return walk.follow({FileRole::Menu, action.file, from});
+  if (action.is(ActionKind::Sequence)) {
+    return walk.follow({FileRole::Sequence, action.file, from});
+  }
+  if (action.is(ActionKind::Music)) return checkMusicFile(walk, action.file, from);
+  if (action.is(ActionKind::Question)) {
+    return checkQuestionAction(walk, action, from, inSequence);
+  }
   checkTextFile(walk, action.file, from);
   // Inside a sequence the text reader offers no jump words.
   if (!inSequence && !action.extra.empty() && action.extra != kNoJumpFile) {

@@ -5,22 +5,24 @@
 
 #include <utility>
 
+#include "course/line_source.h"
 #include "services/base/program_end.h"
 
 namespace coursh {
-namespace {
-
-bool isMissing(const FatalError& error) {
-  return error.message == kFileNotFound || error.message == kPathNotFound;
+std::string readWholeFile(TextFiles& files, const std::string& name) {
+  files.openForReading(name, kContentChannel);
+  // Closed on every way out, a failed read included.
+  struct Closer {
+    TextFiles& files;
+    ~Closer() { files.closeAll(); }
+  } closer{files};
+  return files.readRest(kContentChannel);
 }
 
-}  // namespace
-
-std::vector<std::string> readAllLines(TextFiles& files, const std::string& name) {
-  files.openForReading(name, kContentChannel);
+std::vector<std::string> linesOf(const std::string& bytes) {
+  MemoryLines source(bytes);
   std::vector<std::string> lines;
-  while (!files.atEndOfFile(kContentChannel)) lines.push_back(files.readLine(kContentChannel));
-  files.closeChannel(kContentChannel);
+  while (!source.atEnd()) lines.push_back(source.readLine());
   return lines;
 }
 
@@ -79,28 +81,33 @@ SourcePlace CourseWalk::placeIn(const std::string& name, int line) {
   return {shown.empty() ? name : shown, line < 1 ? 1 : line};
 }
 
-std::optional<std::vector<std::string>> CourseWalk::readLines(FileRole role,
-                                                              const std::string& name,
-                                                              const SourcePlace& from,
-                                                              Severity missing) {
-  TextFiles& files = program.files;
-  try {
-    std::vector<std::string> lines = readAllLines(files, name);
-    const std::string shown = placeIn(name, 1).file;
-    report.countFile(shown);
-    warnOfBareLineFeeds(report, shown, lines);
-    reached.emplace_back(role, name);
-    return lines;
-  } catch (const FatalError& error) {
-    files.closeAll();
-    std::string problem =
-        std::string(roleName(role)) + " " + quotedName(name) +
-        (isMissing(error) ? " cannot be found" : " cannot be opened: " + error.message);
-    if (missing == Severity::Error) {
-      report.error(from, std::move(problem));
-    } else {
-      report.warning(from, std::move(problem));
+std::optional<std::string> CourseWalk::readFile(FileRole role, const std::string& name,
+                                                const SourcePlace& from, Severity missing) {
+  const std::string key = visitKey(role, name);
+  auto known = unopened_.find(key);
+  if (known == unopened_.end()) {
+    if (!visited_.insert(key).second) return std::nullopt;
+    try {
+      std::string bytes = readWholeFile(program.files, name);
+      const std::string shown = placeIn(name, 1).file;
+      report.countFile(shown);
+      warnOfBareLineFeeds(report, shown, linesOf(bytes));
+      reached.emplace_back(role, name);
+      return bytes;
+    } catch (const FatalError& error) {
+      known = unopened_.emplace(key, Unopened{std::string(error.message), {}}).first;
     }
+  }
+  // Reported at every place that names the file, each naming it as written there.
+  Unopened& unopened = known->second;
+  if (!unopened.reportedAt.insert({from.file, from.line}).second) return std::nullopt;
+  const bool isMissing = unopened.message == kFileNotFound || unopened.message == kPathNotFound;
+  std::string problem = std::string(roleName(role)) + " " + quotedName(name) +
+                        (isMissing ? " cannot be found" : " cannot be opened: " + unopened.message);
+  if (missing == Severity::Error) {
+    report.error(from, std::move(problem));
+  } else {
+    report.warning(from, std::move(problem));
   }
   return std::nullopt;
 }

@@ -1,7 +1,7 @@
 // One check of a course: the program whose code reads the files, the report, the files already
-// checked, and the menus, sequences and jump files still to follow. Each file is checked once,
-// whatever the number of Actions that name it; a file that cannot be opened is reported where
-// it was first named.
+// checked, and the menus, sequences and jump files still to follow. Each file is read and checked
+// once, whatever the number of Actions that name it; a file that cannot be opened is reported at
+// every line that names it, however it is spelt.
 #pragma once
 
 #include <array>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "check/check_report.h"
+#include "course/answer_key_reader.h"
 #include "program/program_state.h"
 
 namespace coursh {
@@ -35,6 +36,14 @@ struct QuestionFacts {
   // An answer offers more information (the Right arrow opens the question's jump file).
   bool moreOutsideSequence = false;
   bool moreInSequence = false;
+  // The answers it has: letters A to this one's can be chosen.
+  int answers = 0;
+};
+
+// The answer key the subject names, read before its "directory" setting moves the walk.
+struct KeyToCheck {
+  std::string shown;  // the key's name as the author finds it
+  AnswerKey key;
 };
 
 class CourseWalk {
@@ -45,11 +54,11 @@ class CourseWalk {
   Program& program;
   CheckReport& report;
 
-  // The lines of a file, read with the program's own reading; nothing when it cannot be opened,
-  // which is reported at `from`. The file counts as checked once read.
-  std::optional<std::vector<std::string>> readLines(FileRole role, const std::string& name,
-                                                    const SourcePlace& from,
-                                                    Severity missing = Severity::Error);
+  // The bytes of a file, opened as the screens open it, the first time it is met in this role;
+  // nothing when it was met before or cannot be opened. A file that cannot be opened is reported
+  // at `from`, and again at every other place that names it.
+  std::optional<std::string> readFile(FileRole role, const std::string& name,
+                                      const SourcePlace& from, Severity missing = Severity::Error);
   // True the first time a file is met in this role.
   bool firstVisit(FileRole role, const std::string& name);
   // The place of a line of a file, named as the author finds it from where the checker started.
@@ -64,6 +73,7 @@ class CourseWalk {
   std::map<std::string, QuestionFacts> questions;
   // Every file read, in the order first read, with its role and its name as the course gives it.
   std::vector<std::pair<FileRole, std::string>> reached;
+  std::optional<KeyToCheck> answerKey;
 
  private:
   std::string visitKey(FileRole role, const std::string& name);
@@ -74,11 +84,19 @@ class CourseWalk {
   // Where relative names are taken from, asked of the system once and not for every name.
   std::filesystem::path currentDirectory_;
   std::set<std::string> visited_;
+  // The files that could not be opened, by visit key: what to report at each place naming them.
+  struct Unopened {
+    std::string message;
+    std::set<std::pair<std::string, int>> reportedAt;
+  };
+  std::map<std::string, Unopened> unopened_;
   std::deque<PendingFile> pending_;
 };
 
-// Every line of a file, read on the content channel as the screens read their files.
-std::vector<std::string> readAllLines(TextFiles& files, const std::string& name);
+// Every byte of a file, read on the content channel as the screens open their files.
+std::string readWholeFile(TextFiles& files, const std::string& name);
+// Every line of a file's bytes, as the program's line reading cuts them.
+std::vector<std::string> linesOf(const std::string& bytes);
 // Lines that hold a LF: the file was written with LF line ends, which the program does not take.
 void warnOfBareLineFeeds(CheckReport& report, const std::string& shownName,
                          const std::vector<std::string>& lines);
@@ -107,6 +125,12 @@ void checkCommandCut(CourseWalk& walk, std::string_view line, const Action& acti
 // An Action written at `from`. Inside a sequence the text reader offers no jump words and a
 // "sequence" answer offers no more information.
 void checkAction(CourseWalk& walk, const Action& action, const SourcePlace& from, bool inSequence);
+
+// The key the subject's "answer.key" line at `from` names, read for checkAnswerKey.
+void readAnswerKeyOf(CourseWalk& walk, const AnswerKeyName& named, const SourcePlace& from);
+// After the walk: each key line against the questions the course reaches, and each of them
+// against the key.
+void checkAnswerKey(CourseWalk& walk);
 
 void checkMenuFile(CourseWalk& walk, const PendingFile& file);
 void checkSequenceFile(CourseWalk& walk, const PendingFile& file);

@@ -4,8 +4,9 @@
 
 #include <utility>
 
-#include "navigation/menu_file.h"
+#include "course/menu_reader.h"
 #include "program/author_text.h"
+#include "services/base/fatal_messages.h"
 
 namespace coursh {
 namespace {
@@ -18,25 +19,25 @@ bool isOneWord(std::string_view line) {
 
 }  // namespace
 
-void reportUnfinishedFile(CourseWalk& walk, const std::string& name, std::size_t lineCount,
-                          std::string problem) {
-  walk.program.files.closeAll();
-  walk.report.error(walk.placeIn(name, static_cast<int>(lineCount)), std::move(problem));
+void reportReadError(CourseWalk& walk, const std::string& name, const ReadError& error,
+                     std::string_view what, const std::string& pastEnd) {
+  walk.report.error(walk.placeIn(name, error.line),
+                    error.message == kInputPastEndOfFile
+                        ? pastEnd
+                        : std::string(what) + " cannot be read: the program stops with " +
+                              quotedName(error.message));
 }
 
-void checkLabelledEntries(CourseWalk& walk, const std::string& name,
-                          const std::vector<std::string>& lines,
+void checkLabelledEntries(CourseWalk& walk, const std::string& name, std::size_t lineCount,
                           const std::vector<LabelledEntry>& entries, const EntryLayout& layout,
                           ShownTextCheck& shown) {
-  int labelLine = layout.firstLabelLine;
   for (const LabelledEntry& entry : entries) {
-    const int actionLine = labelLine + 1;
-    const std::string& line = lines[static_cast<std::size_t>(actionLine - 1)];
-    const SourcePlace place = walk.placeIn(name, actionLine);
-    shown.line(labelLine, entry.label);
+    const std::string& line = entry.actionText;
+    const SourcePlace place = walk.placeIn(name, entry.labelLine + 1);
+    shown.line(entry.labelLine, entry.label);
     const std::size_t width = shownText(walk.program.state, entry.label).size();
     if (width > layout.labelWidth) {
-      walk.report.warning(walk.placeIn(name, labelLine),
+      walk.report.warning(walk.placeIn(name, entry.labelLine),
                           "the label does not fit beside its letter (" + std::to_string(width) +
                               " characters, at most " + std::to_string(layout.labelWidth) + ")");
     }
@@ -50,11 +51,10 @@ void checkLabelledEntries(CourseWalk& walk, const std::string& name,
     if (!(layout.oneWordIsEmpty && entry.action.kind == kEmptyEntry)) {
       checkAction(walk, entry.action, place, false);
     }
-    labelLine += 2;
   }
   const auto linesShown = static_cast<std::size_t>(layout.firstLabelLine - 1) +
                           2 * static_cast<std::size_t>(layout.shownEntries);
-  if (lines.size() > linesShown) {
+  if (lineCount > linesShown) {
     walk.report.warning(walk.placeIn(name, layout.firstLabelLine + 2 * layout.shownEntries),
                         std::string(layout.ignoredMessage));
   }

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "check/course_walk.h"
 #include "check/shown_text_check.h"
+#include "course/read_result.h"
 
 namespace coursh {
 
@@ -25,19 +27,23 @@ struct EntryLayout {
   bool oneWordIsEmpty;
 };
 
+// An entry as its reader gave it: the label, its line, the action line as written and the
+// Action made of it.
 struct LabelledEntry {
   const std::string& label;
+  int labelLine;
+  const std::string& actionText;
   const Action& action;
 };
 
-void checkLabelledEntries(CourseWalk& walk, const std::string& name,
-                          const std::vector<std::string>& lines,
+void checkLabelledEntries(CourseWalk& walk, const std::string& name, std::size_t lineCount,
                           const std::vector<LabelledEntry>& entries, const EntryLayout& layout,
                           ShownTextCheck& shown);
 
-// The file ended where its loader could not go on: reported at its last line; what was read
-// whole before is walked all the same, so one fault does not hide the rest of the course.
-void reportUnfinishedFile(CourseWalk& walk, const std::string& name, std::size_t lineCount,
-                          std::string problem);
+// The reader's error: the file ended where the program cannot go on (`pastEnd` says how), or
+// another fault of the program's reading. What was read whole before is walked all the same, so
+// one fault does not hide the rest of the course.
+void reportReadError(CourseWalk& walk, const std::string& name, const ReadError& error,
+                     std::string_view what, const std::string& pastEnd);
 
 }  // namespace coursh

@@ -1,14 +1,13 @@
-// A menu file, read by the menu screen's own loader: two title lines, then up to 16 pairs of a
-// label and an action line. The screen stops the program when the file ends before its second
-// title line or right after a label; entries after the 16th are never read.
+// A menu file, read by the menu reader the menu screen reads it with: two title lines, then up
+// to 16 pairs of a label and an action line. The screen stops the program when the file ends
+// before its second title line or right after a label; entries after the 16th are never read.
 #include <string>
 #include <vector>
 
 #include "check/course_walk.h"
 #include "check/labelled_entries.h"
 #include "check/shown_text_check.h"
-#include "navigation/menu_file.h"
-#include "services/base/program_end.h"
+#include "course/menu_reader.h"
 #include "services/console/screen.h"
 
 namespace coursh {
@@ -22,31 +21,28 @@ constexpr std::size_t kTitleLines = 2;
 }  // namespace
 
 void checkMenuFile(CourseWalk& walk, const PendingFile& file) {
-  if (!walk.firstVisit(FileRole::Menu, file.name)) return;
-  auto lines = walk.readLines(FileRole::Menu, file.name, file.from);
-  if (!lines) return;
-  Menu menu;
-  walk.program.state.menuFile = file.name;
-  try {
-    loadMenuFile(walk.program, menu);
-  } catch (const FatalError& error) {
-    std::string problem =
-        "the menu cannot be read: the program stops with " + quotedName(error.message);
-    if (error.message == kInputPastEndOfFile) {
-      problem = lines->size() < kTitleLines ? "the menu ends before its second title line"
-                                            : "the label has no action line: the menu ends here";
-    }
-    reportUnfinishedFile(walk, file.name, lines->size(), problem);
+  const std::optional<std::string> bytes = walk.readFile(FileRole::Menu, file.name, file.from);
+  if (!bytes) return;
+  const std::vector<std::string> lines = linesOf(*bytes);
+  MemoryLines source(*bytes);
+  const ReadResult<Menu> read = readMenu(source);
+  const Menu& menu = read.content;
+  if (read.error) {
+    reportReadError(walk, file.name, *read.error, "the menu",
+                    lines.size() < kTitleLines
+                        ? "the menu ends before its second title line"
+                        : "the label has no action line: the menu ends here");
   }
   ShownTextCheck shown(walk, file.name);
-  for (std::size_t i = 0; i < kTitleLines && i < lines->size(); ++i) {
-    shown.line(static_cast<int>(i + 1), (*lines)[i]);
+  for (std::size_t i = 0; i < kTitleLines && i < lines.size(); ++i) {
+    shown.line(static_cast<int>(i + 1), i == 0 ? menu.title1 : menu.title2);
   }
   std::vector<LabelledEntry> entries;
   for (int i = 1; i <= menu.entryCount; ++i) {
-    entries.push_back({menu.entries[i].label, menu.entries[i].action});
+    const MenuEntry& entry = menu.entries[i];
+    entries.push_back({entry.label, entry.labelLine, entry.actionText, entry.action});
   }
-  checkLabelledEntries(walk, file.name, *lines, entries, kMenuLayout, shown);
+  checkLabelledEntries(walk, file.name, lines.size(), entries, kMenuLayout, shown);
 }
 
 }  // namespace coursh

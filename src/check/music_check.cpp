@@ -1,11 +1,12 @@
-// A music file as the music player reads it: up to 255 lines, each a music string that must pass
-// the notation reader, which stops the program at the first command that breaks its rules. The
-// strings are only read here, never played.
+// A music file as the music reader reads it for the music player: up to 255 lines, each a music
+// string that must pass the notation reader, which stops the program at the first command that
+// breaks its rules. The strings are only read here, never played.
 #include <string>
+#include <vector>
 
 #include "check/course_walk.h"
+#include "course/music_reader.h"
 #include "services/music/music_string.h"
-#include "viewers/music_player.h"
 
 namespace coursh {
 namespace {
@@ -17,15 +18,15 @@ constexpr auto kPlayedLines = static_cast<std::size_t>(kMaxMusicLines);
 }  // namespace
 
 void checkMusicFile(CourseWalk& walk, const std::string& name, const SourcePlace& from) {
-  if (!walk.firstVisit(FileRole::Music, name)) return;
-  auto lines = walk.readLines(FileRole::Music, name, from);
-  if (!lines) return;
+  const std::optional<std::string> bytes = walk.readFile(FileRole::Music, name, from);
+  if (!bytes) return;
+  MemoryLines source(*bytes);
+  const std::vector<std::string> played = readMusicFile(source).content;
   // Refusals do not depend on the settings, but the strings are read in order all the same.
   MusicState state;
   const QueueTone ignoreTone = [](const ToneEntry&) {};
-  const std::size_t played = lines->size() < kPlayedLines ? lines->size() : kPlayedLines;
-  for (std::size_t i = 0; i < played; ++i) {
-    const std::string& line = (*lines)[i];
+  for (std::size_t i = 0; i < played.size(); ++i) {
+    const std::string& line = played[i];
     std::size_t refusedAt = 0;
     if (interpretMusicString(line, state, ignoreTone, refusedAt)) continue;
     walk.report.error(walk.placeIn(name, static_cast<int>(i + 1)),
@@ -33,7 +34,7 @@ void checkMusicFile(CourseWalk& walk, const std::string& name, const SourcePlace
                           ": the music string is refused from here: " +
                           quotedName(line.substr(refusedAt, kShownBytes)));
   }
-  if (lines->size() > kPlayedLines) {
+  if (linesOf(*bytes).size() > kPlayedLines) {
     walk.report.warning(walk.placeIn(name, kMaxMusicLines + 1),
                         "music lines after the 255th are not played");
   }

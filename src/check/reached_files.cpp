@@ -42,9 +42,10 @@ std::optional<ReachedCourse> reachCourse(const std::string& subject, std::string
   CheckProgram checkProgram;
   CheckReport report;
   try {
-    course.subjectLines = readAllLines(checkProgram.program().files, name);
+    ChannelLines lines(checkProgram.program().files, name, kContentChannel);
+    course.answerKey = answerKeyNamed(readSubjectLines(lines).content);
   } catch (const FatalError&) {
-    checkProgram.program().files.closeAll();
+    // The walk below names what keeps the subject file from being read.
   }
   CourseWalk walk(checkProgram.program(), report, guard.saved());
   if (!checkSubject(walk, name, why)) return std::nullopt;

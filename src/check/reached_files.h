@@ -10,14 +10,15 @@
 #include <vector>
 
 #include "check/course_walk.h"
+#include "course/answer_key_reader.h"
 
 namespace coursh {
 
 struct ReachedCourse {
   // Each file read, with its role, named as the course's Actions name it.
   std::vector<std::pair<FileRole, std::string>> files;
-  // The subject file's lines, and the directory it is in.
-  std::vector<std::string> subjectLines;
+  // The answer key the subject names, and the directory the subject is in.
+  std::optional<AnswerKeyName> answerKey;
   std::filesystem::path subjectDirectory;
   // The directory the course's names are taken from (the subject's "directory" setting).
   std::filesystem::path courseDirectory;

@@ -1,29 +1,25 @@
-// A sequence file, read by the sequence runner's own loader: up to 64 lines, one step each. The
-// step that goes back to the main loop, the first menu or else the last line, must be a menu or a
-// sequence, or the program stops; the steps before it are carried out in a sequence.
+// A sequence file, read by the sequence reader the sequence runner reads it with: up to 64 lines,
+// one step each. The step that goes back to the main loop, the first menu or else the last line,
+// must be a menu or a sequence, or the program stops; the steps before it are carried out in a
+// sequence.
 #include <string>
 
 #include "check/course_walk.h"
-#include "navigation/sequence_file.h"
-#include "services/base/program_end.h"
+#include "check/labelled_entries.h"
+#include "course/sequence_reader.h"
 
 namespace coursh {
 
 void checkSequenceFile(CourseWalk& walk, const PendingFile& file) {
-  if (!walk.firstVisit(FileRole::Sequence, file.name)) return;
-  auto lines = walk.readLines(FileRole::Sequence, file.name, file.from);
-  if (!lines) return;
-  Sequence sequence;
-  walk.program.state.sequenceFile = file.name;
-  try {
-    loadSequenceFile(walk.program, sequence);
-  } catch (const FatalError& error) {
-    walk.program.files.closeAll();
-    walk.report.error(
-        walk.placeIn(file.name, 1),
-        "the sequence cannot be read: the program stops with " + quotedName(error.message));
+  const std::optional<std::string> bytes = walk.readFile(FileRole::Sequence, file.name, file.from);
+  if (!bytes) return;
+  MemoryLines source(*bytes);
+  const ReadResult<Sequence> read = readSequenceFile(source);
+  if (read.error) {
+    reportReadError(walk, file.name, *read.error, "the sequence", "the sequence cannot be read");
     return;
   }
+  const Sequence& sequence = read.content;
   if (sequence.stepCount == 0) {
     walk.report.error(walk.placeIn(file.name, 1), "the sequence is empty");
     return;
@@ -31,10 +27,10 @@ void checkSequenceFile(CourseWalk& walk, const PendingFile& file) {
   for (int step = 1; step <= sequence.stepCount; ++step) {
     const Action& action = sequence.steps[step];
     SourcePlace place = walk.placeIn(file.name, step);
-    checkCommandCut(walk, (*lines)[static_cast<std::size_t>(step - 1)], action, place);
+    checkCommandCut(walk, sequence.stepLines[step], action, place);
     const bool last = step == sequence.stepCount;
-    if (action.kind == "menu" || last) {
-      if (action.kind == "menu" || action.kind == "sequence") {
+    if (action.is(ActionKind::Menu) || last) {
+      if (action.is(ActionKind::Menu) || action.is(ActionKind::Sequence)) {
         checkAction(walk, action, place, false);
       } else {
         walk.report.error(place, "the last step " +
@@ -49,13 +45,13 @@ void checkSequenceFile(CourseWalk& walk, const PendingFile& file) {
       }
       break;
     }
-    if (action.kind == "sequence") {
+    if (action.is(ActionKind::Sequence)) {
       walk.report.warning(place, "a sequence step before the last is not carried out");
       continue;
     }
     checkAction(walk, action, place, true);
   }
-  if (lines->size() > static_cast<std::size_t>(kMaxSequenceSteps)) {
+  if (linesOf(*bytes).size() > static_cast<std::size_t>(kMaxSequenceSteps)) {
     walk.report.warning(walk.placeIn(file.name, kMaxSequenceSteps + 1),
                         "sequence lines after the 64th are ignored");
   }

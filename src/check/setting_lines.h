@@ -7,8 +7,8 @@
 #include <string>
 
 #include "check/course_walk.h"
-#include "program/line_splitter.h"
-#include "startup/subject_file.h"
+#include "course/line_splitter.h"
+#include "program/subject_settings.h"
 
 namespace coursh {
 

@@ -1,6 +1,6 @@
-// The subject file, applied line by line with the program's own splitter and settings code, on
-// the checker's Program. What that code leaves in ProgramState (the start Action, the bindings,
-// the colours, the directory) is then checked as start-up and the screens would use it.
+// The subject file, read by its reader and applied line by line with the program's own settings
+// code, on the checker's Program. What that code leaves in ProgramState (the start Action, the
+// bindings, the colours, the directory) is then checked as start-up and the screens would use it.
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -11,11 +11,11 @@
 #include "check/course_walk.h"
 #include "check/setting_lines.h"
 #include "check/shown_text_check.h"
-#include "program/answer_key.h"
+#include "course/answer_key_reader.h"
+#include "course/subject_reader.h"
 #include "program/change_location.h"
-#include "program/line_splitter.h"
+#include "program/subject_settings.h"
 #include "services/base/program_end.h"
-#include "startup/subject_file.h"
 
 namespace coursh {
 namespace {
@@ -83,13 +83,12 @@ std::optional<std::string_view> meantKey(std::string_view word) {
   return std::nullopt;
 }
 
-void checkKeyForm(CourseWalk& walk, const SourcePlace& place) {
-  const ProgramState& state = walk.program.state;
-  const std::string& key = state.fields[1];
+void checkKeyForm(CourseWalk& walk, const SplitLine& split, const SourcePlace& place) {
+  const std::string& key = split.fields[1];
   if (key.empty()) {
-    if (state.fieldCount > 1 && isSettingKey(state.fields[2])) {
+    if (split.fieldCount > 1 && isSettingKey(split.fields[2])) {
       walk.report.warning(
-          place, quotedName(state.fields[2]) + " after a leading blank or comma is ignored");
+          place, quotedName(split.fields[2]) + " after a leading blank or comma is ignored");
     }
     return;
   }
@@ -101,13 +100,13 @@ void checkKeyForm(CourseWalk& walk, const SourcePlace& place) {
   walk.report.warning(place, message);
 }
 
-void noteWhereSet(const ProgramState& state, int line, SettingLines& lines) {
-  const std::string& key = state.fields[1];
+void noteWhereSet(const SplitLine& split, int line, SettingLines& lines) {
+  const std::string& key = split.fields[1];
   if (key == "start") lines.anyStart = true;
-  if (key == "start" && !state.fields[2].empty() && !state.fields[3].empty()) lines.start = line;
+  if (key == "start" && !split.fields[2].empty() && !split.fields[3].empty()) lines.start = line;
   if (key == "directory") lines.directory = line;
   for (std::size_t i = 0; i < kBindingKeys.size(); ++i) {
-    if (key == kBindingKeys[i] && !state.fields[2].empty()) lines.bindings[i] = line;
+    if (key == kBindingKeys[i] && !split.fields[2].empty()) lines.bindings[i] = line;
   }
   for (std::size_t i = 0; i < kColorKeys.size(); ++i) {
     if (key == kColorKeys[i].key || key == "monochrome") lines.colors[i] = line;
@@ -118,10 +117,9 @@ void noteWhereSet(const ProgramState& state, int line, SettingLines& lines) {
 }
 
 // A value that the key does not know changes nothing, silently: a misspelt "off" leaves the log on.
-void checkValue(CourseWalk& walk, const SourcePlace& place) {
-  const ProgramState& state = walk.program.state;
-  const std::string& key = state.fields[1];
-  const std::string& value = state.fields[2];
+void checkValue(CourseWalk& walk, const SplitLine& split, const SourcePlace& place) {
+  const std::string& key = split.fields[1];
+  const std::string& value = split.fields[2];
   std::string takes;
   if (key == "user.dat" && value != "on" && value != "off") takes = "\"on\" or \"off\"";
   if (key == "user.notes" && value != "off") takes = "only \"off\"";
@@ -131,22 +129,21 @@ void checkValue(CourseWalk& walk, const SourcePlace& place) {
       place, quotedName(key) + " takes " + takes + ": " + quotedName(value) + " changes nothing");
 }
 
-void applyLine(CourseWalk& walk, const std::string& line, const SourcePlace& place,
+void applyLine(CourseWalk& walk, const SplitLine& split, const SourcePlace& place,
                SettingLines& lines) {
   Program& program = walk.program;
-  program.state.inputLine = line;
-  splitLine(program);
-  checkKeyForm(walk, place);
-  const std::string key = program.state.fields[1];
-  if (key == "start" && (program.state.fields[2].empty() || program.state.fields[3].empty())) {
+  const std::string& line = split.rawLine;
+  checkKeyForm(walk, split, place);
+  const std::string& key = split.fields[1];
+  if (key == "start" && (split.fields[2].empty() || split.fields[3].empty())) {
     walk.report.error(place, std::string("the \"start\" line names no ") +
-                                 (program.state.fields[2].empty() ? "kind" : "file") +
+                                 (split.fields[2].empty() ? "kind" : "file") +
                                  ": the program ends here");
   }
-  noteWhereSet(program.state, place.line, lines);
-  checkValue(walk, place);
+  noteWhereSet(split, place.line, lines);
+  checkValue(walk, split, place);
   try {
-    applySettingLine(program);
+    applySetting(program, split);
   } catch (const ProgramEnd&) {
     // The start line without kind or file, reported above; the checker reads on.
   } catch (const FatalError& error) {
@@ -184,15 +181,14 @@ void changeToDirectory(CourseWalk& walk, const std::string& shown, const Setting
 }  // namespace
 
 bool checkSubject(CourseWalk& walk, const std::string& name, std::string& why) {
-  TextFiles& files = walk.program.files;
-  std::vector<std::string> lines;
+  std::string bytes;
   try {
-    lines = readAllLines(files, name);
+    bytes = readWholeFile(walk.program.files, name);
   } catch (const FatalError& error) {
-    files.closeAll();
     why = error.message;
     return false;
   }
+  const std::vector<std::string> lines = linesOf(bytes);
   walk.firstVisit(FileRole::Subject, name);
   // Named as found from here: the change of directory below moves the checker away.
   const std::string shown = walk.placeIn(name, 1).file;
@@ -206,8 +202,11 @@ bool checkSubject(CourseWalk& walk, const std::string& name, std::string& why) {
   }
 
   SettingLines where;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    applyLine(walk, lines[i], {shown, static_cast<int>(i + 1)}, where);
+  MemoryLines source(bytes);
+  const std::vector<SubjectLine> settings = readSubjectLines(source).content;
+  for (const SubjectLine& line : settings) applyLine(walk, line.split, {shown, line.line}, where);
+  if (std::optional<AnswerKeyName> key = answerKeyNamed(settings)) {
+    readAnswerKeyOf(walk, *key, {shown, key->line});
   }
   checkColors(walk, shown, where);
   checkNoteLines(walk, shown, where);
@@ -222,7 +221,7 @@ bool checkSubject(CourseWalk& walk, const std::string& name, std::string& why) {
   if (where.start == 0) {
     if (!where.anyStart)
       walk.report.error({shown, 1}, "no \"start\" line: the program has nothing to start");
-  } else if (start.kind != "menu" && start.kind != "sequence") {
+  } else if (!start.is(ActionKind::Menu) && !start.is(ActionKind::Sequence)) {
     walk.report.error({shown, where.start}, "the start Action " + quotedName(start.kind) +
                                                 " is neither a menu nor a sequence");
   } else {

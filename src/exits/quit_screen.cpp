@@ -6,11 +6,12 @@
 #include <array>
 #include <string_view>
 
+#include "exits/fixed_screen.h"
 #include "logs/log_records.h"
 #include "logs/trail.h"
-#include "navigation/dispatcher.h"
 #include "program/change_location.h"
 #include "program/program_state.h"
+#include "viewers/comments_window.h"
 
 namespace coursh {
 namespace {
@@ -38,24 +39,12 @@ constexpr std::array<std::string_view, 19> kQuitLines = {
     "",
 };
 
-constexpr std::string_view kPromptStart = "PRESS";
 constexpr int kPlainForeground = 7;
 constexpr int kPlainBackground = 0;
 
 void showQuitScreen(Program& program) {
   const ColorScheme& colors = program.state.colors;
-  Console& console = program.console;
-  console.setColors(colors.quitForeground, colors.quitBackground);
-  console.clearScreen();
-  for (std::string_view line : kQuitLines) console.writeLine(line);
-  // The terminal's cursor waits at the start of the line that asks for the key.
-  for (std::size_t i = 0; i < kQuitLines.size(); ++i) {
-    std::size_t text = kQuitLines[i].find(kPromptStart);
-    if (text != std::string_view::npos) {
-      console.parkCursor(static_cast<int>(i) + 1, static_cast<int>(text) + 1);
-      break;
-    }
-  }
+  showFixedScreen(program.console, colors.quitForeground, colors.quitBackground, kQuitLines);
 }
 
 [[noreturn]] void quitProgram(Program& program) {

@@ -6,9 +6,10 @@
 #include <array>
 #include <string_view>
 
+#include "exits/fixed_screen.h"
 #include "logs/log_records.h"
-#include "navigation/dispatcher.h"
 #include "program/program_state.h"
+#include "viewers/comments_window.h"
 
 namespace coursh {
 namespace {
@@ -24,12 +25,7 @@ constexpr std::array<std::string_view, 5> kShellLines = {
 
 void showShellScreen(Program& program) {
   const ColorScheme& colors = program.state.colors;
-  Console& console = program.console;
-  console.setColors(colors.shellForeground, colors.shellBackground);
-  console.clearScreen();
-  for (std::string_view line : kShellLines) console.writeLine(line);
-  // The terminal's cursor waits on the line that asks for the key, the last one.
-  console.parkCursor(static_cast<int>(kShellLines.size()), 1);
+  showFixedScreen(program.console, colors.shellForeground, colors.shellBackground, kShellLines);
 }
 
 }  // namespace

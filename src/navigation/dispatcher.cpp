@@ -13,6 +13,7 @@
 #include "logs/trail.h"
 #include "navigation/menu_screen.h"
 #include "navigation/sequence_runner.h"
+#include "program/navigator.h"
 #include "program/program_state.h"
 #include "services/console/keys.h"
 #include "viewers/comments_window.h"
@@ -56,21 +57,27 @@ void quitAtOnce(Program& program) {
 }
 
 struct DispatchRow {
-  std::string_view kind;
+  ActionKind kind;
   void (*carryOut)(Program&);
 };
 
 // Compared in this order; "sequence" has no row, since the main loop runs sequences itself.
 constexpr std::array<DispatchRow, 8> kDispatchRows = {{
-    {"batch", runBatchFile},
-    {"shell", runShellScreen},
-    {"shellp", runExternalCommand},
-    {"music", runMusic},
-    {"qamc", runQuestionAction},
-    {"text", runText},
-    {"menu", runMenu},
-    {"quit", quitAtOnce},
+    {ActionKind::Batch, runBatchFile},
+    {ActionKind::Shell, runShellScreen},
+    {ActionKind::Shellp, runExternalCommand},
+    {ActionKind::Music, runMusic},
+    {ActionKind::Question, runQuestionAction},
+    {ActionKind::Text, runText},
+    {ActionKind::Menu, runMenu},
+    {ActionKind::Quit, quitAtOnce},
 }};
+
+class Dispatcher final : public Navigator {
+ public:
+  void dispatchAction(Program& program) const override { coursh::dispatchAction(program); }
+  void handleFunctionKey(Program& program) const override { coursh::handleFunctionKey(program); }
+};
 
 }  // namespace
 
@@ -83,26 +90,11 @@ void dispatchAction(Program& program) {
     return;
   }
   for (const DispatchRow& row : kDispatchRows) {
-    if (state.currentAction.kind == row.kind) {
+    if (state.currentAction.is(row.kind)) {
       row.carryOut(program);
       return;
     }
   }
-}
-
-bool isNotesKey(const ProgramState& state) {
-  return isExtendedKey(state.lastKey) && keyCodeOf(state.lastKey) == kScanF8 && state.notesLogOn;
-}
-
-bool waitForKeyTakingNotes(Program& program, void (*writeHeader)(Program&)) {
-  ProgramState& state = program.state;
-  state.lastKey = program.console.waitKey();
-  if (!isNotesKey(state)) return true;
-  beginNote(program);
-  writeHeader(program);
-  handleFunctionKey(program);
-  endNote(program);
-  return false;
 }
 
 void handleFunctionKey(Program& program) {
@@ -128,6 +120,11 @@ void handleFunctionKey(Program& program) {
     default:
       return;
   }
+}
+
+const Navigator& dispatcher() {
+  static const Dispatcher kDispatcher;
+  return kDispatcher;
 }
 
 }  // namespace coursh

@@ -5,15 +5,11 @@
 namespace coursh {
 
 struct Program;
-struct ProgramState;
+class Navigator;
 
 void dispatchAction(Program& program);
 void handleFunctionKey(Program& program);
-// Whether lastKey is F8 with the notes log on: the key that opens the comments window.
-bool isNotesKey(const ProgramState& state);
-// Waits for a key into lastKey. F8 with the notes log on is taken here: `writeHeader` writes the
-// note's header, the comments window opens, and false tells the caller to show its screen again
-// and wait anew. Any other key returns true, for the caller to act on.
-bool waitForKeyTakingNotes(Program& program, void (*writeHeader)(Program&));
+// The two above as the Navigator that start-up gives the Program, for the viewers and exits.
+const Navigator& dispatcher();
 
 }  // namespace coursh

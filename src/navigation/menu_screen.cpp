@@ -27,7 +27,7 @@ void readMenu(Program& program, Menu& menu) {
   ProgramState& state = program.state;
   menu = Menu{};
   state.currentAction = {};
-  state.trailAction = {"menu", state.menuFile, state.menuExtra};
+  state.trailAction = makeAction(ActionKind::Menu, state.menuFile, state.menuExtra);
   recordTrail(program);
   loadMenuFile(program, menu);
   keepResumePoint(program);
@@ -57,14 +57,16 @@ void drawMenu(Program& program, const Menu& menu) {
 }
 
 // The two kinds the menu screen carries out itself rather than through the dispatcher.
-bool takenByTheMenuScreen(std::string_view kind) { return kind == "menu" || kind == "sequence"; }
+bool takenByTheMenuScreen(std::string_view kind) {
+  return actionKindOf(kind) == ActionKind::Menu || actionKindOf(kind) == ActionKind::Sequence;
+}
 
 // Shows the menu an Action names, or returns to the main loop with a sequence; any other kind
 // is answered by `otherwise`.
 Next followAction(Program& program, Next otherwise) {
   ProgramState& state = program.state;
-  if (state.currentAction.kind == "sequence") return Next::Return;
-  if (state.currentAction.kind == "menu") {
+  if (state.currentAction.is(ActionKind::Sequence)) return Next::Return;
+  if (state.currentAction.is(ActionKind::Menu)) {
     state.menuFile = state.currentAction.file;
     state.menuExtra = state.currentAction.extra;
     return Next::ReadAgain;

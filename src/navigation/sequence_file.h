@@ -1,20 +1,12 @@
-// The sequence file as the sequence runner and the course checker read it: up to 64 lines, one
-// step each; the lines after the 64th are never read.
+// The sequence file as the sequence runner reads it (course/sequence_reader.h holds the
+// reading): up to 64 lines, one step each.
 #pragma once
 
-#include <array>
-
-#include "program/program_state.h"
+#include "course/sequence_reader.h"
 
 namespace coursh {
 
-inline constexpr int kMaxSequenceSteps = 64;
-
-struct Sequence {
-  // Steps 1 to stepCount are used.
-  OneBased<Action, kMaxSequenceSteps> steps;
-  int stepCount = 0;
-};
+struct Program;
 
 // Reads `sequenceFile` into `sequence`.
 void loadSequenceFile(Program& program, Sequence& sequence);

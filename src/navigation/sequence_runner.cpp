@@ -14,7 +14,7 @@ void runSequence(Program& program) {
   ProgramState& state = program.state;
   state.sequenceRunning = true;
   state.keyCode = 0;
-  state.trailAction = {"sequence", state.sequenceFile, state.sequenceExtra};
+  state.trailAction = makeAction(ActionKind::Sequence, state.sequenceFile, state.sequenceExtra);
   recordTrail(program);
 
   Sequence sequence;
@@ -28,7 +28,7 @@ void runSequence(Program& program) {
   }
   for (int s = 1; s <= sequence.stepCount; ++s) {
     state.currentAction = sequence.steps[s];
-    if (s == sequence.stepCount || state.currentAction.kind == "menu") {
+    if (s == sequence.stepCount || state.currentAction.is(ActionKind::Menu)) {
       state.sequenceRunning = false;
       return;
     }

@@ -1,18 +1,15 @@
-// The line field splitter: folds inputLine to lower case and cuts it into at most ten fields at
-// runs of blanks and commas, keeping the tails of "shellp" and note lines whole at fixed cuts.
+// The line field splitter of the program: splitLine splits inputLine into the fields of the
+// state, as the pure splitFields of course/line_splitter.h splits any line.
 #pragma once
 
-#include <array>
-#include <string_view>
+#include "course/line_splitter.h"
 
 namespace coursh {
 
 struct Program;
 
-// The keys of the four note lines of the menus, whose text the splitter keeps whole.
-inline constexpr std::array<std::string_view, 4> kMenuNoteKeys = {"menu.notes1", "menu.notes2",
-                                                                  "menu.notes3", "menu.notes4"};
-
+// Splits `inputLine` into `fields` and `fieldCount`, keeping the line as written in `rawLine`;
+// `inputLine` is left folded to lower case.
 void splitLine(Program& program);
 
 }  // namespace coursh

@@ -5,17 +5,13 @@
 #include <array>
 #include <string>
 
-#include "program/one_based.h"
+#include "course/action.h"
+#include "course/line_splitter.h"
+#include "program/navigator.h"
+#include "services/base/one_based.h"
 #include "services/services.h"
 
 namespace coursh {
-
-struct Action {
-  std::string kind;
-  std::string file;
-  std::string extra;
-  bool operator==(const Action&) const = default;
-};
 
 struct ColorScheme {
   int menuForeground = 15;
@@ -56,7 +52,6 @@ struct RunOptions {
   bool secure = false;
 };
 
-inline constexpr int kSplitFields = 10;
 inline constexpr int kTrailSize = 32;
 inline constexpr int kBackStackSize = 32;
 inline constexpr int kBackStackKept = 20;
@@ -135,6 +130,8 @@ inline constexpr int kNotesLogChannel = 3;
 
 struct Program : Services {
   ProgramState state;
+  // The dispatcher, for the screens that cannot include it; set by start-up.
+  const Navigator* navigator = nullptr;
 };
 
 }  // namespace coursh

@@ -8,7 +8,6 @@
 
 #include "report/interleaving.h"
 #include "report/question_choices.h"
-#include "services/base/ascii.h"
 
 namespace coursh {
 namespace {
@@ -50,13 +49,6 @@ std::int64_t secondsOfRun(const LoggedRun& run) {
 }
 
 }  // namespace
-
-std::string courseKeyOf(std::string_view name) {
-  while (name.starts_with("./")) name.remove_prefix(2);
-  std::string key(name);
-  for (char& c : key) c = lowerLetter(c);
-  return key;
-}
 
 std::optional<std::int64_t> secondsOf(const LogStamp& stamp) {
   if (!isoTime(stamp)) return std::nullopt;

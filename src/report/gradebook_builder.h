@@ -8,14 +8,11 @@
 #include <string>
 #include <unordered_map>
 
+#include "course/answer_key_reader.h"
 #include "report/gradebook.h"
 #include "report/report_writer.h"
 
 namespace coursh {
-
-// The name by which a log's file name meets the course's: letters in lower case, as the program
-// finds a file in any letter case, and no "./" before it.
-std::string courseKeyOf(std::string_view name);
 
 // Seconds since 1980 of a log's stamp; nothing when it names no moment.
 std::optional<std::int64_t> secondsOf(const LogStamp& stamp);

@@ -12,6 +12,7 @@
 #include "logs/log_records.h"
 #include "logs/resume_point.h"
 #include "logs/trail.h"
+#include "navigation/dispatcher.h"
 #include "navigation/menu_screen.h"
 #include "navigation/sequence_runner.h"
 #include "program/change_location.h"
@@ -70,6 +71,7 @@ void openLogs(Program& program) {
 }  // namespace
 
 void startUp(Program& program) {
+  program.navigator = &dispatcher();
   program.console.clearScreen();
   const RunOptions options = program.state.options;
   program.state = ProgramState{};
@@ -109,13 +111,13 @@ void runMainLoop(Program& program) {
   ProgramState& state = program.state;
   int sequencesWithoutKey = 0;
   for (;;) {
-    if (state.currentAction.kind == "menu") {
+    if (state.currentAction.is(ActionKind::Menu)) {
       state.menuFile = state.currentAction.file;
       state.menuExtra = state.currentAction.extra;
       runMenuScreen(program);
       continue;
     }
-    if (state.currentAction.kind == "sequence") {
+    if (state.currentAction.is(ActionKind::Sequence)) {
       state.sequenceFile = state.currentAction.file;
       state.sequenceExtra = state.currentAction.extra;
       const std::uint64_t keysBefore = program.console.keysRead();

@@ -1,6 +1,7 @@
 // The comments window of F8: drawn over rows 13 to 24, it takes exactly eleven typed lines, each
 // written again on its row and appended to the notes log as it is entered. The callers have
-// checked that the notes log is on and written their own header records.
+// checked that the notes log is on and written their own header records. The screens that wait
+// only for an answer take their notes through waitForKeyTakingNotes.
 #include "viewers/comments_window.h"
 
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "logs/log_records.h"
 #include "program/program_state.h"
+#include "services/console/keys.h"
 #include "services/console/line_entry.h"
 #include "services/console/screen.h"
 #include "viewers/titled_rule.h"
@@ -20,6 +22,11 @@ constexpr int kFirstLineRow = 14;
 // The last typed line sits on row 24, where its two line ends scroll the window up two rows.
 constexpr int kLastLineRow = 24;
 constexpr std::string_view kTitle = " COMMENTS ";
+
+// Whether lastKey is F8 with the notes log on: the key that opens the comments window.
+bool isNotesKey(const ProgramState& state) {
+  return isExtendedKey(state.lastKey) && keyCodeOf(state.lastKey) == kScanF8 && state.notesLogOn;
+}
 
 }  // namespace
 
@@ -41,6 +48,19 @@ void openCommentsWindow(Program& program) {
     console.writeLine(state.lastKey);
     writeNotesLine(program, state.lastKey);
   }
+}
+
+bool waitForKeyTakingNotes(Program& program, void (*writeHeader)(Program&)) {
+  ProgramState& state = program.state;
+  state.lastKey = program.console.waitKey();
+  if (!isNotesKey(state)) return true;
+  beginNote(program);
+  writeHeader(program);
+  // As the function-key handler takes F8: its code in keyCode, then the window.
+  state.keyCode = kScanF8;
+  openCommentsWindow(program);
+  endNote(program);
+  return false;
 }
 
 }  // namespace coursh

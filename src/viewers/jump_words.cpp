@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "logs/log_records.h"
-#include "navigation/dispatcher.h"
 #include "program/author_text.h"
 #include "program/program_state.h"
 #include "services/console/keys.h"
 #include "services/console/screen.h"
+#include "viewers/comments_window.h"
 #include "viewers/jump_file.h"
 #include "viewers/titled_rule.h"
 
@@ -89,19 +89,19 @@ int chooseEntry(Program& program, const JumpBox& box) {
 void carryOut(Program& program, const JumpEntry& entry) {
   ProgramState& state = program.state;
   state.currentAction = entry.action;
-  const std::string kind = entry.action.kind;
-  if (kind == "qamc" && state.questionRunning) return;
-  if (kind == "text") {
+  const ActionKind kind = entry.action.kindCode();
+  if (kind == ActionKind::Question && state.questionRunning) return;
+  if (kind == ActionKind::Text) {
     if (!state.questionRunning || !state.textReaderFlag) return;
     const std::string textFile = state.textFile;
     const std::string textJumpFile = state.textJumpFile;
-    dispatchAction(program);
+    program.navigator->dispatchAction(program);
     state.textFile = textFile;
     state.textJumpFile = textJumpFile;
     return;
   }
-  if (kind == "sequence" || kind == "menu") return;
-  dispatchAction(program);
+  if (kind == ActionKind::Sequence || kind == ActionKind::Menu) return;
+  program.navigator->dispatchAction(program);
 }
 
 }  // namespace

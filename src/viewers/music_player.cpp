@@ -5,23 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "course/music_reader.h"
 #include "logs/trail.h"
 #include "program/program_state.h"
 
 namespace coursh {
 void playMusicFile(Program& program) {
   ProgramState& state = program.state;
-  state.trailAction = Action{"music", state.musicFile, ""};
+  state.trailAction = makeAction(ActionKind::Music, state.musicFile);
   recordTrail(program);
 
   std::vector<std::string> musicLines;
-  program.files.openForReading(state.musicFile, kContentChannel);
-  while (static_cast<int>(musicLines.size()) < kMaxMusicLines &&
-         !program.files.atEndOfFile(kContentChannel)) {
-    musicLines.push_back(program.files.readLine(kContentChannel));
+  {
+    ChannelLines lines(program.files, state.musicFile, kContentChannel);
+    musicLines = readMusicFile(lines).content;
   }
-  program.files.closeChannel(kContentChannel);
-
   for (const std::string& line : musicLines) playMusicString(program.music, line);
 
   state.trailAction.file = kReturnEntry;

@@ -5,9 +5,6 @@ namespace coursh {
 
 struct Program;
 
-// The lines of a music file that the player plays; the rest are never read.
-inline constexpr int kMaxMusicLines = 255;
-
 void playMusicFile(Program& program);
 
 }  // namespace coursh

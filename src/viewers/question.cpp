@@ -9,10 +9,10 @@
 
 #include "logs/log_records.h"
 #include "logs/trail.h"
-#include "navigation/dispatcher.h"
 #include "program/author_text.h"
 #include "program/program_state.h"
 #include "services/console/keys.h"
+#include "viewers/comments_window.h"
 #include "viewers/jump_words.h"
 #include "viewers/question_file.h"
 
@@ -20,7 +20,7 @@ namespace coursh {
 namespace {
 
 constexpr int kMoreRow = 25;
-constexpr std::string_view kQuestionKind = "qamc";
+constexpr std::string_view kQuestionKind = kindText(ActionKind::Question);
 
 constexpr std::string_view kSelectionPrompt = "ENTER YOUR SELECTION";
 constexpr std::string_view kMorePrompt = "      --> FOR MORE INFORMATION OR 'ESC'";
@@ -101,7 +101,7 @@ void runQuestion(Program& program) {
     recordTrail(program);
     loadQuestionFile(program, question);
     if (!askQuestion(program, question)) break;
-    clearMoreActions(state, question);
+    clearMoreActions(state.sequenceRunning, question);
     if (!showAnswer(program, question)) break;
     state.questionFile = state.currentAction.file;
     state.questionJumpFile = state.currentAction.extra;

@@ -4,16 +4,16 @@
 #include "viewers/text_reader.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "course/text_pages.h"
 #include "logs/log_records.h"
 #include "logs/trail.h"
-#include "navigation/dispatcher.h"
 #include "program/author_text.h"
 #include "program/program_state.h"
-#include "services/base/ascii.h"
 #include "services/console/keys.h"
 #include "viewers/jump_words.h"
 
@@ -24,22 +24,9 @@ constexpr int kPromptRow = 25;
 // F8 copies the line above the screen and the twelve below it.
 constexpr int kNotesCopyLines = 13;
 
-constexpr std::string_view kColourPrefix = "/c";
 constexpr std::string_view kNoJumpWords = "x";
-constexpr std::string_view kBottomLine =
-    " ----------------bottom of file - press 'ESC' to exit text reader------------";
 static_assert(kBottomLine.size() == 77);
 constexpr std::string_view kJumpPrompt = "PRESS --> FOR CURRENT JUMP WORDS";
-
-struct TextPage {
-  // Lines 0 to lineCount; line 0 is always empty.
-  std::vector<std::string> textLines;
-  int lineCount = 0;
-  // Lines above the screen.
-  int topLine = 0;
-  // The row at which drawing stopped; the step of page-down.
-  int stopRow = kPageRows;
-};
 
 // What the reader does after a key.
 enum class Next { Redraw, Restart, End };
@@ -51,42 +38,19 @@ bool hasJumpWords(const ProgramState& state) {
 // Inside a sequence or a question the reader only pages, takes notes and ends.
 bool isGuided(const ProgramState& state) { return state.sequenceRunning || state.questionRunning; }
 
-// The 218th line of a long file is read and then stands for the empty line; nothing after it
-// is read.
 void loadText(Program& program, TextPage& page) {
-  TextFiles& files = program.files;
-  page.textLines.assign(1, std::string());
-  files.openForReading(program.state.textFile, kContentChannel);
-  int p = 1;
-  while (!files.atEndOfFile(kContentChannel)) {
-    std::string line = files.readLine(kContentChannel);
-    if (p > kMaxTextLines) break;
-    page.textLines.push_back(std::move(line));
-    ++p;
-  }
-  page.textLines.emplace_back();
-  page.textLines.emplace_back(kBottomLine);
-  page.lineCount = p + 1;
-  files.closeChannel(kContentChannel);
+  ChannelLines lines(program.files, program.state.textFile, kContentChannel);
+  page = readTextFile(lines).content;
 }
 
 void startText(Program& program, TextPage& page) {
   ProgramState& state = program.state;
   state.currentAction = {};
-  state.trailAction = {"text", state.textFile, state.textJumpFile};
+  state.trailAction = makeAction(ActionKind::Text, state.textFile, state.textJumpFile);
   recordTrail(program);
   state.textReaderFlag = true;
   loadText(program, page);
   page.topLine = 0;
-}
-
-int digitValue(char c) { return isAsciiDigit(c) ? c - '0' : 0; }
-
-// "/cN/" colours its own line N; the two tests are independent, so "/c1//" ends in colour 0 and
-// "/c12/" in colour 2.
-void applyColourLine(Console& console, std::string_view line) {
-  if (line.size() >= 4 && line[3] == '/') console.setForeground(digitValue(line[2]));
-  if (line.size() >= 5 && line[4] == '/') console.setForeground(digitValue(line[3]));
 }
 
 void drawPage(Program& program, TextPage& page) {
@@ -95,19 +59,11 @@ void drawPage(Program& program, TextPage& page) {
   Console& console = program.console;
   console.setColors(colors.textForeground, colors.textBackground);
   console.clearScreen();
-  page.stopRow = kPageRows;
-  for (int r = 1; r <= kPageRows; ++r) {
-    const int n = page.topLine + r;
-    if (n > page.lineCount) {
-      page.stopRow = r;
-      break;
-    }
+  page.stopRow = pageStopRow(page);
+  for (int n = page.topLine + 1; n < page.topLine + 1 + kPageRows && !endsPage(page, n); ++n) {
     const std::string& line = page.textLines[static_cast<std::size_t>(n)];
-    if (line == kPageBreak) {
-      page.stopRow = r;
-      break;
-    }
-    if (line.starts_with(kColourPrefix) && !state.noColor) applyColourLine(console, line);
+    const std::optional<int> colour = colourLineForeground(line);
+    if (colour && !state.noColor) console.setForeground(*colour);
     writeAuthorLine(program, line);
     console.setForeground(colors.textForeground);
   }
@@ -122,33 +78,20 @@ void drawPage(Program& program, TextPage& page) {
   console.parkCursor(1, 1);
 }
 
-// The paging rules in their order; a rule that continues as End or PgUp hands the key on to the
-// rules after it, so PgDn past the end shows what End shows.
-void turnPage(TextPage& page, int code) {
-  if (code == kScanPgDn) {
-    page.topLine += page.stopRow;
-    if (page.topLine >= page.lineCount) code = kScanEnd;
-  }
-  if (code == kScanHome) page.topLine = 0;
-  if (code == kScanEnd) {
-    page.topLine = page.lineCount;
-    code = kScanPgUp;
-  }
-  if (code == kScanUp) page.topLine = std::max(page.topLine - 1, 0);
-  if (code == kScanDown) {
-    ++page.topLine;
-    // Strictly greater: one Down may leave only the empty area below the bottom line.
-    if (page.topLine > page.lineCount) code = kScanPgUp;
-  }
-  if (code == kScanPgUp) {
-    for (int step = 0; step < kPageRows; ++step) {
-      --page.topLine;
-      if (page.topLine <= 0) {
-        page.topLine = 0;
-        break;
-      }
-      if (page.textLines[static_cast<std::size_t>(page.topLine)] == kPageBreak) break;
-    }
+// The paging keys; every other key leaves the page where it is.
+struct PagingKey {
+  int code;
+  PageTurn turn;
+};
+
+constexpr PagingKey kPagingKeys[] = {
+    {kScanPgDn, PageTurn::PageDown}, {kScanPgUp, PageTurn::PageUp}, {kScanHome, PageTurn::Home},
+    {kScanEnd, PageTurn::End},       {kScanUp, PageTurn::LineUp},   {kScanDown, PageTurn::LineDown},
+};
+
+void turnPageByKey(TextPage& page, int code) {
+  for (const PagingKey& key : kPagingKeys) {
+    if (key.code == code) return turnPage(page, key.turn);
   }
 }
 
@@ -162,7 +105,7 @@ void copyToNotes(Program& program, const TextPage& page) {
     writeNotesLine(program, page.textLines[static_cast<std::size_t>(n)]);
   }
   writeNotesRule(program, '-');
-  handleFunctionKey(program);
+  program.navigator->handleFunctionKey(program);
   writeNotesRule(program, '<');
   endNote(program);
 }
@@ -179,14 +122,14 @@ Next changeOver(ProgramState& state) {
 // handed back to them would never run. A menu or a sequence still ends the reader, for its caller.
 Next followBinding(Program& program) {
   ProgramState& state = program.state;
-  handleFunctionKey(program);
-  const std::string& kind = state.currentAction.kind;
-  if (kind.empty()) return Next::Redraw;
-  if (kind == "text") return changeOver(state);
-  if (kind == "menu" || kind == "sequence") return Next::End;
-  dispatchAction(program);
-  if (kind == "text") return changeOver(state);
-  if (kind == "menu" || kind == "sequence") return Next::End;
+  program.navigator->handleFunctionKey(program);
+  const Action& action = state.currentAction;
+  if (action.kind.empty()) return Next::Redraw;
+  if (action.is(ActionKind::Text)) return changeOver(state);
+  if (action.is(ActionKind::Menu) || action.is(ActionKind::Sequence)) return Next::End;
+  program.navigator->dispatchAction(program);
+  if (action.is(ActionKind::Text)) return changeOver(state);
+  if (action.is(ActionKind::Menu) || action.is(ActionKind::Sequence)) return Next::End;
   return Next::Redraw;
 }
 
@@ -195,9 +138,9 @@ Next openJumpWords(Program& program) {
   if (!hasJumpWords(state)) return Next::Redraw;
   state.jumpFile = state.textJumpFile;
   runJumpWords(program);
-  const std::string& kind = state.currentAction.kind;
-  if (kind == "text") return changeOver(state);
-  if (kind == "sequence" || kind == "menu") {
+  const Action& action = state.currentAction;
+  if (action.is(ActionKind::Text)) return changeOver(state);
+  if (action.is(ActionKind::Sequence) || action.is(ActionKind::Menu)) {
     state.textReaderFlag = false;
     return Next::End;
   }
@@ -207,7 +150,7 @@ Next openJumpWords(Program& program) {
 
 Next handleExtendedKey(Program& program, TextPage& page, int code) {
   ProgramState& state = program.state;
-  turnPage(page, code);
+  turnPageByKey(page, code);
   if (code == kScanF8 && state.notesLogOn) {
     copyToNotes(program, page);
     return Next::Redraw;
@@ -221,7 +164,7 @@ Next handleExtendedKey(Program& program, TextPage& page, int code) {
       return followBinding(program);
     case kScanF9:
     case kScanF10:
-      handleFunctionKey(program);
+      program.navigator->handleFunctionKey(program);
       return Next::Redraw;
     case kScanRight:
       return openJumpWords(program);
@@ -236,7 +179,7 @@ Next handleKey(Program& program, TextPage& page) {
   const int code = keyCodeOf(state.lastKey);
   if (isExtendedKey(state.lastKey)) return handleExtendedKey(program, page, code);
   if (code == kKeyEsc) return Next::End;
-  if (code == kKeyEnter) turnPage(page, kScanPgDn);
+  if (code == kKeyEnter) turnPage(page, PageTurn::PageDown);
   return Next::Redraw;
 }
 

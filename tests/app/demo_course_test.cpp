@@ -76,8 +76,10 @@ TEST(DemoCourseTest, TheReportOfAScriptedRunListsWhatItDid) {
                        : entry < 41 ? "visit,menu,main.mnu,"
                                     : "end,menu,main.mnu,";
     std::string record = what.substr(0, what.find(','));
-    expected += log + std::to_string(line) + "," + record + "," + stamp +
-                what.substr(record.size()) + "," + (entry <= 32 ? "trail" : "final") + "\n";
+    expected.append(log).append(std::to_string(line)).append(",").append(record).append(",");
+    expected.append(stamp)
+        .append(what, record.size())
+        .append(entry <= 32 ? ",trail\n" : ",final\n");
   }
   EXPECT_EQ(test.readFile("report.csv"), expected);
 }

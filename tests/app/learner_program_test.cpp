@@ -14,7 +14,7 @@ std::string symbolsOf(const char* program) {
   if (pipe == nullptr) return {};
   std::string symbols;
   char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+  for (std::size_t got = 0; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
     symbols.append(buffer, got);
   }
   ::pclose(pipe);

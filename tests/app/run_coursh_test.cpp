@@ -28,6 +28,7 @@ class RunCourshTest : public ::testing::Test {
     std::vector<std::string> words = {COURSH_BINARY};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     std::string path = "PATH=/usr/bin:/bin";

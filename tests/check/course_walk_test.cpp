@@ -2,6 +2,7 @@
 // question makes reachable, the settings that stop the program, and escaped messages.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "check/course_check.h"
@@ -31,6 +32,8 @@ const std::string kMenuHead = "M\r\nChoose\r\n";
 // After the lines of a subject: note lines that name no function key the course leaves unbound.
 const std::string kQuietNotes = "menu.notes1\r\nmenu.notes2\r\n";
 
+// A file that is there is checked once; one that cannot be opened is named at every line that
+// names it, so an author who mends one reference does not ship the other.
 TEST(CourseWalkTest, ChecksEachFileOnceAndFollowsTheFunctionKeys) {
   TestProgram test;
   test.writeFile("subject.dat", crlf({"start menu main.mnu", "f1file menu main.mnu",
@@ -44,8 +47,32 @@ TEST(CourseWalkTest, ChecksEachFileOnceAndFollowsTheFunctionKeys) {
   EXPECT_EQ(checkHere(&status),
             "subject.dat:3: error: text file \"gone.txt\" cannot be found\n"
             "main.mnu:10: error: music file \"x.mus\" cannot be found\n"
-            "3 files checked, 2 errors, 0 warnings\n");
+            "main.mnu:12: error: music file \"x.mus\" cannot be found\n"
+            "3 files checked, 3 errors, 0 warnings\n");
   EXPECT_EQ(status, 1);
+}
+
+// However the reference is spelt: each spelling is named as written, at its own line, in every
+// kind of file that can be missing.
+TEST(CourseWalkTest, NamesEveryReferenceToAMissingFileHoweverSpelt) {
+  TestProgram test;
+  std::filesystem::create_directory(test.directory() + "/sub");
+  test.writeFile("subject.dat", crlf({"start menu main.mnu"}) + kQuietNotes);
+  test.writeFile("main.mnu", kMenuHead + crlf({"A", "text,gone.txt", "B", "text,.\\gone.txt", "C",
+                                               "text,sub\\x.txt", "D", "text,sub/x.txt", "E",
+                                               "qamc,q.qam", "F", "qamc,./q.qam", "G", "qamc,q.qam",
+                                               "H", "menu,m.mnu", "I", "menu,M.MNU"}));
+  EXPECT_EQ(checkHere(),
+            "main.mnu:4: error: text file \"gone.txt\" cannot be found\n"
+            "main.mnu:6: error: text file \".\\gone.txt\" cannot be found\n"
+            "main.mnu:8: error: text file \"sub\\x.txt\" cannot be found\n"
+            "main.mnu:10: error: text file \"sub/x.txt\" cannot be found\n"
+            "main.mnu:12: error: question file \"q.qam\" cannot be found\n"
+            "main.mnu:14: error: question file \"./q.qam\" cannot be found\n"
+            "main.mnu:16: error: question file \"q.qam\" cannot be found\n"
+            "main.mnu:18: error: menu file \"m.mnu\" cannot be found\n"
+            "main.mnu:20: error: menu file \"m.mnu\" cannot be found\n"
+            "2 files checked, 9 errors, 0 warnings\n");
 }
 
 TEST(CourseWalkTest, FollowsWhatTheLearnerCanReach) {

@@ -38,6 +38,9 @@ TEST(QuitScreenTest, ScreenLineForLine) {
   const Screen& screen = quit.test.console.screen();
   EXPECT_EQ(screen.cursorRow(), 20);
   EXPECT_EQ(screen.cursorColumn(), 1);
+  // The terminal's cursor waits where the prompt begins.
+  EXPECT_EQ(screen.shownCursorRow(), 12);
+  EXPECT_EQ(screen.shownCursorColumn(), 29);
   EXPECT_EQ(screen.cell(7, 30).attribute, 0x0E);
 }
 
@@ -66,13 +69,18 @@ TEST(QuitScreenTest, YesEndsWithTheFinalDumpOnAGreyScreen) {
     int status = -1;
     EXPECT_TRUE(quit.run(&status));
     EXPECT_EQ(status, 0);
+    // Each trail entry under a rule.
     const std::string rule = std::string(56, '-') + "\r\n";
-    EXPECT_EQ(
-        quit.test.readFile("USER.DAT"),
-        "/begin dump/\r\n" + rule + "02-01-1994    13:45:00      menu          main.mnu      \r\n" +
-            rule + "02-01-1994    13:45:00      text          a.txt         a.jmp\r\n" + rule +
-            "02-01-1994    13:45:00      qamc          q.qam         x\r\n" + rule +
-            "02-01-1994    13:50:00      qamc          q.qam         x\r\n" + "/end dump/\r\n");
+    std::string dump = "/begin dump/\r\n";
+    for (const char* entry : {"02-01-1994    13:45:00      menu          main.mnu      \r\n",
+                              "02-01-1994    13:45:00      text          a.txt         a.jmp\r\n",
+                              "02-01-1994    13:45:00      qamc          q.qam         x\r\n",
+                              "02-01-1994    13:50:00      qamc          q.qam         x\r\n"}) {
+      dump += rule;
+      dump += entry;
+    }
+    dump += "/end dump/\r\n";
+    EXPECT_EQ(quit.test.readFile("USER.DAT"), dump);
     EXPECT_FALSE(quit.test.files.isOpen(kActivityLogChannel));
     EXPECT_FALSE(quit.test.files.isOpen(kNotesLogChannel));
     EXPECT_EQ(state.currentAction.file, "quit");

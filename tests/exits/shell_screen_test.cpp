@@ -34,6 +34,8 @@ TEST(ShellScreenTest, ScreenRows) {
   EXPECT_EQ(shell.test.row(5), "PRESS 'y' TO CONTINUE OR ANY OTHER KEY TO RETURN.");
   EXPECT_EQ(shell.test.row(6), "");
   EXPECT_EQ(shell.test.console.screen().cursorRow(), 6);
+  EXPECT_EQ(shell.test.console.screen().shownCursorRow(), 5);
+  EXPECT_EQ(shell.test.console.screen().shownCursorColumn(), 1);
   EXPECT_EQ(shell.test.console.screen().cell(1, 1).attribute, 0x07);
 }
 

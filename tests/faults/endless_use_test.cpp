@@ -114,7 +114,7 @@ QuestionRecords questionRecords(const std::string& log) {
   constexpr std::size_t kExtraColumn = 56;
   QuestionRecords records;
   std::size_t start = 0;
-  for (std::size_t end; (end = log.find("\r\n", start)) != std::string::npos; start = end + 2) {
+  for (std::size_t end = 0; (end = log.find("\r\n", start)) != std::string::npos; start = end + 2) {
     const std::string line = log.substr(start, end - start);
     if (line.find("ANSWER SELECTED = A") != std::string::npos) ++records.answers;
     if (!line.starts_with(kTrailLine) || line.find("qamc") == std::string::npos) continue;

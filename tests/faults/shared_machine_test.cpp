@@ -99,6 +99,12 @@ std::string joined(const std::vector<std::string>& lines, std::size_t from, std:
   return bytes;
 }
 
+// A learner's entry in a table of one per learner.
+template <typename Entry>
+Entry& ofLearner(std::vector<Entry>& table, int learner) {
+  return table.at(static_cast<std::size_t>(learner));
+}
+
 // What one learner writes, group by group, made from learner 0's logs: the start lines, the loose
 // records (the answer), the final dump; the banner and the note.
 struct Groups {
@@ -123,12 +129,10 @@ std::string forLearner(std::string bytes, int learner) {
 Groups groupsOf(const Logs& alone, int learner) {
   std::vector<std::string> activity = linesOf(forLearner(alone.activity, learner));
   std::vector<std::string> notes = linesOf(forLearner(alone.notes, learner));
-  const std::size_t dump = static_cast<std::size_t>(
-      std::find(activity.begin(), activity.end(), "/begin dump/\r\n") - activity.begin());
-  return {joined(activity, 0, 2),
-          std::vector<std::string>(activity.begin() + 2, activity.begin() + dump),
-          joined(activity, dump, activity.size()), joined(notes, 0, 4),
-          joined(notes, 4, notes.size())};
+  const auto dump = std::find(activity.begin(), activity.end(), "/begin dump/\r\n");
+  return {joined(activity, 0, 2), std::vector<std::string>(activity.begin() + 2, dump),
+          joined(activity, static_cast<std::size_t>(dump - activity.begin()), activity.size()),
+          joined(notes, 0, 4), joined(notes, 4, notes.size())};
 }
 
 // A log shared by every learner: each line whole, each group of a learner's in one piece with no
@@ -139,6 +143,7 @@ void expectSharedActivityLog(const std::string& bytes, const Logs& alone,
   ASSERT_TRUE(bytes.starts_with(before));
   std::vector<std::string> lines = linesOf(bytes.substr(before.size()));
   std::vector<Groups> groups;
+  groups.reserve(kLearners);
   for (int learner = 0; learner < kLearners; ++learner) groups.push_back(groupsOf(alone, learner));
   std::vector<int> stage(kLearners, 0);
   std::size_t loose = 0;
@@ -147,16 +152,16 @@ void expectSharedActivityLog(const std::string& bytes, const Logs& alone,
     if (line.starts_with("starting ")) {
       const int learner = learnerAt(line.substr(28, 8));
       ASSERT_GE(learner, 0) << line;
-      EXPECT_EQ(joined(lines, at, at + 2), groups[learner].start) << "line " << at;
-      EXPECT_EQ(stage[learner]++, 0) << learnerName(learner);
+      EXPECT_EQ(joined(lines, at, at + 2), ofLearner(groups, learner).start) << "line " << at;
+      EXPECT_EQ(ofLearner(stage, learner)++, 0) << learnerName(learner);
       at += 2;
     } else if (line == "/begin dump/\r\n") {
       ASSERT_LT(at + 2, lines.size());
       const int learner = learnerAt(lines[at + 2].substr(14, 8));
       ASSERT_GE(learner, 0) << lines[at + 2];
-      const std::string& dump = groups[learner].dump;
+      const std::string& dump = ofLearner(groups, learner).dump;
       EXPECT_EQ(joined(lines, at, at + linesOf(dump).size()), dump) << "line " << at;
-      EXPECT_EQ(stage[learner]++, 1) << learnerName(learner);
+      EXPECT_EQ(ofLearner(stage, learner)++, 1) << learnerName(learner);
       at += linesOf(dump).size();
     } else {
       EXPECT_NE(std::find(groups[0].loose.begin(), groups[0].loose.end(), line),
@@ -181,14 +186,14 @@ void expectSharedNotesLog(const std::string& bytes, const Logs& alone) {
       const int learner = learnerAt(line.substr(line.size() - 10, 8));
       ASSERT_GE(learner, 0) << line;
       EXPECT_EQ(joined(lines, at, at + noteLines), groupsOf(alone, learner).note) << "line " << at;
-      EXPECT_EQ(stage[learner]++, 1) << learnerName(learner);
+      EXPECT_EQ(ofLearner(stage, learner)++, 1) << learnerName(learner);
       at += noteLines;
     } else {
       ASSERT_LT(at + 2, lines.size()) << line;
       const int learner = learnerAt(lines[at + 2].substr(28, 8));
       ASSERT_GE(learner, 0) << "line " << at << ": " << line;
       EXPECT_EQ(joined(lines, at, at + 4), groupsOf(alone, learner).banner) << "line " << at;
-      EXPECT_EQ(stage[learner]++, 0) << learnerName(learner);
+      EXPECT_EQ(ofLearner(stage, learner)++, 0) << learnerName(learner);
       at += 4;
     }
     if (::testing::Test::HasFailure()) return;
@@ -199,6 +204,7 @@ void expectSharedNotesLog(const std::string& bytes, const Logs& alone) {
 std::vector<std::string> everyLearner(const std::string& coursh, const std::string& keyFormat,
                                       bool sameLearner = false) {
   std::vector<std::string> scripts;
+  scripts.reserve(kLearners);
   for (int learner = 0; learner < kLearners; ++learner) {
     scripts.push_back(learnerRun(coursh, sameLearner ? 0 : learner, keyFormat));
   }
@@ -210,7 +216,7 @@ std::vector<std::string> everyLearner(const std::string& coursh, const std::stri
 // that starts coursh as that learner; empty when there is none, for the caller to skip.
 std::string courseTheLearnerMayNotWrite(const CourseDirectory& course, const std::string& states,
                                         fs::perms statesMode) {
-  const std::string coursh = course.unprivilegedCoursh();
+  std::string coursh = course.unprivilegedCoursh();
   if (coursh.empty()) return {};
   writeLearnerCourse(course);
   fs::permissions(course.path(), fs::perms(0555));

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 namespace coursh::testing {
 namespace {
@@ -84,7 +85,7 @@ class JsonParser {
       std::string key = string();
       skipBlanks();
       expect(':');
-      v.members.emplace_back(std::move(key), value());
+      v.members.push_back(JsonMember{std::move(key), value()});
       skipBlanks();
       if (peek() == '}') {
         ++pos_;
@@ -232,14 +233,14 @@ class JsonParser {
 
 bool JsonValue::has(std::string_view key) const {
   for (const auto& member : members) {
-    if (member.first == key) return true;
+    if (member.key == key) return true;
   }
   return false;
 }
 
 const JsonValue& JsonValue::operator[](std::string_view key) const {
   for (const auto& member : members) {
-    if (member.first == key) return member.second;
+    if (member.key == key) return member.value;
   }
   throw std::runtime_error("no member \"" + std::string(key) + "\"");
 }

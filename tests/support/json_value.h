@@ -7,10 +7,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace coursh::testing {
+
+struct JsonMember;
 
 struct JsonValue {
   enum class Type { Null, Boolean, Number, String, Array, Object };
@@ -19,13 +20,20 @@ struct JsonValue {
   double number = 0;
   std::string text;
   std::vector<JsonValue> items;
-  std::vector<std::pair<std::string, JsonValue>> members;
+  // An object's members in the order they came; a vector may hold a type completed later, a pair
+  // may not.
+  std::vector<JsonMember> members;
 
   bool has(std::string_view key) const;
   // The member or item; a missing one is a test failure that throws.
   const JsonValue& operator[](std::string_view key) const;
   const JsonValue& operator[](std::size_t index) const;
   bool isNull() const { return type == Type::Null; }
+};
+
+struct JsonMember {
+  std::string key;
+  JsonValue value;
 };
 
 struct JsonParse {

@@ -13,6 +13,7 @@
 
 namespace coursh {
 
+// NOLINTNEXTLINE(readability-identifier-naming): the name GoogleTest looks for.
 inline void PrintTo(const Action& action, std::ostream* out) {
   *out << "{" << action.kind << "|" << action.file << "|" << action.extra << "}";
 }

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "navigation/dispatcher.h"
 #include "services/console/key_tokens.h"
 #include "services/console/screen_dump.h"
 
@@ -54,7 +55,7 @@ TestProgram::TestProgram(std::vector<std::string> keyList, std::string commandLi
       system(clock, runner, trace, {"PATH=/usr/bin:/bin", "COMSPEC=/bin/sh"},
              std::move(commandLine)),
       music(recordingMusic(trace)),
-      program{{console, files, system, *music, trace}, {}} {
+      program{{console, files, system, *music, trace}, {}, &dispatcher()} {
   previousDirectory_ = enterDirectory(directory_);
   trace.keepLines(true);
 }

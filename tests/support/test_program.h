@@ -1,5 +1,6 @@
 // A whole Program on the headless console, in a fresh temporary directory that is the current
-// directory for the test's lifetime, with a fixed clock and commands recorded instead of run.
+// directory for the test's lifetime, with a fixed clock and commands recorded instead of run. Its
+// Navigator is the dispatcher, as start-up sets it, so a test may open any screen on its own.
 #pragma once
 
 #include <exception>

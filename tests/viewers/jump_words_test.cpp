@@ -52,20 +52,23 @@ TEST(JumpWordsTest, BoxRowsAndTheScrollUnderneath) {
     fillScreen(box.test);
     box.run();
     std::vector<std::string> expected(26);
+    // What screen row 1 to 25 must show.
+    auto expectedRow = [&expected](int row) -> std::string& {
+      return expected.at(static_cast<std::size_t>(row));
+    };
     for (int row = 1; row < c.ruleRow; ++row) {
       const int under = row + c.scrolled;
       // Rows 22 - n to 24 - n were blanked before the rule was drawn.
-      expected[static_cast<std::size_t>(row)] =
-          under >= 22 - c.entries ? "" : "row " + std::to_string(under);
+      expectedRow(row) = under >= 22 - c.entries ? "" : "row " + std::to_string(under);
     }
-    expected[static_cast<std::size_t>(c.ruleRow)] = kRule;
+    expectedRow(c.ruleRow) = kRule;
     for (int j = 1; j <= c.entries; ++j) {
-      expected[static_cast<std::size_t>(c.ruleRow + 1 + j)] =
+      expectedRow(c.ruleRow + 1 + j) =
           std::string(1, static_cast<char>('@' + j)) + " - Label " + std::to_string(j);
     }
-    expected[25] = kMessage;
+    expectedRow(25) = kMessage;
     for (int row = 1; row <= 25; ++row) {
-      EXPECT_EQ(box.test.row(row), expected[static_cast<std::size_t>(row)]) << "row " << row;
+      EXPECT_EQ(box.test.row(row), expectedRow(row)) << "row " << row;
     }
     const Screen& screen = box.test.console.screen();
     // The box in the jump colours; the line under the entries and the row the scroll opened in

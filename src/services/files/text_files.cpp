@@ -17,15 +17,14 @@
 #include "services/base/program_end.h"
 #include "services/files/log_file.h"
 #include "services/files/path_lookup.h"
+#include "services/files/text_reading.h"
 
 namespace coursh {
 namespace {
 
 constexpr std::size_t kBufferSize = kChannelBufferSize;
-constexpr unsigned char kEndMark = 26;
-// Longer lines and items go on in the next read.
-constexpr std::size_t kMaxLineLength = 32767;
-constexpr int kEnd = -1;
+constexpr unsigned char kEndMark = kTextEndMark;
+constexpr int kEnd = kTextEnd;
 
 enum class Mode { Reading, Appending };
 
@@ -119,6 +118,9 @@ class FileChannel {
   }
   // Reading: takes the byte that peek() returned.
   void take() { ++position_; }
+  // Reading: the lines read whole, and each item that ended its line.
+  void countLine() { ++linesRead_; }
+  int linesRead() const { return linesRead_; }
 
   // Appending: the bytes join the record being written.
   void put(std::string_view bytes) {
@@ -188,107 +190,13 @@ class FileChannel {
   std::size_t filled_ = 0;
   std::size_t position_ = 0;
   bool ended_ = false;
+  int linesRead_ = 0;
   // Appending: the record being written, and how many groups are open around it.
   std::string record_;
   int groups_ = 0;
   // Counts characters since the last CR, modulo 256, as the zones need.
   std::uint8_t column_ = 0;
 };
-
-namespace {
-
-// One line or item being read. Every byte taken counts toward the longest text, the dropped
-// ones too (bytes 0, the LF bytes of an item, the blanks around it), so that no read goes on past
-// kMaxLineLength bytes, whatever the file holds: a file of nothing but zeros ends each read there.
-class PieceReader {
- public:
-  explicit PieceReader(FileChannel& file) : file_(file) {}
-  bool full() const { return taken_ >= kMaxLineLength; }
-  int peek() { return file_.peek(); }
-  void take() {
-    file_.take();
-    ++taken_;
-  }
-  // Takes the blanks that come next, as far as the longest text allows.
-  void skipBlanks() {
-    while (!full() && peek() == ' ') take();
-  }
-
- private:
-  FileChannel& file_;
-  std::size_t taken_ = 0;
-};
-
-// Takes bytes into `text` up to the end of the line; a LF alone does not end it, nor does a
-// CR directly after such a LF.
-void readUntilLineEnd(PieceReader& reader, std::string& text) {
-  bool afterLineFeed = false;
-  while (!reader.full()) {
-    int byte = reader.peek();
-    if (byte == kEnd) return;
-    reader.take();
-    if (byte == '\r' && !afterLineFeed) {
-      if (reader.peek() == '\n') reader.take();
-      return;
-    }
-    if (byte == 0) continue;
-    afterLineFeed = byte == '\n';
-    text += static_cast<char>(byte);
-  }
-  // Cut at the longest text; a line end right there belongs to this piece.
-  if (reader.peek() == '\r' && !afterLineFeed) {
-    reader.take();
-    if (reader.peek() == '\n') reader.take();
-  }
-}
-
-// quoted item -> '"' bytes '"' blanks [ "," | CR [LF] ]
-std::string quotedItem(PieceReader& reader) {
-  std::string item;
-  for (;;) {
-    // Cut at the longest text; the rest is read as the next item.
-    if (reader.full()) return item;
-    int byte = reader.peek();
-    if (byte == kEnd) return item;
-    reader.take();
-    if (byte == '"') break;
-    if (byte != 0) item += static_cast<char>(byte);
-  }
-  reader.skipBlanks();
-  int next = reader.peek();
-  if (next == ',') {
-    reader.take();
-  } else if (next == '\r') {
-    reader.take();
-    if (reader.peek() == '\n') reader.take();
-  }
-  return item;
-}
-
-// plain item -> bytes up to "," or CR [LF]; LF bytes, and a CR right after them, are ignored
-std::string plainItem(PieceReader& reader) {
-  std::string item;
-  bool afterLineFeed = false;
-  while (!reader.full()) {
-    int byte = reader.peek();
-    if (byte == kEnd) break;
-    reader.take();
-    if (byte == ',') break;
-    if (byte == '\r' && !afterLineFeed) {
-      if (reader.peek() == '\n') reader.take();
-      break;
-    }
-    afterLineFeed = byte == '\n';
-    if (byte == '\n' || byte == '\r' || byte == 0) continue;
-    item += static_cast<char>(byte);
-  }
-  std::size_t first = item.find_first_not_of(" \t\n");
-  if (first == std::string::npos) return {};
-  std::size_t last = item.find_last_not_of(' ');
-  return item.substr(first, last + 1 - first);
-}
-
-}  // namespace
 
 TextFiles::TextFiles() = default;
 
@@ -400,22 +308,33 @@ const std::string& TextFiles::pathOf(int channel) { return appendingChannel(chan
 std::string TextFiles::readLine(int channel) {
   FileChannel& file = channelInUse(channel);
   if (file.mode() != Mode::Reading || file.peek() == kEnd) raiseError(kInputPastEndOfFile);
-  PieceReader reader(file);
-  std::string line;
-  readUntilLineEnd(reader, line);
-  return line;
+  file.countLine();
+  return text_reading::readLinePiece(file).text;
 }
 
 std::string TextFiles::readItem(int channel) {
   FileChannel& file = channelInUse(channel);
   if (file.mode() != Mode::Reading || file.peek() == kEnd) raiseError(kInputPastEndOfFile);
-  PieceReader reader(file);
-  reader.skipBlanks();
-  if (!reader.full() && reader.peek() == '"') {
-    reader.take();
-    return quotedItem(reader);
+  TextPiece item = text_reading::readItemPiece(file);
+  if (item.endedLine) file.countLine();
+  return std::move(item.text);
+}
+
+std::string TextFiles::readRest(int channel) {
+  FileChannel& file = channelInUse(channel);
+  if (file.mode() != Mode::Reading) raiseError(kBadFileMode);
+  std::string bytes;
+  for (int byte = file.peek(); byte != kEnd; byte = file.peek()) {
+    bytes += static_cast<char>(byte);
+    file.take();
   }
-  return plainItem(reader);
+  return bytes;
+}
+
+int TextFiles::lineNumber(int channel) {
+  FileChannel& file = channelInUse(channel);
+  if (file.mode() != Mode::Reading) raiseError(kBadFileMode);
+  return file.linesRead() + 1;
 }
 
 bool TextFiles::atEndOfFile(int channel) {

@@ -45,6 +45,12 @@ class TextFiles {
   // The next comma-separated item, quoted or plain.
   std::string readItem(int channel);
   bool atEndOfFile(int channel);
+  // Every byte left before the end of the text (the physical end or a byte 26), for a reader
+  // that reads them from memory with the same rules (course/line_source.h).
+  std::string readRest(int channel);
+  // The line the next read begins on, from 1: each readLine counts one line, and each readItem
+  // that ends its line.
+  int lineNumber(int channel);
   // A record goes to the file at its line end, in one write.
   void writeItem(int channel, std::string_view text, Separator separator);
   // The records written between the two calls reach the file in one write at the end of the group

@@ -217,7 +217,7 @@ TEST_F(ScreenTest, CursorControlBytes) {
     std::string text(1, c.byte);
     if (c.column == 81) {
       screen.moveCursor(c.row, 1);
-      text = std::string(80, 'p') + text;
+      text.insert(0, 80, 'p');
     } else {
       screen.moveCursor(c.row, c.column);
     }

@@ -465,7 +465,7 @@ TEST_F(TextFilesTest, RefusesToAppendToAReadOnlyFile) {
   ::close(pipeEnds[1]);
   std::string message;
   char buffer[64];
-  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+  for (ssize_t n = 0; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
     message.append(buffer, static_cast<std::size_t>(n));
   }
   ::close(pipeEnds[0]);

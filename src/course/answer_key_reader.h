@@ -4,9 +4,14 @@
 // checks it and the gradebook scores the learners' first choices with it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "course/line_source.h"
+#include "course/read_result.h"
+#include "course/subject_reader.h"
 
 namespace coursh {
 
@@ -27,7 +32,22 @@ struct AnswerKey {
   std::vector<AnswerKeyLine> lines;
 };
 
-// One line of the key, numbered from 1; nothing for a blank or ";" line.
+// The name by which a file named in a log or a key meets the course's own names: letters in lower
+// case, as the program finds a file in any letter case, and no "./" before it.
+std::string courseKeyOf(std::string_view name);
+
+// One line of the key, numbered from 1; false for a blank or ";" line.
 bool readAnswerKeyLine(std::string_view text, int line, AnswerKeyLine& read);
+
+// Every line of the key that says something. Reading a key never fails once it is open.
+ReadResult<AnswerKey> readAnswerKey(LineSource& lines);
+
+// The file the subject's "answer.key" line names, in its letters as written, and that line; the
+// last such line wins, as for every setting. Nothing when no line names one.
+struct AnswerKeyName {
+  std::string file;
+  int line = 0;
+};
+std::optional<AnswerKeyName> answerKeyNamed(const std::vector<SubjectLine>& subject);
 
 }  // namespace coursh

@@ -1,0 +1,70 @@
+// Where the readers of course/ read a course file from: a numbered source of lines and
+// comma-separated items, with the end-of-file rules of CR LF text. ChannelLines reads a file on
+// the content channel of the program's TextFiles; MemoryLines reads bytes held in memory (tests,
+// fuzzers, the checker) with the same rules, so both give the same lines and items.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace coursh {
+
+class TextFiles;
+
+class LineSource {
+ public:
+  virtual ~LineSource() = default;
+  virtual bool atEnd() = 0;
+  // The next line without its line end. Only when !atEnd(): a reader reports the read past the
+  // end itself, as a ReadError at lineNumber().
+  virtual std::string readLine() = 0;
+  // The next comma-separated item, quoted or plain; only when !atEnd().
+  virtual std::string readItem() = 0;
+  // The line the next read begins on, from 1: each readLine counts one, each item that ends its
+  // line counts one.
+  virtual int lineNumber() = 0;
+};
+
+// A file of the course on one channel of `files`, opened at construction (raising its message,
+// FatalError, when it cannot be opened) and closed when the owner goes, thrown past or not.
+class ChannelLines final : public LineSource {
+ public:
+  ChannelLines(TextFiles& files, std::string_view name, int channel);
+  ~ChannelLines() override;
+  ChannelLines(const ChannelLines&) = delete;
+  ChannelLines& operator=(const ChannelLines&) = delete;
+
+  bool atEnd() override;
+  std::string readLine() override;
+  std::string readItem() override;
+  int lineNumber() override;
+
+ private:
+  TextFiles& files_;
+  int channel_;
+};
+
+// The bytes of a file held in memory, read as a channel reads them (byte 26 ends the text).
+class MemoryLines final : public LineSource {
+ public:
+  explicit MemoryLines(std::string bytes);
+  // Lines joined with CR LF, each line ended.
+  static MemoryLines ofLines(std::initializer_list<std::string_view> lines);
+
+  bool atEnd() override;
+  std::string readLine() override;
+  std::string readItem() override;
+  int lineNumber() override { return linesEnded_ + 1; }
+
+  // For the byte rules of services/files/text_reading.h.
+  int peek();
+  void take() { ++position_; }
+
+ private:
+  std::string bytes_;
+  std::size_t position_ = 0;
+  int linesEnded_ = 0;
+};
+
+}  // namespace coursh
