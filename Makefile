@@ -23,8 +23,9 @@ ARGS ?=
 BUILD_PACKAGES := cmake=/usr/bin/cmake g++=/usr/bin/g++ make=/usr/bin/make \
   libncurses-dev=/usr/include/curses.h
 SOUND_PACKAGES := libasound2-dev=/usr/include/alsa/asoundlib.h
-# What the tests need besides.
-TEST_PACKAGES := libgtest-dev=/usr/include/gtest/gtest.h tmux=/usr/bin/tmux sqlite3=/usr/bin/sqlite3
+# What the tests need besides (acl: the class directory of learner accounts, setfacl).
+TEST_PACKAGES := libgtest-dev=/usr/include/gtest/gtest.h tmux=/usr/bin/tmux sqlite3=/usr/bin/sqlite3 \
+  acl=/usr/bin/setfacl
 PACKAGES := $(BUILD_PACKAGES) $(SOUND_PACKAGES) $(TEST_PACKAGES)
 # `make deb` needs dpkg-shlibdeps (without it the package would have no Depends), and checks the
 # package with lintian where it is there.
