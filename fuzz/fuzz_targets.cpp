@@ -8,7 +8,9 @@
 namespace coursh::fuzz {
 
 void fuzzActivityLog(std::string_view bytes);
+void fuzzAnswerKey(std::string_view bytes);
 void fuzzCheck(std::string_view bytes);
+void fuzzGradebook(std::string_view bytes);
 void fuzzJump(std::string_view bytes);
 void fuzzKeyTokens(std::string_view bytes);
 void fuzzLineEntry(std::string_view bytes);
@@ -27,9 +29,11 @@ void fuzzTextFiles(std::string_view bytes);
 
 namespace {
 
-constexpr std::array<FuzzTarget, 17> kFuzzTargets = {{
+constexpr std::array<FuzzTarget, 19> kFuzzTargets = {{
     {"activity_log", fuzzActivityLog},
+    {"answer_key", fuzzAnswerKey},
     {"check", fuzzCheck},
+    {"gradebook", fuzzGradebook},
     {"jump", fuzzJump},
     {"key_tokens", fuzzKeyTokens},
     {"line_entry", fuzzLineEntry},
