@@ -11,6 +11,8 @@
 #include "report/gradebook_builder.h"
 #include "report/gradebook_writer.h"
 #include "report/log_report.h"
+#include "report/question_choices.h"
+#include "support/json_value.h"
 #include "support/log_bytes.h"
 #include "support/test_program.h"
 
@@ -191,6 +193,85 @@ TEST(GradebookTest, EachCsvTableHasItsFixedHeader) {
       "alice,q1.qam,2,B,1,02-01-1994,08:02:00,1994-02-01T08:02:00,alice/USER.DAT,3\n"))
       << answers;
   EXPECT_NE(answers.find("\nbob,Q2.QAM,0,,,,,,,\n"), std::string::npos) << answers;
+}
+
+TEST(GradebookTest, TheJsonHoldsTheSameFigures) {
+  std::ostringstream out;
+  writeGradebookJson(fixtureBook(), out);
+  JsonParse parse = parseJson(out.str());
+  ASSERT_TRUE(parse.value) << parse.error << "\n" << out.str();
+  const JsonValue& book = *parse.value;
+  EXPECT_EQ(book["answerKey"].text, "answer.key");
+  const JsonValue& bob = book["learners"][1];
+  EXPECT_EQ(bob["learner"].text, "bob");
+  EXPECT_EQ(bob["answers"][0]["choices"].number, 3);
+  EXPECT_EQ(bob["answers"][0]["firstChoice"].text, "A");
+  EXPECT_FALSE(bob["answers"][0]["right"].boolean);
+  EXPECT_EQ(bob["answers"][0]["time"]["isoTime"].text, "1994-02-01T08:10:00");
+  EXPECT_TRUE(bob["answers"][1]["firstChoice"].isNull());
+  EXPECT_TRUE(bob["answers"][1]["time"].isNull());
+  EXPECT_EQ(book["questions"][0]["share"].number, 0.67);
+  EXPECT_EQ(book["files"][6]["learnersOpened"].number, 0);
+  EXPECT_EQ(book["openedByNobody"][0].text, "tune.mus");
+}
+
+// Runs the trail cannot tell everything of: the choices still come out once each.
+TEST(GradebookTest, ChoicesWhereTheTrailSaysLittle) {
+  struct Case {
+    const char* what;
+    std::string log;
+    std::vector<std::string> letters;  // the choices, in order
+    std::vector<std::string> times;    // of the asking each is matched to; empty for none
+  };
+  const Case kCases[] = {
+      // The run was killed before any dump: two drawings of one answer, no time.
+      {"no trail",
+       startLines("08:00:00", "menu", "main.mnu") + answerRecord("q1.qam", "B") +
+           answerRecord("q1.qam", "B"),
+       {"B"},
+       {""}},
+      // Asked, answered B with a note, asked again and left unanswered when the keys ran out.
+      {"last asking unanswered",
+       startLines("08:00:00", "menu", "main.mnu") + answerRecord("q1.qam", "B") +
+           answerRecord("q1.qam", "B") +
+           dump({{"08:00:00", "menu", "main.mnu", ""},
+                 {"08:01:00", "qamc", "q1.qam", "q1.jmp"},
+                 {"08:02:00", "qamc", "q1.qam", "q1.jmp"},
+                 {"08:03:00", "qamc", "q1.qam", "q1.jmp"}},
+                true),
+       {"B"},
+       {"08:01:00"}},
+      // Two questions, their answers in turn, each matched to its own asking.
+      {"two questions",
+       startLines("08:00:00", "menu", "main.mnu") + answerRecord("q1.qam", "A") +
+           answerRecord("q2.qam", "A") + answerRecord("q1.qam", "C") +
+           dump({{"08:01:00", "qamc", "q1.qam", "x"},
+                 {"08:02:00", "qamc", "q2.qam", "x"},
+                 {"08:03:00", "qamc", "q1.qam", "x"},
+                 {"08:04:00", "qamc", "END QAMC", "x"},
+                 {"08:04:00", "qamc", "END QAMC", "x"},
+                 {"08:04:00", "qamc", "END QAMC", "x"},
+                 {"08:05:00", "menu", "main.mnu", ""}},
+                true),
+       {"A", "A", "C"},
+       {"08:01:00", "08:02:00", "08:03:00"}},
+  };
+  for (const Case& c : kCases) {
+    std::vector<LoggedRun> runs;
+    ActivityLogReader reader([&](const LoggedRun& run) { runs.push_back(run); });
+    LogLineSplitter lines(reader);
+    lines.feed(c.log);
+    lines.finish();
+    reader.finish();
+    ASSERT_EQ(runs.size(), 1U) << c.what;
+    const std::vector<RunChoice> choices = choicesOf(runs[0]);
+    ASSERT_EQ(choices.size(), c.letters.size()) << c.what;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+      EXPECT_EQ(choices[i].letter, c.letters[i]) << c.what << " " << i;
+      EXPECT_EQ(choices[i].asking != nullptr ? choices[i].asking->stamp.time : "", c.times[i])
+          << c.what << " " << i;
+    }
+  }
 }
 
 // The README's query, run by sqlite3 on the answers table as the teacher would.
