@@ -25,8 +25,14 @@ BUILD_PACKAGES := cmake=/usr/bin/cmake g++=/usr/bin/g++ make=/usr/bin/make \
 SOUND_PACKAGES := libasound2-dev=/usr/include/alsa/asoundlib.h
 # What the tests need besides (acl: the class directory of learner accounts, setfacl).
 TEST_PACKAGES := libgtest-dev=/usr/include/gtest/gtest.h tmux=/usr/bin/tmux sqlite3=/usr/bin/sqlite3 \
-  acl=/usr/bin/setfacl
+  bash-completion=/usr/share/bash-completion/bash_completion acl=/usr/bin/setfacl
 PACKAGES := $(BUILD_PACKAGES) $(SOUND_PACKAGES) $(TEST_PACKAGES)
+# The class-in-a-browser test (tests/classroom) besides: sshd, Chromium, node and npm, ACLs; and the
+# npm packages of its two lock files (WeTTY's and the test's puppeteer-core), installed in
+# $(BUILD_DIR)/classroom. Without them that test skips and says why.
+CLASSROOM_PACKAGES := openssh-server=/usr/sbin/sshd chromium=/usr/bin/chromium nodejs=/usr/bin/node \
+  npm=/usr/bin/npm acl=/usr/bin/setfacl python3=/usr/bin/python3
+CLASSROOM_NODE := $(BUILD_DIR)/classroom
 # `make deb` needs dpkg-shlibdeps (without it the package would have no Depends), and checks the
 # package with lintian where it is there.
 DEB_PACKAGES := dpkg-dev=/usr/bin/dpkg-shlibdeps
@@ -49,13 +55,18 @@ ENSURE := bash scripts/ensure-packages.sh
 CONFIGURE_DEVELOPER := -DCOURSH_WERROR=ON -DBUILD_TESTING=ON
 CONFIGURE_INSTALL := -DCMAKE_BUILD_TYPE=Release -DCOURSH_WERROR=OFF -DBUILD_TESTING=OFF
 
-.PHONY: all deps fuzz-deps lint-deps build run test test-sanitize test-thread lint bench fuzz-build \
-  fuzz fuzz-smoke install uninstall deb deps-deb clean
+.PHONY: all deps classroom-deps fuzz-deps lint-deps configure build programs run test test-sanitize \
+  test-thread lint bench fuzz-build fuzz fuzz-smoke install uninstall deb deps-deb clean
 
 all: build
 
 deps:
 	@$(ENSURE) required "coursh" $(PACKAGES)
+
+classroom-deps:
+	@$(ENSURE) optional "the class-in-a-browser test" $(CLASSROOM_PACKAGES)
+	@bash tests/classroom/npm_install.sh packaging/classroom/wetty $(CLASSROOM_NODE)/wetty
+	@bash tests/classroom/npm_install.sh tests/classroom $(CLASSROOM_NODE)/browser
 
 lint-deps:
 	@$(ENSURE) required "make lint" $(LINT_PACKAGES)
@@ -63,9 +74,16 @@ lint-deps:
 fuzz-deps:
 	@$(ENSURE) required "make fuzz" $(FUZZ_PACKAGES)
 
-build: deps
+# One build directory for run, test and lint, so that each reuses what another compiled.
+configure: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug $(CONFIGURE_DEVELOPER)
+
+build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# The two programs alone: a run needs none of the tests' compile units.
+programs: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target coursh coursh-tools
 
 $(BUILD_DIR)/demo.copied: $(DEMO_FILES)
 	rm -rf $(DEMO_COPY)
@@ -75,10 +93,10 @@ $(BUILD_DIR)/demo.copied: $(DEMO_FILES)
 	@echo "a fresh copy of the demo in $(DEMO_COPY); its logs are written there"
 	@touch $@
 
-run: build $(BUILD_DIR)/demo.copied
+run: programs $(BUILD_DIR)/demo.copied
 	./$(BUILD_DIR)/coursh $(ARGS) $(SUBJECT)
 
-test: build
+test: build classroom-deps
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 test-sanitize: deps
@@ -159,6 +177,9 @@ uninstall:
 # make deb: coursh_VERSION_ARCH.deb here, built with Debian's compiler flags and every hardening
 # of dpkg-buildflags, then checked with lintian, which must find no error.
 DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+# lintian warns whoever runs it as root of unpacking a package with root's rights; the package
+# here is the one just built, so root says so (--allow-root) and the check stays quiet.
+LINTIAN = lintian $(if $(filter 0,$(shell id -u)),--allow-root) --fail-on error
 # A Debian package uses the system's curses, as Debian's policy asks of every package.
 deb: deps-deb
 	cmake -S . -B $(DEB_DIR) $(CONFIGURE_INSTALL) -DCOURSH_STATIC_CURSES=OFF \
@@ -169,7 +190,7 @@ deb: deps-deb
 	cd $(DEB_DIR) && cpack -G DEB
 	mv $(DEB_DIR)/coursh_*.deb .
 	@if command -v lintian >/dev/null 2>&1; then \
-	  echo "lintian coursh_*.deb"; lintian --fail-on error coursh_*.deb; \
+	  echo "lintian coursh_*.deb"; $(LINTIAN) coursh_*.deb; \
 	else echo "lintian is not installed: the package is not checked"; fi
 
 deps-deb:

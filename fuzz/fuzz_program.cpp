@@ -103,7 +103,7 @@ void checkLog(const std::string& bytes) {
 
 }  // namespace
 
-FuzzProgram::FuzzProgram(std::vector<std::string> keys, Sound sound)
+FuzzProgram::FuzzProgram(std::vector<Key> keys, Sound sound)
     : backend_(std::move(keys)),
       console_(backend_, &trace_),
       clock_(ClockReading{1994, 2, 1, 13, 45, 0, 0}),
@@ -126,7 +126,7 @@ void runInDirectory(std::span<const FileBytes> files,
   body(directory.path());
 }
 
-void runOnProgram(const std::vector<std::string>& keys, std::string_view fileName,
+void runOnProgram(const std::vector<Key>& keys, std::string_view fileName,
                   std::string_view fileBytes, ProgramOperation operation, Sound sound) {
   const FileBytes files[] = {{fileName, fileBytes}};
   runInDirectory(files, [&](const fs::path& directory) {
@@ -140,7 +140,7 @@ void runOnProgram(const std::vector<std::string>& keys, std::string_view fileNam
       } catch (const FatalError& error) {
         stopWithError(program, error);
       } catch (const std::bad_alloc&) {
-        stopWithError(program, FatalError{std::string(kOutOfMemory), false});
+        stopWithError(program, FatalError{std::string(kOutOfMemory), false, {}});
       }
     } catch (const ProgramEnd&) {
       // Every way out of the program ends here, as it does at the entry point.

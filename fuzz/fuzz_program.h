@@ -21,7 +21,7 @@ enum class Sound { Nothing, Recorded };
 
 class FuzzProgram {
  public:
-  explicit FuzzProgram(std::vector<std::string> keys = {}, Sound sound = Sound::Nothing);
+  explicit FuzzProgram(std::vector<Key> keys = {}, Sound sound = Sound::Nothing);
   FuzzProgram(const FuzzProgram&) = delete;
   FuzzProgram& operator=(const FuzzProgram&) = delete;
 
@@ -40,7 +40,7 @@ class FuzzProgram {
 };
 
 struct KeyedInput {
-  std::vector<std::string> keys;
+  std::vector<Key> keys;
   std::string_view rest;
 };
 
@@ -62,7 +62,7 @@ using ProgramOperation = void (*)(Program&);
 // Writes `fileBytes` to `fileName`, opens both logs as start-up does and runs `operation` until
 // it returns or the program ends, a fatal error going on to the fatal error display. Then checks
 // what must hold after any run: the cursor on the screen, the logs closed and whole.
-void runOnProgram(const std::vector<std::string>& keys, std::string_view fileName,
+void runOnProgram(const std::vector<Key>& keys, std::string_view fileName,
                   std::string_view fileBytes, ProgramOperation operation,
                   Sound sound = Sound::Nothing);
 

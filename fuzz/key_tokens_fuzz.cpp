@@ -12,9 +12,9 @@
 namespace coursh::fuzz {
 namespace {
 
-void checkKeys(const std::vector<std::string>& keys) {
-  for (const std::string& key : keys) {
-    check(key.size() == 1 || isExtendedKey(key), "a key is one byte or an extended key");
+void checkKeys(const std::vector<Key>& keys) {
+  for (const Key& key : keys) {
+    check(key.code >= 0 && key.code <= 255, "a key is a byte or a scan code");
   }
 }
 

@@ -7,20 +7,21 @@
 #include "services/base/program_end.h"
 #include "services/console/console.h"
 #include "services/console/headless_backend.h"
+#include "services/console/keys.h"
 #include "services/console/line_entry.h"
 
 namespace coursh::fuzz {
 namespace {
 
 // Bytes as keys: a byte 0 and the next byte are an extended key, any other byte a character.
-std::vector<std::string> keysOf(std::string_view bytes) {
-  std::vector<std::string> keys;
+std::vector<Key> keysOf(std::string_view bytes) {
+  std::vector<Key> keys;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (bytes[i] == '\0' && i + 1 < bytes.size()) {
-      keys.push_back(std::string{'\0', bytes[++i]});
+      keys.push_back(extendedKey(static_cast<unsigned char>(bytes[++i])));
       continue;
     }
-    keys.emplace_back(1, bytes[i]);
+    keys.push_back(characterKey(bytes[i]));
   }
   return keys;
 }

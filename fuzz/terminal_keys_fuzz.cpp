@@ -1,6 +1,6 @@
-// The decoder of the terminal's key bytes over any bytes: every key it gives is in console form,
-// each decoding takes at least one byte and no more than there are, and bytes that arrive in
-// pieces give the same keys as the same bytes in one piece, pasted text included.
+// The decoder of the terminal's key bytes over any bytes: every key it gives is a byte or a scan
+// code, each decoding takes at least one byte and no more than there are, and bytes that arrive
+// in pieces give the same keys as the same bytes in one piece, pasted text included.
 #include <string>
 #include <vector>
 
@@ -11,34 +11,32 @@
 namespace coursh::fuzz {
 namespace {
 
-void checkKey(const std::string& key) {
-  check(key.empty() || key.size() == 1 || isExtendedKey(key), "a key in console form");
+void checkKey(const Key& key) {
+  check(key.code >= 0 && key.code <= 255, "a key is a byte or a scan code");
 }
 
-// The keys, a pasted one marked by a "p" before it.
-std::vector<std::string> drain(TerminalKeyDecoder& decoder) {
-  std::vector<std::string> keys;
+std::vector<TerminalKey> drain(TerminalKeyDecoder& decoder) {
+  std::vector<TerminalKey> keys;
   while (std::optional<TerminalKey> key = decoder.nextKey()) {
     checkKey(key->key);
-    check(!key->key.empty(), "no empty key comes out");
-    keys.push_back((key->pasted ? "p" : "") + key->key);
+    keys.push_back(*key);
   }
   return keys;
 }
 
 // The keys of `bytes` fed in pieces whose lengths the bytes themselves choose.
-std::vector<std::string> keysInPieces(std::string_view bytes, bool utf8) {
+std::vector<TerminalKey> keysInPieces(std::string_view bytes, bool utf8) {
   TerminalKeyDecoder decoder(utf8);
-  std::vector<std::string> keys;
+  std::vector<TerminalKey> keys;
   std::size_t at = 0;
   while (at < bytes.size()) {
     std::size_t piece = 1 + static_cast<unsigned char>(bytes[at]) % 7;
     decoder.feed(bytes.substr(at, piece));
     at += piece;
-    for (std::string& key : drain(decoder)) keys.push_back(std::move(key));
+    for (const TerminalKey& key : drain(decoder)) keys.push_back(key);
   }
   decoder.expire();
-  for (std::string& key : drain(decoder)) keys.push_back(std::move(key));
+  for (const TerminalKey& key : drain(decoder)) keys.push_back(key);
   return keys;
 }
 
@@ -51,7 +49,7 @@ void fuzzTerminalKeys(std::string_view bytes) {
       std::optional<DecodedKey> decoded = decodeTerminalKey(rest, utf8, true);
       check(decoded.has_value(), "a final decoding always gives a key");
       check(decoded->length >= 1 && decoded->length <= rest.size(), "a key takes its own bytes");
-      checkKey(decoded->key);
+      if (decoded->key) checkKey(*decoded->key);
       rest.remove_prefix(decoded->length);
     }
     TerminalKeyDecoder whole(utf8);

@@ -3,6 +3,7 @@
 // and keeps every other byte that was there.
 #include <string>
 
+#include "course/line_source.h"
 #include "fuzz_targets.h"
 #include "services/base/program_end.h"
 #include "services/files/text_files.h"
@@ -46,6 +47,31 @@ std::string afterAppending(std::string_view bytes) {
   return expected + "\r\n";
 }
 
+// A file read on a channel and the same bytes read from memory give the same lines and items at
+// the same line numbers, for a mix of line and item reads that the bytes themselves choose.
+void readBothWays(TextFiles& files, std::string_view bytes) {
+  ChannelLines channel(files, kFileName, 1);
+  MemoryLines memory{std::string(bytes)};
+  std::size_t reads = 0;
+  while (!channel.atEnd()) {
+    check(!memory.atEnd(), "both end together");
+    const bool item = static_cast<unsigned char>(bytes[reads % bytes.size()]) % 3 == 0;
+    const std::string fromChannel = item ? channel.readItem() : channel.readLine();
+    const std::string fromMemory = item ? memory.readItem() : memory.readLine();
+    check(fromChannel == fromMemory, "a channel and memory read the same text");
+    check(channel.lineNumber() == memory.lineNumber() && channel.lastLine() == memory.lastLine(),
+          "a channel and memory number the lines alike");
+    check(memory.lastLine() <= memory.lineNumber() && memory.lineNumber() - memory.lastLine() <= 1,
+          "the last line read is the next or the one before");
+    check(++reads <= bytes.size(), "every read takes at least one byte");
+  }
+  check(memory.atEnd(), "both end together");
+  files.openForReading(kFileName, 2);
+  check(files.readRest(2) == bytes.substr(0, bytes.find('\x1a')),
+        "the rest of a file is its bytes up to the end mark");
+  files.closeChannel(2);
+}
+
 }  // namespace
 
 void fuzzTextFiles(std::string_view bytes) {
@@ -53,6 +79,7 @@ void fuzzTextFiles(std::string_view bytes) {
   test.writeFile(std::string(kFileName), bytes);
   readToTheEnd(test.files, bytes.size(), Read::Lines);
   readToTheEnd(test.files, bytes.size(), Read::Items);
+  readBothWays(test.files, bytes);
 
   test.files.openForAppending(kFileName, 2);
   test.files.writeItem(2, bytes, Separator::LineEnd);

@@ -29,6 +29,7 @@ std::optional<CourseFileKind> kindOf(FileRole role) {
     // clang-format on
     case FileRole::Subject:
     case FileRole::Jump:
+    case FileRole::Batch:
       break;
   }
   return std::nullopt;

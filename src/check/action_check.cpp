@@ -97,6 +97,8 @@ void checkAction(CourseWalk& walk, const Action& action, const SourcePlace& from
   if (kind.empty()) return;
   switch (action.kindCode()) {
     case ActionKind::Batch:
+      checkCommandLine(walk, action.file, from);
+      return checkBatchFile(walk, action.file, from);
     case ActionKind::Shellp:
       return checkCommandLine(walk, action.file, from);
     case ActionKind::Shell:

@@ -46,6 +46,7 @@ std::string_view roleName(FileRole role) {
     case FileRole::Question: return "question file";
     case FileRole::Music: return "music file";
     case FileRole::Jump: return "jump file";
+    case FileRole::Batch: return "batch file";
       // clang-format on
   }
   return "file";
@@ -126,6 +127,7 @@ void CourseWalk::followAll() {
       case FileRole::Text:
       case FileRole::Question:
       case FileRole::Music:
+      case FileRole::Batch:
         break;
     }
   }

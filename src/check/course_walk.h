@@ -21,7 +21,7 @@
 
 namespace coursh {
 
-enum class FileRole { Subject, Menu, Sequence, Text, Question, Music, Jump };
+enum class FileRole { Subject, Menu, Sequence, Text, Question, Music, Jump, Batch };
 
 struct PendingFile {
   FileRole role;
@@ -138,5 +138,7 @@ void checkJumpFile(CourseWalk& walk, const PendingFile& file);
 void checkTextFile(CourseWalk& walk, const std::string& name, const SourcePlace& from);
 QuestionFacts checkQuestionFile(CourseWalk& walk, const std::string& name, const SourcePlace& from);
 void checkMusicFile(CourseWalk& walk, const std::string& name, const SourcePlace& from);
+// The script a "batch" command runs, named by the command's first word.
+void checkBatchFile(CourseWalk& walk, const std::string& command, const SourcePlace& from);
 
 }  // namespace coursh

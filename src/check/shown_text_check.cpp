@@ -13,6 +13,8 @@ namespace coursh {
 namespace {
 
 constexpr char32_t kAsciiEnd = 0x80;
+// The characters shown as "?" that a file's report names one by one.
+constexpr int kQuestionMarksNamed = 5;
 
 std::string codePointName(char32_t point) {
   std::array<char, 16> name{};
@@ -24,6 +26,22 @@ std::string codePointName(char32_t point) {
 
 ShownTextCheck::ShownTextCheck(CourseWalk& walk, const std::string& name)
     : walk_(walk), shownName_(walk.placeIn(name, 1).file), utf8_(walk.program.state.textInUtf8) {}
+
+ShownTextCheck::~ShownTextCheck() {
+  const int more = questionMarks_ - kQuestionMarksNamed;
+  if (more <= 0) return;
+  walk_.report.warning({shownName_, firstUnnamedLine_}, std::to_string(more) + " more character" +
+                                                            (more == 1 ? "" : "s") +
+                                                            " from here on show as \"?\"");
+}
+
+void ShownTextCheck::questionMark(int number, std::string message) {
+  if (++questionMarks_ <= kQuestionMarksNamed) {
+    walk_.report.warning({shownName_, number}, std::move(message));
+    return;
+  }
+  if (firstUnnamedLine_ == 0) firstUnnamedLine_ = number;
+}
 
 void ShownTextCheck::warn(bool& once, int number, std::string message) {
   if (once) return;
@@ -43,10 +61,10 @@ void ShownTextCheck::line(int number, std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
     const char32_t point = nextUtf8(text, at);
     if (point == kNotUtf8) {
-      warn(notUtf8_, number, "bytes that are not UTF-8 show as \"?\"");
+      questionMark(number, "bytes that are not UTF-8 show as \"?\"");
     } else if (point >= kAsciiEnd && point != kByteOrderMark && !shownByteOf(point)) {
-      warn(noGlyph_, number,
-           codePointName(point) + " has no glyph in code page 437 and shows as \"?\"");
+      questionMark(number,
+                   codePointName(point) + " has no glyph in code page 437 and shows as \"?\"");
     }
   }
 }

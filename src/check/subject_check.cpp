@@ -57,8 +57,32 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
   return d[a.size()][b.size()];
 }
 
-// The colour or note key (or "monochrome") that an unknown key was meant to be, if it looks like
-// one.
+// Whether `word` is `key` with one slip of a finger: a letter dropped, doubled or changed, or two
+// neighbours swapped.
+bool isOneSlipFrom(std::string_view word, std::string_view key) {
+  if (word == key) return false;
+  if (word.size() + 1 == key.size()) {
+    for (std::size_t i = 0; i < key.size(); ++i) {
+      if (word == std::string(key.substr(0, i)) + std::string(key.substr(i + 1))) return true;
+    }
+    return false;
+  }
+  if (word.size() == key.size() + 1) {
+    for (std::size_t i = 0; i < key.size(); ++i) {
+      if (word == std::string(key.substr(0, i + 1)) + std::string(key.substr(i))) return true;
+    }
+    return false;
+  }
+  if (word.size() != key.size()) return false;
+  std::size_t first = 0;
+  while (word[first] == key[first]) ++first;
+  if (word.substr(first + 1) == key.substr(first + 1)) return true;
+  return first + 1 < word.size() && word[first] == key[first + 1] &&
+         word[first + 1] == key[first] && word.substr(first + 2) == key.substr(first + 2);
+}
+
+// The key that an unknown key was meant to be, if it looks like one: a colour or note key (or
+// "monochrome") a couple of letters away, or any other key one slip away.
 std::optional<std::string_view> meantKey(std::string_view word) {
   std::optional<std::string_view> best;
   std::size_t bestDistance = kMisspellingDistance + 1;
@@ -77,6 +101,13 @@ std::optional<std::string_view> meantKey(std::string_view word) {
   for (std::string_view key : kMenuNoteKeys) consider(key);
   consider("monochrome");
   if (best) return best;
+  // The other keys only at one slip of a finger, so that a comment is never taken for one.
+  for (std::string_view key : kBindingKeys) {
+    if (isOneSlipFrom(word, key)) return key;
+  }
+  for (std::string_view key : kOtherKeys) {
+    if (isOneSlipFrom(word, key)) return key;
+  }
   for (std::string_view prefix : kLookalikePrefixes) {
     if (word.starts_with(prefix)) return std::string_view();
   }

@@ -27,6 +27,7 @@ bool ChannelLines::atEnd() { return files_.atEndOfFile(channel_); }
 std::string ChannelLines::readLine() { return files_.readLine(channel_); }
 std::string ChannelLines::readItem() { return files_.readItem(channel_); }
 int ChannelLines::lineNumber() { return files_.lineNumber(channel_); }
+int ChannelLines::lastLine() { return files_.lastLine(channel_); }
 
 MemoryLines::MemoryLines(std::string bytes) : bytes_(std::move(bytes)) {}
 
@@ -54,12 +55,14 @@ bool MemoryLines::atEnd() { return peek() == kTextEnd; }
 
 std::string MemoryLines::readLine() {
   ++linesEnded_;
+  inLine_ = false;
   return text_reading::readLinePiece(*this).text;
 }
 
 std::string MemoryLines::readItem() {
   TextPiece item = text_reading::readItemPiece(*this);
-  if (item.endedLine) ++linesEnded_;
+  linesEnded_ += item.lineEnds;
+  inLine_ = item.stoppedInLine;
   return std::move(item.text);
 }
 

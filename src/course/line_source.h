@@ -21,9 +21,11 @@ class LineSource {
   virtual std::string readLine() = 0;
   // The next comma-separated item, quoted or plain; only when !atEnd().
   virtual std::string readItem() = 0;
-  // The line the next read begins on, from 1: each readLine counts one, each item that ends its
-  // line counts one.
+  // The line the next read begins on, from 1: each readLine counts one, an item the line ends it
+  // takes (one at its end, and any inside its quotes).
   virtual int lineNumber() = 0;
+  // The line of the last byte read (0 before any): where a file that ends now ends.
+  virtual int lastLine() = 0;
 };
 
 // A file of the course on one channel of `files`, opened at construction (raising its message,
@@ -39,6 +41,7 @@ class ChannelLines final : public LineSource {
   std::string readLine() override;
   std::string readItem() override;
   int lineNumber() override;
+  int lastLine() override;
 
  private:
   TextFiles& files_;
@@ -56,6 +59,7 @@ class MemoryLines final : public LineSource {
   std::string readLine() override;
   std::string readItem() override;
   int lineNumber() override { return linesEnded_ + 1; }
+  int lastLine() override { return inLine_ ? linesEnded_ + 1 : linesEnded_; }
 
   // For the byte rules of services/files/text_reading.h.
   int peek();
@@ -65,6 +69,7 @@ class MemoryLines final : public LineSource {
   std::string bytes_;
   std::size_t position_ = 0;
   int linesEnded_ = 0;
+  bool inLine_ = false;
 };
 
 }  // namespace coursh

@@ -11,6 +11,7 @@
 #include "logs/trail.h"
 #include "program/change_location.h"
 #include "program/program_state.h"
+#include "services/console/keys.h"
 #include "viewers/comments_window.h"
 
 namespace coursh {
@@ -71,7 +72,9 @@ void runQuitScreen(Program& program) {
     if (!waitForKeyTakingNotes(program, [](Program& p) { writeNotesLine(p, kQuitScreenNote); })) {
       continue;
     }
-    if (state.lastKey == "Y" || state.lastKey == "y") quitProgram(program);
+    if (state.lastKey == characterKey('Y') || state.lastKey == characterKey('y')) {
+      quitProgram(program);
+    }
     program.console.clearScreen();
     return;
   }

@@ -9,6 +9,7 @@
 #include "exits/fixed_screen.h"
 #include "logs/log_records.h"
 #include "program/program_state.h"
+#include "services/console/keys.h"
 #include "viewers/comments_window.h"
 
 namespace coursh {
@@ -44,7 +45,7 @@ void runShellScreen(Program& program) {
     }
     // "Y" is taken as well, although the screen names only "y". Any other key leaves the screen
     // as it stands.
-    if (state.lastKey != "y" && state.lastKey != "Y") return;
+    if (state.lastKey != characterKey('y') && state.lastKey != characterKey('Y')) return;
     writeShelloutLine(program);
     runCommand(program, "");
     writeShelloutReturnLine(program);

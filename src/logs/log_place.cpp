@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "program/program_state.h"
+#include "services/files/log_file.h"
+#include "services/files/path_lookup.h"
 #include "services/files/state_files.h"
 
 namespace coursh {
@@ -115,19 +117,29 @@ std::string openLogWhereItGoes(Program& program, std::string_view name, int chan
     const bool perLearner = expandLogDirectory(pattern, "a") != expandLogDirectory(pattern, "b");
     const std::string logDirectory = perLearner ? expandLogDirectory(pattern, learnerLoginName())
                                                 : expandLogDirectory(pattern, "");
-    makeDirectories(logDirectory, kOrdinaryDirectoryMode);
-    if (perLearner && !isLearnersOwn(logDirectory)) raiseError(kPathFileAccessError);
+    // A directory the learner may not make is one that cannot take the logs; one that a file
+    // stands in the way of is not found.
+    if (!makeDirectories(logDirectory, kOrdinaryDirectoryMode) && isAccessRefused(errno)) {
+      raiseFileError(kPathFileAccessError, logDirectory);
+    }
+    if (perLearner && !isLearnersOwn(logDirectory)) {
+      raiseFileError(kPathFileAccessError, logDirectory);
+    }
     std::string_view refused = files.openLog(logDirectory, name, channel);
-    if (!refused.empty()) raiseError(refused);
+    if (!refused.empty()) raiseFileError(refused, pathInDirectory(logDirectory, name));
     return files.pathOf(channel);
   }
   const std::string course = realPathOf(".");
-  std::string_view refused = files.openLog(course.empty() ? "." : course, name, channel);
+  const std::string place = course.empty() ? "." : course;
+  std::string_view refused = files.openLog(place, name, channel);
   if (refused.empty()) return files.pathOf(channel);
   // A course installed read-only, or a class directory this learner may not write to.
   const std::string& own = state.stateDirectory;
-  if (own.empty() || !makeDirectories(own, kPrivateDirectoryMode)) raiseError(refused);
-  if (!files.openLog(own, name, channel).empty()) raiseError(refused);
+  const std::string refusedPath = pathInDirectory(place, name);
+  if (own.empty() || !makeDirectories(own, kPrivateDirectoryMode)) {
+    raiseFileError(refused, refusedPath);
+  }
+  if (!files.openLog(own, name, channel).empty()) raiseFileError(refused, refusedPath);
   return files.pathOf(channel);
 }
 

@@ -99,7 +99,7 @@ void dispatchAction(Program& program) {
 
 void handleFunctionKey(Program& program) {
   ProgramState& state = program.state;
-  state.keyCode = keyCodeOf(state.lastKey);
+  state.keyCode = state.lastKey.code;
   switch (state.keyCode) {
     case kScanF1:
     case kScanF2:

@@ -146,8 +146,8 @@ Next handleExtendedKey(Program& program) {
 Next handleKey(Program& program, const Menu& menu) {
   ProgramState& state = program.state;
   state.lastKey = program.console.waitKey();
-  state.keyCode = keyCodeOf(state.lastKey);
-  if (isExtendedKey(state.lastKey)) return handleExtendedKey(program);
+  state.keyCode = state.lastKey.code;
+  if (state.lastKey.extended) return handleExtendedKey(program);
   if (state.keyCode == kKeyEsc) return stepBackFromMenu(program);
   if (state.keyCode == '?') {
     showAboutScreen(program);

@@ -78,7 +78,7 @@ struct ProgramState {
   OneBased<std::string, kSplitFields> fields;
   int fieldCount = 0;
 
-  std::string lastKey;
+  Key lastKey;
   int keyCode = 0;
   std::string menuFile;
   std::string menuExtra;

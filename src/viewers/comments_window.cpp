@@ -25,7 +25,7 @@ constexpr std::string_view kTitle = " COMMENTS ";
 
 // Whether lastKey is F8 with the notes log on: the key that opens the comments window.
 bool isNotesKey(const ProgramState& state) {
-  return isExtendedKey(state.lastKey) && keyCodeOf(state.lastKey) == kScanF8 && state.notesLogOn;
+  return state.lastKey == extendedKey(kScanF8) && state.notesLogOn;
 }
 
 }  // namespace
@@ -43,10 +43,10 @@ void openCommentsWindow(Program& program) {
   }
   console.moveCursor(kFirstLineRow, 1);
   for (int row = kFirstLineRow; row <= kLastLineRow; ++row) {
-    state.lastKey = readTypedLine(console, "");
+    const std::string line = readTypedLine(console, "");
     console.moveCursor(row, 1);
-    console.writeLine(state.lastKey);
-    writeNotesLine(program, state.lastKey);
+    console.writeLine(line);
+    writeNotesLine(program, line);
   }
 }
 

@@ -67,11 +67,11 @@ int chooseEntry(Program& program, const JumpBox& box) {
   Console& console = program.console;
   for (;;) {
     if (!waitForKeyTakingNotes(program, writeJumpNoteHeader)) continue;
-    if (isExtendedKey(state.lastKey)) {
+    if (state.lastKey.extended) {
       console.beep();
       continue;
     }
-    const int code = keyCodeOf(state.lastKey);
+    const int code = state.lastKey.code;
     if (code == kKeyEsc) {
       state.keyCode = code;
       return 0;

@@ -54,8 +54,7 @@ bool askQuestion(Program& program, Question& question) {
     drawBlock(program, question.blocks[0]);
     program.console.writeText(kSelectionPrompt);
     if (!waitForKeyTakingNotes(program, writeNoteHead)) continue;
-    const int c =
-        isExtendedKey(state.lastKey) ? 0 : entryOfKey(keyCodeOf(state.lastKey), kMaxAnswers);
+    const int c = state.lastKey.extended ? 0 : entryOfKey(state.lastKey.code, kMaxAnswers);
     if (c >= 1 && c <= question.blockCount) {
       question.selectedAnswer = c;
       return true;

@@ -176,8 +176,8 @@ Next handleExtendedKey(Program& program, TextPage& page, int code) {
 Next handleKey(Program& program, TextPage& page) {
   ProgramState& state = program.state;
   state.lastKey = program.console.waitKey();
-  const int code = keyCodeOf(state.lastKey);
-  if (isExtendedKey(state.lastKey)) return handleExtendedKey(program, page, code);
+  const int code = state.lastKey.code;
+  if (state.lastKey.extended) return handleExtendedKey(program, page, code);
   if (code == kKeyEsc) return Next::End;
   if (code == kKeyEnter) turnPage(page, PageTurn::PageDown);
   return Next::Redraw;

@@ -38,8 +38,8 @@ TEST(AuthorToolsTest, CourshStartsTheToolsProgramWhereverItIsInstalled) {
     test.writeFile("subject.dat", "start menu main.mnu\r\n");
     test.writeFile("main.mnu", "M\r\nChoose\r\nRead\r\ntext,a.txt\r\n");
     test.writeFile("a.txt", "Hello\r\n");
-    const std::string command =
-        "cd '" + root.string() + "' && bin/coursh --check subject.dat" + " >out.txt 2>&1";
+    const std::string command = "cd '" + root.string() + "' && " + test.ownStateHome() +
+                                "bin/coursh --check subject.dat" + " >out.txt 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), c.status);

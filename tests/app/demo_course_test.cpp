@@ -38,10 +38,10 @@ TEST(DemoCourseTest, TheReportOfAScriptedRunListsWhatItDid) {
   // A text, the quiz answered B, the music, the batch file, the external program, a visit to the
   // command interpreter, F3's glossary, thirty empty entries (each reads the menu again), quit.
   const std::string run =
-      "cd " + test.directory() + "/demo && " + COURSH_BINARY +
+      "cd " + test.directory() + "/demo && " + test.ownStateHome() + COURSH_BINARY +
       " --keys 'a,Esc,d,b,Esc,f,g,h,i,y,F3,Esc,j*30,F10,y' --clock '1994-02-01 13:45:00'"
       " subject.dat </dev/null >/dev/null 2>&1 && " +
-      COURSH_BINARY + " --report --format csv >../report.csv";
+      test.ownStateHome() + COURSH_BINARY + " --report --format csv >../report.csv";
   ASSERT_EQ(std::system(run.c_str()), 0);
 
   // Every row names the log and its owner, who ran the course here.

@@ -66,6 +66,9 @@ e2e_init_terminal() {
   E2E_SERVER="coursh-e2e-$$-${RANDOM}"
   E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/coursh-e2e.XXXXXX")
   E2E_EXIT_FILE="$E2E_DIR/.exit-status"
+  # Every coursh the script starts keeps its state in the scratch directory, never in the
+  # tester's home: in the pane under its HOME (see e2e_start), elsewhere in XDG_STATE_HOME.
+  export XDG_STATE_HOME="$E2E_DIR/state"
   trap e2e_cleanup EXIT
   trap 'exit 130' INT TERM HUP
   infocmp "$E2E_TERM" >/dev/null 2>&1 || E2E_TERM=screen

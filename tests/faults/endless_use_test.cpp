@@ -42,8 +42,8 @@ void runOnSmallStack(TestProgram& test, void (*operation)(Program&)) {
   EXPECT_TRUE(job.ended) << "the keys ran out in the screen";
 }
 
-std::vector<std::string> repeated(const std::vector<std::string>& keys, int times) {
-  std::vector<std::string> all;
+Keys repeated(const Keys& keys, int times) {
+  Keys all;
   for (int i = 0; i < times; ++i) all.insert(all.end(), keys.begin(), keys.end());
   return all;
 }
@@ -129,10 +129,10 @@ QuestionRecords questionRecords(const std::string& log) {
 // start, from the last question back to the first, as if each had been asked inside the last.
 TEST(EndlessUseTest, AQuestionTriedAgainFromItsJumpWordsLoopsInTheQuestion) {
   constexpr int kRounds = 600;
-  std::vector<std::string> script = keys("a");
-  const std::vector<std::string> again = repeated(keys("a,Right,a"), kRounds - 1);
+  Keys script = keys("a");
+  const Keys again = repeated(keys("a,Right,a"), kRounds - 1);
   script.insert(script.end(), again.begin(), again.end());
-  const std::vector<std::string> last = keys("a,Esc");
+  const Keys last = keys("a,Esc");
   script.insert(script.end(), last.begin(), last.end());
   TestProgram test(script);
   test.writeFile("SUBJECT.DAT", "start menu main.mnu\r\n");

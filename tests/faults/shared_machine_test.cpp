@@ -269,7 +269,7 @@ TEST(SharedMachineTest, ACourseTheLearnerMayNotWriteKeepsItsLogsInTheStateDirect
     EXPECT_FALSE(fs::exists(course.path() + "/USER.DAT"));
     if (!stateWritable) {
       EXPECT_EQ(result.status, 1);
-      EXPECT_NE(result.err.find(fatalLine("Path/File access error")), std::string::npos)
+      EXPECT_TRUE(isFailureLine(result.err, course.path() + "/USER.DAT: Path/File access error"))
           << result.err;
       EXPECT_TRUE(fs::is_empty(course.root() + "/state"));
       continue;

@@ -58,6 +58,21 @@ TEST(LineSplitterTest, SplitsEveryCase) {
   }
 }
 
+// The pure splitter that the readers use gives what splitLine leaves in the state.
+TEST(LineSplitterTest, TheLineAloneSplitsAsTheProgramDoes) {
+  TestProgram test;
+  ProgramState& state = test.program.state;
+  for (const SplitCase& c : kCases) {
+    const SplitLine split = splitFields(c.line);
+    state.inputLine = c.line;
+    splitLine(test.program);
+    EXPECT_EQ(split.fields, state.fields) << c.line;
+    EXPECT_EQ(split.fieldCount, state.fieldCount) << c.line;
+    EXPECT_EQ(split.rawLine, c.line);
+    EXPECT_EQ(split.lowerLine, state.inputLine) << c.line;
+  }
+}
+
 TEST(LineSplitterTest, FoldsOnlyCapitalLettersAndKeepsTheRawLine) {
   TestProgram test;
   ProgramState& state = test.program.state;

@@ -7,15 +7,16 @@
 
 #include "app/command_line.h"
 #include "services/console/key_tokens.h"
+#include "support/key_values.h"
 
 namespace coursh {
 
 // Reads the scripts to their end: call it once per parsed command line.
-inline std::vector<std::string> scriptKeys(const CommandLine& line) {
-  std::vector<std::string> keys;
+inline std::vector<Key> scriptKeys(const CommandLine& line) {
+  std::vector<Key> keys;
   for (const std::shared_ptr<KeyScriptSource>& script : line.keyScripts) {
     KeyScriptReader reader(script);
-    for (std::string key; reader.next(key);) keys.push_back(key);
+    for (Key key; reader.next(key);) keys.push_back(key);
   }
   return keys;
 }

@@ -46,7 +46,7 @@ bool RecordingRunner::run(const std::string&, const std::string& commandLine,
   return true;
 }
 
-TestProgram::TestProgram(std::vector<std::string> keyList, std::string commandLine)
+TestProgram::TestProgram(std::vector<Key> keyList, std::string commandLine)
     : previousDirectory_(),
       directory_(makeTemporaryDirectory()),
       backend(std::move(keyList)),
@@ -103,7 +103,7 @@ std::vector<Action> trailActions(const ProgramState& state) {
   return actions;
 }
 
-std::vector<std::string> keys(std::string_view tokens) {
+std::vector<Key> keys(std::string_view tokens) {
   KeyScript script = parseKeyScript(tokens);
   if (!script.error.empty()) throw std::runtime_error("bad key script: " + script.error);
   return script.keys;

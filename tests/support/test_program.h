@@ -11,6 +11,7 @@
 
 #include "program/program_state.h"
 #include "services/console/headless_backend.h"
+#include "support/key_values.h"
 
 namespace coursh::testing {
 
@@ -28,21 +29,24 @@ class RecordingRunner : public CommandRunner {
 
 class TestProgram {
  public:
-  // Keys in console form; see keys() for tokens.
-  explicit TestProgram(std::vector<std::string> keys = {}, std::string commandLine = {});
+  // The keys of the run; keys() makes them from tokens.
+  explicit TestProgram(std::vector<Key> keys = {}, std::string commandLine = {});
   ~TestProgram();
   TestProgram(const TestProgram&) = delete;
   TestProgram& operator=(const TestProgram&) = delete;
 
   // The directory the test runs in.
   const std::string& directory() const { return directory_; }
+  // What a shell command puts before coursh, so that the process keeps its state in the test's
+  // directory and never in the tester's home: "XDG_STATE_HOME='DIRECTORY/.state' ".
+  std::string ownStateHome() const { return "XDG_STATE_HOME='" + directory_ + "/.state' "; }
   void writeFile(const std::string& name, std::string_view bytes) const;
   std::string readFile(const std::string& name) const;
   bool fileExists(const std::string& name) const;
   // Screen row 1..25 as UTF-8 with trailing blanks removed.
   std::string row(int row) const;
   std::string screen() const;
-  void addKeys(const std::vector<std::string>& keys) { backend.addKeys(keys); }
+  void addKeys(const std::vector<Key>& keys) { backend.addKeys(keys); }
 
   // Runs an operation; returns true when it ended the program (ProgramEnd), with its status.
   template <typename Operation>
@@ -73,7 +77,7 @@ class TestProgram {
 };
 
 // Keys from tokens as --keys takes them ("a", "Enter", "F8", "text:hello", "Down*3").
-std::vector<std::string> keys(std::string_view tokens);
+std::vector<Key> keys(std::string_view tokens);
 
 // The kind, file and extra of the trail entries waiting, positions 1 to trailCount.
 std::vector<Action> trailActions(const ProgramState& state);

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "logs/log_records.h"
+#include "services/console/keys.h"
 #include "support/screen_support.h"
 #include "support/test_program.h"
 
@@ -23,6 +25,12 @@ std::string elevenWords() {
   for (const char* word : kWords) script += std::string("text:") + word + ",Enter,";
   script.pop_back();
   return script;
+}
+
+std::string tenEmptyRecords() {
+  std::string records;
+  for (int i = 0; i < 10; ++i) records += "\r\n";
+  return records;
 }
 
 TEST(CommentsWindowTest, DrawingChangesOnlyRows13To24) {
@@ -69,6 +77,41 @@ TEST(CommentsWindowTest, ElevenEntersWriteElevenEmptyRecords) {
   for (int i = 0; i < 11; ++i) expected += "\r\n";
   EXPECT_EQ(logBytes(test, "U-NOTES.DAT"), expected);
   EXPECT_EQ(test.backend.keysLeft(), 0u);
+}
+
+// The wait of the screens that answer one key: F8 with the notes log on writes the caller's
+// header, opens the window and asks for the screen again, with keyCode as the function-key
+// handler leaves it; any other key, F8 with the log off among them, is the caller's to act on.
+TEST(CommentsWindowTest, WaitingForAKeyTakesF8AsANote) {
+  struct Case {
+    const char* keys;
+    bool notesLogOn;
+    bool forTheCaller;
+    Key lastKey;
+    int keyCode;
+    std::string notes;
+  };
+  const Case kCases[] = {
+      {"F8,text:a note,Enter*11", true, false, extendedKey(kScanF8), kScanF8,
+       "HEADER\r\na note\r\n" + tenEmptyRecords()},
+      {"F8", false, true, extendedKey(kScanF8), 0, ""},
+      {"y", true, true, characterKey('y'), 0, ""},
+  };
+  for (const Case& c : kCases) {
+    TestProgram test(keys(c.keys));
+    openLogs(test);
+    test.program.state.notesLogOn = c.notesLogOn;
+    bool forTheCaller = false;
+    EXPECT_FALSE(test.runUntilEnd([&](Program& program) {
+      forTheCaller =
+          waitForKeyTakingNotes(program, [](Program& p) { writeNotesLine(p, "HEADER"); });
+    })) << c.keys;
+    EXPECT_EQ(forTheCaller, c.forTheCaller) << c.keys;
+    EXPECT_EQ(test.program.state.lastKey, c.lastKey) << c.keys;
+    EXPECT_EQ(test.program.state.keyCode, c.keyCode) << c.keys;
+    EXPECT_EQ(logBytes(test, "U-NOTES.DAT"), c.notes) << c.keys;
+    EXPECT_EQ(test.backend.keysLeft(), 0u) << c.keys;
+  }
 }
 
 }  // namespace

@@ -16,21 +16,21 @@ Console::Console(ConsoleBackend& backend, Trace* trace) : backend_(backend) {
 
 void Console::present() { backend_.present(screen_); }
 
-std::string Console::pollKey() {
+std::optional<Key> Console::pollKey() {
   for (;;) {
-    std::string key = backend_.pollKey(screen_);
-    if (key.empty()) return key;
-    if (isExtendedKey(key) && !isAcceptedScanCode(keyCodeOf(key))) continue;
+    std::optional<Key> key = backend_.pollKey(screen_);
+    if (!key) return key;
+    if (key->extended && !isAcceptedScanCode(key->code)) continue;
     ++keysRead_;
     screen_.unpark();
     return key;
   }
 }
 
-std::string Console::waitKey() {
+Key Console::waitKey() {
   for (;;) {
-    std::string key = backend_.waitKey(screen_);
-    if (isExtendedKey(key) && !isAcceptedScanCode(keyCodeOf(key))) continue;
+    const Key key = backend_.waitKey(screen_);
+    if (key.extended && !isAcceptedScanCode(key.code)) continue;
     ++keysRead_;
     screen_.unpark();
     return key;

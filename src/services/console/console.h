@@ -3,10 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <optional>
 #include <string_view>
 
 #include "services/console/console_backend.h"
+#include "services/console/keys.h"
 #include "services/console/screen.h"
 
 namespace coursh {
@@ -34,10 +35,10 @@ class Console {
   // Typed-line entry begins or ends, for the back end.
   void setTypedLineEntry(bool on) { backend_.setTypedLineEntry(on); }
 
-  // A key if one is waiting (empty otherwise); dropped extended keys never come out.
-  std::string pollKey();
+  // A key if one is waiting; dropped extended keys never come out.
+  std::optional<Key> pollKey();
   // Blocks until a key arrives; the screen is presented first.
-  std::string waitKey();
+  Key waitKey();
   // How many keys pollKey and waitKey have handed out so far.
   std::uint64_t keysRead() const { return keysRead_; }
   void present();

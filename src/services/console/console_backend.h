@@ -4,9 +4,11 @@
 #pragma once
 
 #include <functional>
-#include <string>
+#include <optional>
 #include <string_view>
 #include <utility>
+
+#include "services/console/keys.h"
 
 namespace coursh {
 
@@ -18,19 +20,22 @@ class ConsoleBackend {
 
   // Shows the grid and the cursor as they are now.
   virtual void present(const Screen& screen) = 0;
-  // The next key in console form (one byte, or byte 0 and a scan code), blocking until there is
-  // one. A headless back end whose keys have run out ends the program (throws ProgramEnd).
-  virtual std::string waitKey(const Screen& screen) = 0;
-  // A key if one is waiting, else the empty string; never blocks.
-  virtual std::string pollKey(const Screen& screen) = 0;
+  // The next key, blocking until there is one. A headless back end whose keys have run out ends
+  // the program (throws ProgramEnd).
+  virtual Key waitKey(const Screen& screen) = 0;
+  // A key if one is waiting; never blocks.
+  virtual std::optional<Key> pollKey(const Screen& screen) = 0;
   // Drops every key typed so far.
   virtual void discardKeys() = 0;
   virtual void bell() = 0;
   // Hands the terminal back in its normal mode (for a command), and takes it again afterwards.
   virtual void suspend() = 0;
   virtual void resume() = 0;
-  // Leaves the terminal for good; `lastWords` is printed on the normal screen afterwards.
+  // Leaves the terminal for good; `lastWords`, when there are any, are printed on standard error
+  // afterwards, as a line of their own.
   virtual void restore(std::string_view lastWords) = 0;
+  // The number of the signal that ended the program, or 0 when none did.
+  virtual int endSignal() const { return 0; }
   // Whether a person sits at this console (the fatal error display waits for a key only then).
   virtual bool interactive() const = 0;
   // Typed-line entry begins or ends: there Ctrl-Z is a character and pasted text is typed.

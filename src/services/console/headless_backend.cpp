@@ -10,9 +10,9 @@
 
 namespace coursh {
 
-HeadlessBackend::HeadlessBackend(std::vector<std::string> keys) : keys_(std::move(keys)) {}
+HeadlessBackend::HeadlessBackend(std::vector<Key> keys) : keys_(std::move(keys)) {}
 
-void HeadlessBackend::addKeys(const std::vector<std::string>& keys) {
+void HeadlessBackend::addKeys(const std::vector<Key>& keys) {
   keys_.insert(keys_.end(), keys.begin(), keys.end());
 }
 
@@ -20,7 +20,7 @@ void HeadlessBackend::addScript(std::shared_ptr<KeyScriptSource> script) {
   scripts_.emplace_back(std::move(script));
 }
 
-bool HeadlessBackend::nextKey(std::string& key) {
+bool HeadlessBackend::nextKey(Key& key) {
   if (next_ < keys_.size()) {
     key = keys_[next_++];
     return true;
@@ -34,8 +34,8 @@ bool HeadlessBackend::nextKey(std::string& key) {
 
 void HeadlessBackend::present(const Screen&) {}
 
-std::string HeadlessBackend::waitKey(const Screen&) {
-  std::string key;
+Key HeadlessBackend::waitKey(const Screen&) {
+  Key key;
   if (!nextKey(key)) throw ProgramEnd{0, {}};
   ++keysRead_;
   return key;
@@ -43,9 +43,9 @@ std::string HeadlessBackend::waitKey(const Screen&) {
 
 // A script's next key is only known once read; read ahead it would be typed already, so polling
 // hands it out as if typed now.
-std::string HeadlessBackend::pollKey(const Screen&) {
-  std::string key;
-  if (!nextKey(key)) return {};
+std::optional<Key> HeadlessBackend::pollKey(const Screen&) {
+  Key key;
+  if (!nextKey(key)) return std::nullopt;
   ++keysRead_;
   return key;
 }

@@ -5,19 +5,21 @@
 #include <cstddef>
 #include <deque>
 #include <memory>
-#include <string>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "services/console/console_backend.h"
 #include "services/console/key_tokens.h"
+#include "services/console/keys.h"
 
 namespace coursh {
 
 class HeadlessBackend : public ConsoleBackend {
  public:
-  explicit HeadlessBackend(std::vector<std::string> keys = {});
+  explicit HeadlessBackend(std::vector<Key> keys = {});
 
-  void addKeys(const std::vector<std::string>& keys);
+  void addKeys(const std::vector<Key>& keys);
   // A script read a key at a time once the listed keys are used up, after the scripts before it.
   void addScript(std::shared_ptr<KeyScriptSource> script);
   // Of the listed keys; the scripts are not counted ahead.
@@ -26,8 +28,8 @@ class HeadlessBackend : public ConsoleBackend {
   int keysRead() const { return keysRead_; }
 
   void present(const Screen& screen) override;
-  std::string waitKey(const Screen& screen) override;
-  std::string pollKey(const Screen& screen) override;
+  Key waitKey(const Screen& screen) override;
+  std::optional<Key> pollKey(const Screen& screen) override;
   void discardKeys() override;
   void bell() override;
   void suspend() override;
@@ -36,9 +38,9 @@ class HeadlessBackend : public ConsoleBackend {
   bool interactive() const override { return false; }
 
  private:
-  bool nextKey(std::string& key);
+  bool nextKey(Key& key);
 
-  std::vector<std::string> keys_;
+  std::vector<Key> keys_;
   std::size_t next_ = 0;
   std::deque<KeyScriptReader> scripts_;
   int bells_ = 0;

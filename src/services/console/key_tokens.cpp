@@ -1,4 +1,4 @@
-// The key tokens of a key script, turned into keys in console form. Names are matched without
+// The key tokens of a key script, turned into the console's keys. Names are matched without
 // regard to case ("enter", "F8", "ctrl-pgdn"); a single character stands for itself, case and all.
 #include "services/console/key_tokens.h"
 
@@ -24,34 +24,33 @@ constexpr std::string_view kBlanks = " \t\r";
 
 struct NamedKey {
   std::string_view name;
-  int code;
-  bool extended;
+  Key key;
 };
 
 constexpr std::array<NamedKey, 23> kNamedKeys = {{
-    {"comma", ',', false},
-    {"space", ' ', false},
-    {"enter", kKeyEnter, false},
-    {"esc", kKeyEsc, false},
-    {"tab", kKeyTab, false},
-    {"backspace", kKeyBackspace, false},
-    {"up", kScanUp, true},
-    {"down", kScanDown, true},
-    {"left", kScanLeft, true},
-    {"right", kScanRight, true},
-    {"home", kScanHome, true},
-    {"end", kScanEnd, true},
-    {"pgup", kScanPgUp, true},
-    {"pgdn", kScanPgDn, true},
-    {"ins", kScanIns, true},
-    {"del", kScanDel, true},
-    {"shift-tab", kScanShiftTab, true},
-    {"ctrl-left", kScanCtrlLeft, true},
-    {"ctrl-right", kScanCtrlRight, true},
-    {"ctrl-end", kScanCtrlEnd, true},
-    {"ctrl-pgdn", kScanCtrlPgDn, true},
-    {"ctrl-home", kScanCtrlHome, true},
-    {"ctrl-pgup", kScanCtrlPgUp, true},
+    {"comma", characterKey(',')},
+    {"space", characterKey(' ')},
+    {"enter", kEnterKey},
+    {"esc", kEscKey},
+    {"tab", kTabKey},
+    {"backspace", kBackspaceKey},
+    {"up", extendedKey(kScanUp)},
+    {"down", extendedKey(kScanDown)},
+    {"left", extendedKey(kScanLeft)},
+    {"right", extendedKey(kScanRight)},
+    {"home", extendedKey(kScanHome)},
+    {"end", extendedKey(kScanEnd)},
+    {"pgup", extendedKey(kScanPgUp)},
+    {"pgdn", extendedKey(kScanPgDn)},
+    {"ins", extendedKey(kScanIns)},
+    {"del", extendedKey(kScanDel)},
+    {"shift-tab", extendedKey(kScanShiftTab)},
+    {"ctrl-left", extendedKey(kScanCtrlLeft)},
+    {"ctrl-right", extendedKey(kScanCtrlRight)},
+    {"ctrl-end", extendedKey(kScanCtrlEnd)},
+    {"ctrl-pgdn", extendedKey(kScanCtrlPgDn)},
+    {"ctrl-home", extendedKey(kScanCtrlHome)},
+    {"ctrl-pgup", extendedKey(kScanCtrlPgUp)},
 }};
 
 std::string_view trimmed(std::string_view text) {
@@ -61,13 +60,8 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-std::string keyOf(int code, bool extended) {
-  if (extended) return extendedKey(code);
-  return std::string(1, static_cast<char>(code));
-}
-
 // "f1" to "f12", perhaps after "shift-", "ctrl-" or "alt-".
-std::optional<std::string> functionKey(std::string_view name) {
+std::optional<Key> functionKey(std::string_view name) {
   static constexpr std::array<std::string_view, 4> kModifiers = {"", "shift-", "ctrl-", "alt-"};
   for (std::size_t modifier = kModifiers.size(); modifier-- > 0;) {
     if (!name.starts_with(kModifiers[modifier])) continue;
@@ -89,21 +83,21 @@ std::optional<std::string> functionKey(std::string_view name) {
 }
 
 // One token without its repeat count: the keys it stands for, or nothing when it is unknown.
-std::optional<std::vector<std::string>> keysOfToken(std::string_view token) {
-  using Keys = std::vector<std::string>;
-  if (token.size() == 1) return Keys{std::string(token)};
+std::optional<std::vector<Key>> keysOfToken(std::string_view token) {
+  using Keys = std::vector<Key>;
+  if (token.size() == 1) return Keys{characterKey(token[0])};
   std::string name = lowerCase(token);
   if (name.starts_with(kTextPrefix)) {
     Keys keys;
-    for (char byte : token.substr(kTextPrefix.size())) keys.emplace_back(1, byte);
+    for (char byte : token.substr(kTextPrefix.size())) keys.push_back(characterKey(byte));
     return keys;
   }
   for (const NamedKey& key : kNamedKeys) {
-    if (key.name == name) return Keys{keyOf(key.code, key.extended)};
+    if (key.name == name) return Keys{key.key};
   }
-  if (std::optional<std::string> key = functionKey(name)) return Keys{*key};
+  if (std::optional<Key> key = functionKey(name)) return Keys{*key};
   if (name.size() == 6 && name.starts_with("ctrl-") && name[5] >= 'a' && name[5] <= 'z') {
-    return Keys{keyOf(name[5] - 'a' + 1, false)};
+    return Keys{characterKey(static_cast<char>(name[5] - 'a' + 1))};
   }
   // Alt with a letter or a digit; the keyboard's "-" and "=" have no token.
   if (name.size() == 5 && name.starts_with("alt-") &&
@@ -135,7 +129,7 @@ std::optional<Repeat> splitRepeat(std::string_view token) {
 
 // One token of the script: the keys it stands for and how often, or the error that names it.
 struct TokenKeys {
-  std::vector<std::string> keys;
+  std::vector<Key> keys;
   long count = 0;
   std::string error;
 };
@@ -148,7 +142,7 @@ TokenKeys keysOfScriptToken(std::string_view token) {
                    std::to_string(kMaxRepeat) + " times";
     return result;
   }
-  std::optional<std::vector<std::string>> keys = keysOfToken(repeat->token);
+  std::optional<std::vector<Key>> keys = keysOfToken(repeat->token);
   if (!keys) {
     result.error = "unknown key token '" + std::string(token) + "'";
     return result;
@@ -208,7 +202,7 @@ bool KeyScriptReader::readToken(std::string& token) {
   return false;
 }
 
-bool KeyScriptReader::next(std::string& key) {
+bool KeyScriptReader::next(Key& key) {
   while (at_ >= tokenKeys_.size() || repeatsLeft_ == 0) {
     if (repeatsLeft_ > 1 && !tokenKeys_.empty()) {
       --repeatsLeft_;
@@ -232,7 +226,7 @@ bool KeyScriptReader::next(std::string& key) {
 
 std::string checkKeyScript(const std::shared_ptr<KeyScriptSource>& in) {
   KeyScriptReader reader(in);
-  std::string key;
+  Key key;
   while (reader.next(key)) {
   }
   in->rewind();
@@ -242,7 +236,7 @@ std::string checkKeyScript(const std::shared_ptr<KeyScriptSource>& in) {
 KeyScript parseKeyScript(std::string_view tokens) {
   KeyScript script;
   KeyScriptReader reader(KeyScriptSource::ofText(std::string(tokens)));
-  std::string key;
+  Key key;
   while (reader.next(key)) script.keys.push_back(key);
   script.error = reader.error();
   if (!script.error.empty()) script.keys.clear();

@@ -1,5 +1,5 @@
 // The key tokens of --keys and --keys-file: "a", "comma", "Enter", "F8", "Shift-F1", "Ctrl-Left",
-// "Alt-X", "text:WORDS", "TOKEN*N" ..., each turned into keys in console form.
+// "Alt-X", "text:WORDS", "TOKEN*N" ..., each turned into the console's keys.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "services/console/keys.h"
 
 namespace coursh {
 
@@ -43,7 +45,7 @@ class KeyScriptReader {
   explicit KeyScriptReader(std::shared_ptr<KeyScriptSource> in);
 
   // The next key of the script; false at its end, or at an unknown token (error() names it).
-  bool next(std::string& key);
+  bool next(Key& key);
   const std::string& error() const { return error_; }
 
  private:
@@ -51,7 +53,7 @@ class KeyScriptReader {
 
   std::shared_ptr<KeyScriptSource> in_;
   // The keys of the token being handed out, how far, and how many repeats are still to come.
-  std::vector<std::string> tokenKeys_;
+  std::vector<Key> tokenKeys_;
   std::size_t at_ = 0;
   long repeatsLeft_ = 0;
   std::string error_;
@@ -62,7 +64,7 @@ class KeyScriptReader {
 std::string checkKeyScript(const std::shared_ptr<KeyScriptSource>& in);
 
 struct KeyScript {
-  std::vector<std::string> keys;
+  std::vector<Key> keys;
   // Empty when every token was understood; otherwise names the first unknown token.
   std::string error;
 };

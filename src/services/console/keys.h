@@ -1,10 +1,9 @@
-// Keys as the console delivers them: one byte for a character key, or byte 0 followed by the scan
-// code of an extended key. Only the scan codes listed in kAcceptedScanCodes reach a screen.
+// Keys as the console delivers them: a character key with its byte, or an extended key with the
+// scan code of the console's keyboard. Only the scan codes listed in kAcceptedScanCodes reach a
+// screen.
 #pragma once
 
 #include <array>
-#include <string>
-#include <string_view>
 
 namespace coursh {
 
@@ -63,16 +62,24 @@ inline constexpr std::array<KeyForms, 12> kFunctionKeyForms = {{
     {134, 136, 138, 140},
 }};
 
-// The two-byte key of an extended scan code.
-inline std::string extendedKey(int scanCode) {
-  return std::string{'\0', static_cast<char>(scanCode)};
-}
-inline bool isExtendedKey(std::string_view key) { return key.size() == 2 && key[0] == '\0'; }
-// The scan code of an extended key, the byte of a character key, 0 for no key.
-inline int keyCodeOf(std::string_view key) {
-  if (key.empty()) return 0;
-  return static_cast<unsigned char>(key.back());
-}
+// One key. A character key's code is its byte, 0 to 255 (Ctrl with a letter is 1 to 26); an
+// extended key's code is its scan code (F1 is 59). Made by default it is the character 0, as
+// lastKey stands before the first key is read.
+struct Key {
+  bool extended = false;
+  int code = 0;
+  bool operator==(const Key&) const = default;
+};
+
+constexpr Key characterKey(char byte) { return {false, static_cast<unsigned char>(byte)}; }
+constexpr Key extendedKey(int scanCode) { return {true, scanCode}; }
+// The byte a character key types.
+constexpr char characterOf(Key key) { return static_cast<char>(key.code); }
+
+inline constexpr Key kEnterKey = {false, kKeyEnter};
+inline constexpr Key kEscKey = {false, kKeyEsc};
+inline constexpr Key kTabKey = {false, kKeyTab};
+inline constexpr Key kBackspaceKey = {false, kKeyBackspace};
 
 // The entry that a character key names on a screen of `entries` lettered entries: A or a is 1,
 // B or b is 2, and so on; any other code is the entry number itself.

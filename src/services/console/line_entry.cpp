@@ -80,18 +80,15 @@ constexpr std::array<ExtendedKeys, 16> kExtendedKeys = {{
     {135, 140, C::kBell},  // F11 and F12 with Shift, Ctrl or Alt
 }};
 
-Command commandOf(std::string_view key) {
-  if (isExtendedKey(key)) {
-    int scanCode = keyCodeOf(key);
+Command commandOf(Key key) {
+  if (key.extended) {
     for (const ExtendedKeys& keys : kExtendedKeys) {
-      if (scanCode >= keys.first && scanCode <= keys.last) return keys.command;
+      if (key.code >= keys.first && key.code <= keys.last) return keys.command;
     }
     return C::kIgnore;
   }
-  if (key.size() != 1) return C::kIgnore;
-  int byte = keyCodeOf(key);
-  if (byte >= static_cast<int>(kControlKeys.size())) return C::kType;
-  return kControlKeys[static_cast<std::size_t>(byte)];
+  if (key.code >= static_cast<int>(kControlKeys.size())) return C::kType;
+  return kControlKeys[static_cast<std::size_t>(key.code)];
 }
 
 bool endsInsertMode(Command command) {
@@ -126,12 +123,12 @@ class LineEditor {
   // Reads keys until Enter; character keys are typed here, the rest carried out.
   std::string readLine() {
     for (;;) {
-      std::string key = console_.waitKey();
+      const Key key = console_.waitKey();
       Command command = commandOf(key);
       if (endsInsertMode(command)) insertMode_ = false;
       if (command == C::kAccept) break;
       if (command == C::kType) {
-        typeByte(key[0]);
+        typeByte(characterOf(key));
         continue;
       }
       carryOut(command);
@@ -200,7 +197,7 @@ class LineEditor {
         insertMode_ = !insertMode_;
         return;
       case C::kBreak:
-        throw FatalError{"", true};
+        throw FatalError{"", true, {}};
       case C::kBell:
         return console_.beep();
       case C::kType:  // typed by the caller, which has the byte

@@ -49,8 +49,11 @@ class TextFiles {
   // that reads them from memory with the same rules (course/line_source.h).
   std::string readRest(int channel);
   // The line the next read begins on, from 1: each readLine counts one line, and each readItem
-  // that ends its line.
+  // the line ends it takes.
   int lineNumber(int channel);
+  // The line of the last byte read (0 before any): lineNumber, or the line before it when the
+  // last read took its line's end.
+  int lastLine(int channel);
   // A record goes to the file at its line end, in one write.
   void writeItem(int channel, std::string_view text, Separator separator);
   // The records written between the two calls reach the file in one write at the end of the group

@@ -14,10 +14,13 @@ inline constexpr unsigned char kTextEndMark = 26;
 // Longer lines and items go on in the next read.
 inline constexpr std::size_t kMaxLineLength = 32767;
 
-// A line or item read, and whether its reading took the end of its line.
+// A line or item read, the line ends its reading took (a quoted item may take several), and
+// whether it stopped inside a line (at a comma, a cut or the end of the text) rather than at the
+// end of one.
 struct TextPiece {
   std::string text;
-  bool endedLine = false;
+  int lineEnds = 0;
+  bool stoppedInLine = true;
 };
 
 namespace text_reading {
@@ -62,7 +65,8 @@ TextPiece readLinePiece(Input& input) {
     reader.take();
     if (byte == '\r' && !afterLineFeed) {
       reader.takeLineFeed();
-      piece.endedLine = true;
+      piece.lineEnds = 1;
+      piece.stoppedInLine = false;
       return piece;
     }
     if (byte == 0) continue;
@@ -73,7 +77,8 @@ TextPiece readLinePiece(Input& input) {
   if (reader.peek() == '\r' && !afterLineFeed) {
     reader.take();
     reader.takeLineFeed();
-    piece.endedLine = true;
+    piece.lineEnds = 1;
+    piece.stoppedInLine = false;
   }
   return piece;
 }
@@ -82,6 +87,10 @@ TextPiece readLinePiece(Input& input) {
 template <typename Input>
 TextPiece quotedItem(PieceReader<Input>& reader) {
   TextPiece piece;
+  // A CR inside the quotes is part of the item, and still ends a line of the file as the line
+  // reading would end it there: the LF after it belongs to that line end.
+  bool afterLineFeed = false;
+  bool afterLineEnd = false;
   for (;;) {
     // Cut at the longest text; the rest is read as the next item.
     if (reader.full()) return piece;
@@ -89,7 +98,19 @@ TextPiece quotedItem(PieceReader<Input>& reader) {
     if (byte == kTextEnd) return piece;
     reader.take();
     if (byte == '"') break;
-    if (byte != 0) piece.text += static_cast<char>(byte);
+    if (byte == 0) {
+      // Not part of a line end: the line that follows begins with it.
+      afterLineEnd = false;
+      continue;
+    }
+    piece.text += static_cast<char>(byte);
+    if (byte == '\r' && !afterLineFeed) {
+      ++piece.lineEnds;
+      afterLineEnd = true;
+      continue;
+    }
+    afterLineFeed = byte == '\n' && !afterLineEnd;
+    afterLineEnd = false;
   }
   reader.skipBlanks();
   int next = reader.peek();
@@ -98,7 +119,8 @@ TextPiece quotedItem(PieceReader<Input>& reader) {
   } else if (next == '\r') {
     reader.take();
     reader.takeLineFeed();
-    piece.endedLine = true;
+    ++piece.lineEnds;
+    piece.stoppedInLine = false;
   }
   return piece;
 }
@@ -116,7 +138,8 @@ TextPiece plainItem(PieceReader<Input>& reader) {
     if (byte == ',') break;
     if (byte == '\r' && !afterLineFeed) {
       reader.takeLineFeed();
-      piece.endedLine = true;
+      piece.lineEnds = 1;
+      piece.stoppedInLine = false;
       break;
     }
     afterLineFeed = byte == '\n';

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "services/base/program_end.h"
+#include "services/console/keys.h"
 
 namespace coursh {
 namespace {
@@ -19,9 +20,11 @@ KeyVerdict judgeKey(const TerminalKey& key, const KeyContext& context) {
   if (key.pasted) {
     return context.typedLineEntry && context.screenSeen ? KeyVerdict::kDeliver : KeyVerdict::kDrop;
   }
-  // A learner never chooses what is not on the screen.
-  if (!context.screenSeen) return KeyVerdict::kRefuse;
-  if (key.key.size() == 1 && key.key[0] == kCtrlZ && !context.typedLineEntry) {
+  // A learner never chooses what is not on the screen; the notice offers F10 alone.
+  if (!context.screenSeen) {
+    return key.key == extendedKey(kScanF10) ? KeyVerdict::kLeave : KeyVerdict::kRefuse;
+  }
+  if (key.key == characterKey(kCtrlZ) && !context.typedLineEntry) {
     return context.ctrlZSuspends ? KeyVerdict::kSuspend : KeyVerdict::kRefuse;
   }
   return KeyVerdict::kDeliver;
@@ -68,6 +71,9 @@ bool InteractiveBackend::accepted(const TerminalKey& key) {
     case KeyVerdict::kSuspend:
       stopHere();
       return false;
+    case KeyVerdict::kLeave:
+      // As F10 and Y end a run: the trail still waiting is written as the final dump.
+      throw ProgramEnd{0, {}};
   }
   return false;
 }
@@ -78,7 +84,7 @@ void InteractiveBackend::stopHere() {
   takeTerminal();
 }
 
-std::string InteractiveBackend::waitKey(const Screen& screen) {
+Key InteractiveBackend::waitKey(const Screen& screen) {
   for (;;) {
     actOnSignals();
     present(screen);
@@ -87,18 +93,18 @@ std::string InteractiveBackend::waitKey(const Screen& screen) {
       keys_->wait(signals_.wakeFd());
       continue;
     }
-    if (accepted(*key)) return std::move(key->key);
+    if (accepted(*key)) return key->key;
   }
 }
 
-std::string InteractiveBackend::pollKey(const Screen& screen) {
+std::optional<Key> InteractiveBackend::pollKey(const Screen& screen) {
   actOnSignals();
   present(screen);
   keys_->readWaiting();
   while (std::optional<TerminalKey> key = keys_->nextKey()) {
-    if (accepted(*key)) return std::move(key->key);
+    if (accepted(*key)) return key->key;
   }
-  return {};
+  return std::nullopt;
 }
 
 void InteractiveBackend::discardKeys() {

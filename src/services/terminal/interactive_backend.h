@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "services/console/console_backend.h"
@@ -25,8 +26,9 @@ struct TerminalOptions {
   std::function<void()> onEndSignal;
 };
 
-// What becomes of a key before a screen sees it.
-enum class KeyVerdict { kDeliver, kDrop, kRefuse, kSuspend };
+// What becomes of a key before a screen sees it; kLeave ends the program at once (F10 while the
+// terminal is too small: a learner in a small window is never trapped).
+enum class KeyVerdict { kDeliver, kDrop, kRefuse, kSuspend, kLeave };
 
 struct KeyContext {
   bool typedLineEntry = false;
@@ -38,13 +40,14 @@ KeyVerdict judgeKey(const TerminalKey& key, const KeyContext& context);
 
 class InteractiveBackend : public ConsoleBackend {
  public:
-  std::string waitKey(const Screen& screen) final;
-  std::string pollKey(const Screen& screen) final;
+  Key waitKey(const Screen& screen) final;
+  std::optional<Key> pollKey(const Screen& screen) final;
   void discardKeys() final;
   // For a command: the terminal handed back, and taken again after it.
   void suspend() final;
   void resume() final;
   bool interactive() const final { return true; }
+  int endSignal() const final { return signals_.endSignal(); }
   void setTypedLineEntry(bool on) final;
 
  protected:

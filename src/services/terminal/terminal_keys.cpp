@@ -50,7 +50,7 @@ constexpr int kCtrlBit = 4;
 constexpr int kMetaBit = 8;
 
 // Alt wins over Ctrl and Ctrl over Shift, as on the console's keyboard.
-std::string namedKey(NamedKey name, int modifiers) {
+Key namedKey(NamedKey name, int modifiers) {
   const KeyForms& forms = formsOf(name);
   if ((modifiers & (kAltBit | kMetaBit)) != 0) return extendedKey(forms.alt);
   if ((modifiers & kCtrlBit) != 0) return extendedKey(forms.ctrl);
@@ -109,23 +109,24 @@ constexpr std::string_view kLinuxFunctionFinals = "ABCDE";
 // clang-format on
 
 // Alt with a character key: the console's scan code of that key, or nothing.
-std::string altKey(char c) {
+std::optional<Key> altKey(char c) {
   const int scanCode = altScanCode(c);
-  return scanCode == 0 ? std::string() : extendedKey(scanCode);
+  if (scanCode == 0) return std::nullopt;
+  return extendedKey(scanCode);
 }
 
 // A byte on its own: Ctrl with a letter arrives as 1..26 and stays so; the keys that terminals
 // send differently from the console are made the console's.
-std::string byteKey(unsigned char byte) {
+Key byteKey(unsigned char byte) {
   switch (byte) {
     case 0:
       return extendedKey(kScanCtrl2);
     case '\n':
-      return std::string(1, static_cast<char>(kKeyEnter));
+      return kEnterKey;
     case 127:
-      return std::string(1, static_cast<char>(kKeyBackspace));
+      return kBackspaceKey;
     default:
-      return std::string(1, static_cast<char>(byte));
+      return characterKey(static_cast<char>(byte));
   }
 }
 
@@ -183,7 +184,7 @@ Sequence scanSequence(std::string_view bytes) {
 }
 
 // The key of a complete sequence, with `extraModifiers` (Alt for a sequence after a second ESC).
-std::string sequenceKey(const Sequence& sequence, int extraModifiers) {
+std::optional<Key> sequenceKey(const Sequence& sequence, int extraModifiers) {
   if (sequence.linuxFunction) {
     std::size_t at = kLinuxFunctionFinals.find(sequence.final);
     if (at == std::string_view::npos) return {};
@@ -218,7 +219,7 @@ std::string sequenceKey(const Sequence& sequence, int extraModifiers) {
     if (entry.final == sequence.final) return namedKey(entry.name, modifiers | entry.modifiers);
   }
   std::size_t at = kKeypadFinals.find(sequence.final);
-  if (at != std::string_view::npos) return std::string(1, kKeypadChars[at]);
+  if (at != std::string_view::npos) return characterKey(kKeypadChars[at]);
   return {};
 }
 
@@ -228,7 +229,7 @@ bool startsSequence(std::string_view bytes, std::size_t at) {
 }
 
 std::optional<DecodedKey> decodeEscape(std::string_view bytes, bool final) {
-  const std::string esc(1, kEsc);
+  const Key esc = characterKey(kEsc);
   if (bytes.size() == 1) {
     if (!final) return std::nullopt;
     return DecodedKey{1, esc};
@@ -290,7 +291,7 @@ std::optional<DecodedKey> decodeCharacter(std::string_view bytes, bool utf8, boo
   std::string_view character = bytes.substr(0, length);
   for (int byte = 128; byte < 256; ++byte) {
     if (cp437Glyph(static_cast<std::uint8_t>(byte)) == character) {
-      return DecodedKey{length, std::string(1, static_cast<char>(byte))};
+      return DecodedKey{length, characterKey(static_cast<char>(byte))};
     }
   }
   return DecodedKey{length, {}};
@@ -309,12 +310,14 @@ std::size_t partOfPasteEnd(std::string_view bytes) {
 }
 
 // A byte of pasted text as the key that types it: line ends (CR, LF or CR LF) are Enter.
-std::string pastedByte(unsigned char byte, bool afterCarriageReturn) {
-  if (byte == '\r') return std::string(1, static_cast<char>(kKeyEnter));
-  if (byte == '\n')
-    return afterCarriageReturn ? std::string() : std::string(1, static_cast<char>(kKeyEnter));
-  if (byte == '\t' || (byte >= 32 && byte < 127)) return std::string(1, static_cast<char>(byte));
-  return {};
+std::optional<Key> pastedByte(unsigned char byte, bool afterCarriageReturn) {
+  if (byte == '\r') return kEnterKey;
+  if (byte == '\n') {
+    if (afterCarriageReturn) return std::nullopt;
+    return kEnterKey;
+  }
+  if (byte == '\t' || (byte >= 32 && byte < 127)) return characterKey(static_cast<char>(byte));
+  return std::nullopt;
 }
 
 }  // namespace
@@ -341,7 +344,7 @@ void TerminalKeyDecoder::endPaste() {
 
 std::optional<TerminalKey> TerminalKeyDecoder::nextKey() {
   if (keys_.empty()) return std::nullopt;
-  TerminalKey key = std::move(keys_.front());
+  const TerminalKey key = keys_.front();
   keys_.pop_front();
   return key;
 }
@@ -371,7 +374,7 @@ void TerminalKeyDecoder::decodeHeld(bool final) {
     }
     std::optional<DecodedKey> decoded = decodeTerminalKey(rest, utf8_, final);
     if (!decoded) break;
-    if (!decoded->key.empty()) keys_.push_back({std::move(decoded->key), false});
+    if (decoded->key) keys_.push_back({*decoded->key, false});
     used += decoded->length;
   }
   held_.erase(0, used);
@@ -387,7 +390,7 @@ std::size_t TerminalKeyDecoder::takePasted(std::string_view bytes) {
     if (byte >= 0x80) {
       std::optional<DecodedKey> decoded = decodeCharacter(bytes.substr(at, end - at), utf8_, ends);
       if (!decoded) break;  // half a character: the rest is still to come
-      addPasted(std::move(decoded->key));
+      addPasted(decoded->key);
       at += decoded->length;
       continue;
     }
@@ -402,10 +405,10 @@ std::size_t TerminalKeyDecoder::takePasted(std::string_view bytes) {
   return at;
 }
 
-void TerminalKeyDecoder::addPasted(std::string key) {
-  if (key.empty() || pastedKeys_ >= kMaxPastedKeys) return;
+void TerminalKeyDecoder::addPasted(std::optional<Key> key) {
+  if (!key || pastedKeys_ >= kMaxPastedKeys) return;
   ++pastedKeys_;
-  keys_.push_back({std::move(key), true});
+  keys_.push_back({*key, true});
 }
 
 }  // namespace coursh

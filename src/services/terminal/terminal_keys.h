@@ -1,5 +1,5 @@
-// Turns the bytes a terminal sends for its keys into console keys: one byte for a character key,
-// byte 0 and a scan code for an extended key. The sequences of xterm, tmux and the Linux console
+// Turns the bytes a terminal sends for its keys into console keys: a character key with its byte,
+// an extended key with its scan code. The sequences of xterm, tmux and the Linux console
 // are known; any other sequence is dropped whole, so no stray byte of it reaches a screen. Text
 // the terminal brackets as pasted comes out as keys marked pasted, for the back end to judge.
 #pragma once
@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "services/console/keys.h"
+
 namespace coursh {
 
 // Bytes of a sequence that has not ended by then are dropped; holding more would only hide keys.
@@ -17,16 +19,17 @@ inline constexpr std::size_t kMaxKeySequence = 32;
 // A paste keeps no more keys than this, more than a comments window takes; the rest is dropped.
 inline constexpr std::size_t kMaxPastedKeys = 4096;
 
-// A key in console form, and whether it was pasted rather than typed.
+// A key, and whether it was pasted rather than typed.
 struct TerminalKey {
-  std::string key;
+  Key key;
   bool pasted = false;
+  bool operator==(const TerminalKey&) const = default;
 };
 
 // One key taken from the front of the terminal's bytes.
 struct DecodedKey {
   std::size_t length = 0;  // bytes it takes, at least 1
-  std::string key;         // in console form; empty for a key that is dropped
+  std::optional<Key> key;  // none for a key that is dropped
 };
 
 // The key at the front of `bytes` (not empty). Bytes that may still grow into a longer sequence
@@ -61,7 +64,7 @@ class TerminalKeyDecoder {
   void decodeHeld(bool final);
   // Takes pasted text from the front of `bytes`; returns how many bytes it used.
   std::size_t takePasted(std::string_view bytes);
-  void addPasted(std::string key);
+  void addPasted(std::optional<Key> key);
 
   bool utf8_;
   std::string held_;

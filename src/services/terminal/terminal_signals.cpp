@@ -21,6 +21,7 @@ namespace {
 
 static_assert(std::atomic<int>::is_always_lock_free, "flags set by signal handlers");
 
+// The number of the first ending signal that came, 0 before one has.
 std::atomic<int> gEndRequested{0};
 std::atomic<int> gResized{0};
 std::atomic<int> gStopRequested{0};
@@ -57,9 +58,12 @@ void note(std::atomic<int>& flag) {
 extern "C" void onEndSignal(int number) {
   // During a command the runner ignores these itself; one that slips in between is its too.
   if ((number == SIGINT || number == SIGQUIT) && gCommandRuns.load() != 0) return;
-  note(gEndRequested);
-  // After the flag: the watcher looks at it once woken.
   int savedErrno = errno;
+  // The first ending signal is the one the exit status reports.
+  int none = 0;
+  gEndRequested.compare_exchange_strong(none, number);
+  poke(gWakeFd);
+  // After the flag: the watcher looks at it once woken.
   poke(gEndFd);
   errno = savedErrno;
 }
@@ -207,6 +211,8 @@ void TerminalSignals::drain() const {
 }
 
 bool TerminalSignals::endRequested() const { return gEndRequested.load() != 0; }
+
+int TerminalSignals::endSignal() const { return gEndRequested.load(); }
 
 SignalNotes TerminalSignals::takeNotes() {
   SignalNotes notes;

@@ -7,6 +7,7 @@
 #include "services/base/program_end.h"
 #include "services/console/headless_backend.h"
 #include "services/console/keys.h"
+#include "support/key_values.h"
 
 namespace coursh {
 namespace {
@@ -21,26 +22,27 @@ TEST(KeysTest, AcceptedScanCodes) {
 
 TEST(ConsoleTest, PollKeyPassesCharactersAndAcceptedKeysAndDropsTheRest) {
   const int kCtrlUp = 141;
-  HeadlessBackend backend({"a", extendedKey(kScanF8), extendedKey(kCtrlUp), "\r"});
+  HeadlessBackend backend(
+      {characterKey('a'), extendedKey(kScanF8), extendedKey(kCtrlUp), kEnterKey});
   Console console(backend);
-  EXPECT_EQ(console.pollKey(), "a");
+  EXPECT_EQ(console.pollKey(), characterKey('a'));
   EXPECT_EQ(console.pollKey(), extendedKey(66));
-  EXPECT_EQ(console.pollKey(), "\r") << "Ctrl-Up is taken and dropped";
-  EXPECT_EQ(console.pollKey(), "");
+  EXPECT_EQ(console.pollKey(), kEnterKey) << "Ctrl-Up is taken and dropped";
+  EXPECT_EQ(console.pollKey(), std::nullopt);
   EXPECT_EQ(backend.keysRead(), 4);
 }
 
 TEST(ConsoleTest, OnlyADroppedKeyLeftPollsAsNoKey) {
   HeadlessBackend backend({extendedKey(0)});
   Console console(backend);
-  EXPECT_EQ(console.pollKey(), "");
+  EXPECT_EQ(console.pollKey(), std::nullopt);
   EXPECT_EQ(backend.keysLeft(), 0u);
 }
 
 TEST(ConsoleTest, WaitingWhenTheKeysAreUsedUpEndsTheProgramNormally) {
-  HeadlessBackend backend({"x"});
+  HeadlessBackend backend(typedKeys("x"));
   Console console(backend);
-  EXPECT_EQ(console.waitKey(), "x");
+  EXPECT_EQ(console.waitKey(), characterKey('x'));
   try {
     console.waitKey();
     FAIL() << "no end";
@@ -51,12 +53,12 @@ TEST(ConsoleTest, WaitingWhenTheKeysAreUsedUpEndsTheProgramNormally) {
 }
 
 TEST(ConsoleTest, KeysAddedLaterComeAfterTheFirst) {
-  HeadlessBackend backend({"1"});
-  backend.addKeys({"2", "3"});
+  HeadlessBackend backend(typedKeys("1"));
+  backend.addKeys(typedKeys("23"));
   Console console(backend);
   EXPECT_EQ(backend.keysLeft(), 3u);
   std::string typed;
-  for (int i = 0; i < 3; ++i) typed += console.waitKey();
+  for (int i = 0; i < 3; ++i) typed += characterOf(console.waitKey());
   EXPECT_EQ(typed, "123");
 }
 

@@ -187,7 +187,7 @@ TEST_F(LineEntryTest, RunningOutOfKeysEndsTheProgram) {
 TEST_F(LineEntryTest, ALineThatFillsRow80EndsPendingAndGoesDownOnce) {
   console.moveCursor(5, 1);
   backend.addKeys(parseKeyScript("x*80,Left,Right").keys);
-  backend.addKeys({"\r"});
+  backend.addKeys({kEnterKey});
   EXPECT_EQ(readTypedLine(console, ""), std::string(80, 'x'));
   expectCursor(6, 1);
   EXPECT_EQ(row(6), "");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "services/console/keys.h"
+#include "support/key_values.h"
 
 namespace coursh {
 namespace {
@@ -28,8 +29,8 @@ class KeyReaderTest : public ::testing::Test {
   void type(const std::string& bytes) {
     ASSERT_EQ(write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
-  std::vector<std::string> keys() {
-    std::vector<std::string> all;
+  Keys keys() {
+    Keys all;
     while (std::optional<TerminalKey> key = reader->nextKey()) all.push_back(key->key);
     return all;
   }
@@ -42,11 +43,11 @@ TEST_F(KeyReaderTest, DecodesWhatHasComeAndNoticesTheEnd) {
   EXPECT_TRUE(keys().empty());
   type("a\x1b[A");
   reader->readWaiting();
-  EXPECT_EQ(keys(), (std::vector<std::string>{"a", extendedKey(kScanUp)}));
+  EXPECT_EQ(keys(), (Keys{characterKey('a'), extendedKey(kScanUp)}));
 
   type("b");
   reader->wait(-1);
-  EXPECT_EQ(keys(), std::vector<std::string>{"b"});
+  EXPECT_EQ(keys(), typedKeys("b"));
   EXPECT_FALSE(reader->inputGone());
 
   close(fds[1]);

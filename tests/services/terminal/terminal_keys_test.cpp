@@ -8,37 +8,38 @@
 #include <vector>
 
 #include "services/console/keys.h"
+#include "support/key_values.h"
 
 namespace coursh {
-namespace {
 
-std::string ext(int scanCode) { return extendedKey(scanCode); }
-std::string chr(char c) { return std::string(1, c); }
-
-// The next key's console form, if a key is ready.
-std::optional<std::string> next(TerminalKeyDecoder& decoder) {
-  std::optional<TerminalKey> key = decoder.nextKey();
-  if (!key) return std::nullopt;
-  return key->key;
+// GoogleTest finds this by its name.
+void PrintTo(const TerminalKey& key, std::ostream* out) {  // NOLINT(readability-identifier-naming)
+  if (key.pasted) *out << "pasted ";
+  PrintTo(key.key, out);
 }
 
-// Everything the bytes decode to once no more bytes come; a pasted key is marked by a "p" before
-// it.
-std::vector<std::string> decodeAll(std::string_view bytes, bool utf8 = true) {
+namespace {
+
+using TerminalKeys = std::vector<TerminalKey>;
+
+TerminalKey ext(int scanCode) { return {extendedKey(scanCode), false}; }
+TerminalKey chr(char c) { return {characterKey(c), false}; }
+TerminalKey pasted(char c) { return {characterKey(c), true}; }
+
+// Everything the bytes decode to once no more bytes come.
+TerminalKeys decodeAll(std::string_view bytes, bool utf8 = true) {
   TerminalKeyDecoder decoder(utf8);
   decoder.feed(bytes);
   decoder.expire();
-  std::vector<std::string> keys;
-  while (std::optional<TerminalKey> key = decoder.nextKey()) {
-    keys.push_back((key->pasted ? "p" : "") + key->key);
-  }
+  TerminalKeys keys;
+  while (std::optional<TerminalKey> key = decoder.nextKey()) keys.push_back(*key);
   return keys;
 }
 
 struct KeyCase {
   const char* name;
   std::string bytes;
-  std::vector<std::string> keys;
+  TerminalKeys keys;
 };
 
 const KeyCase kCases[] = {
@@ -183,27 +184,27 @@ TEST(TerminalKeysTest, DecodesTheSequencesOfTerminals) {
 TEST(TerminalKeysTest, HoldsAnUnfinishedSequenceUntilItEndsOrExpires) {
   TerminalKeyDecoder decoder(true);
   decoder.feed("a\x1b");
-  EXPECT_EQ(next(decoder), "a");
+  EXPECT_EQ(decoder.nextKey(), chr('a'));
   EXPECT_TRUE(decoder.holding());
-  EXPECT_EQ(next(decoder), std::nullopt);
+  EXPECT_EQ(decoder.nextKey(), std::nullopt);
   decoder.feed("[1;");
   EXPECT_TRUE(decoder.holding());
   decoder.feed("5D");
   EXPECT_FALSE(decoder.holding());
-  EXPECT_EQ(next(decoder), ext(115));
+  EXPECT_EQ(decoder.nextKey(), ext(115));
 
   decoder.feed("\x1b");
   decoder.expire();
   EXPECT_FALSE(decoder.holding());
-  EXPECT_EQ(next(decoder), chr(27));
+  EXPECT_EQ(decoder.nextKey(), chr(27));
 
   // ESC ESC waits: a sequence may follow and make it Alt with that key.
   decoder.feed("\x1b\x1b");
-  EXPECT_EQ(next(decoder), std::nullopt);
+  EXPECT_EQ(decoder.nextKey(), std::nullopt);
   decoder.feed("[");
-  EXPECT_EQ(next(decoder), std::nullopt);
+  EXPECT_EQ(decoder.nextKey(), std::nullopt);
   decoder.feed("B");
-  EXPECT_EQ(next(decoder), ext(160));
+  EXPECT_EQ(decoder.nextKey(), ext(160));
 
   // Half a UTF-8 character waits for the rest.
   decoder.feed("\xc3");
@@ -215,13 +216,13 @@ TEST(TerminalKeysTest, HoldsAnUnfinishedSequenceUntilItEndsOrExpires) {
   decoder.clear();
   EXPECT_FALSE(decoder.holding());
   decoder.feed("b");
-  EXPECT_EQ(next(decoder), "b");
+  EXPECT_EQ(decoder.nextKey(), chr('b'));
 }
 
 TEST(TerminalKeysTest, MapsCharactersToTheirCodePageByte) {
   struct CharacterCase {
     std::string bytes;
-    std::vector<std::string> keys;
+    TerminalKeys keys;
   };
   const CharacterCase cases[] = {
       {"\xc3\xa9", {chr('\x82')}},               // é
@@ -239,24 +240,25 @@ TEST(TerminalKeysTest, MapsCharactersToTheirCodePageByte) {
     EXPECT_EQ(decodeAll(c.bytes), c.keys) << testing::PrintToString(c.bytes);
   }
   // Where the locale is not UTF-8 the encoding is unknown and such bytes are dropped.
-  EXPECT_EQ(decodeAll(std::string("\xe9") + "a", false), std::vector<std::string>{chr('a')});
+  EXPECT_EQ(decodeAll(std::string("\xe9") + "a", false), TerminalKeys{chr('a')});
 }
 
 TEST(TerminalKeysTest, PastedTextIsMarkedAndKeepsOnlyText) {
   const std::string start = "\x1b[200~";
   const std::string end = "\x1b[201~";
   const KeyCase cases[] = {
-      {"text, then a typed key", start + "ab" + end + "c", {"pa", "pb", "c"}},
+      {"text, then a typed key", start + "ab" + end + "c", {pasted('a'), pasted('b'), chr('c')}},
       {"line ends are Enter, CR LF once",
        start + "a\r\nb\nc\rd" + end,
-       {"pa", "p\r", "pb", "p\r", "pc", "p\r", "pd"}},
-      {"Tab stays", start + "\t" + end, {"p\t"}},
+       {pasted('a'), pasted('\r'), pasted('b'), pasted('\r'), pasted('c'), pasted('\r'),
+        pasted('d')}},
+      {"Tab stays", start + "\t" + end, {pasted('\t')}},
       {"control bytes and a lone ESC are dropped",
        start + "a\x03\x1a\x7f\x1b" + "b" + end,
-       {"pa", "pb"}},
-      {"a sequence inside is text", start + "\x1bOP" + end, {"pO", "pP"}},
-      {"characters beyond ASCII", start + "\xc3\xa9" + end, {"p\x82"}},
-      {"an empty paste", start + end + "x", {"x"}},
+       {pasted('a'), pasted('b')}},
+      {"a sequence inside is text", start + "\x1bOP" + end, {pasted('O'), pasted('P')}},
+      {"characters beyond ASCII", start + "\xc3\xa9" + end, {pasted('\x82')}},
+      {"an empty paste", start + end + "x", {chr('x')}},
   };
   for (const KeyCase& c : cases) {
     EXPECT_EQ(decodeAll(c.bytes), c.keys) << c.name;
@@ -267,13 +269,13 @@ TEST(TerminalKeysTest, PastedTextIsMarkedAndKeepsOnlyText) {
   decoder.feed(start + "a\x1b[2");
   EXPECT_TRUE(decoder.pasting());
   EXPECT_FALSE(decoder.holding());
-  EXPECT_EQ(next(decoder), "a");
-  EXPECT_EQ(next(decoder), std::nullopt);
+  EXPECT_EQ(decoder.nextKey(), pasted('a'));
+  EXPECT_EQ(decoder.nextKey(), std::nullopt);
   decoder.feed("01~b");
   EXPECT_FALSE(decoder.pasting());
   std::optional<TerminalKey> typed = decoder.nextKey();
   ASSERT_TRUE(typed.has_value());
-  EXPECT_EQ(typed->key, "b");
+  EXPECT_EQ(typed->key, characterKey('b'));
   EXPECT_FALSE(typed->pasted);
 
   // A paste the terminal never ends is ended by the caller; what comes next is typed.
@@ -292,7 +294,7 @@ TEST(TerminalKeysTest, APasteKeepsAtMostItsLimit) {
   while ((key = decoder.nextKey()) && key->pasted) ++pasted;
   EXPECT_EQ(pasted, kMaxPastedKeys);
   ASSERT_TRUE(key.has_value());
-  EXPECT_EQ(key->key, "z");
+  EXPECT_EQ(key->key, characterKey('z'));
 }
 
 }  // namespace

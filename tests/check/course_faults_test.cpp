@@ -1,0 +1,310 @@
+// coursh --check on small courses written from a table, each with one fault beside the messages
+// it must give: the subject file they share starts the menu main.mnu, and each row gives the
+// files that differ. The courses whose subject files differ keep their folders under
+// fixtures/check (course_check_test.cpp).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "check/course_check.h"
+#include "support/test_program.h"
+
+namespace coursh::testing {
+namespace {
+
+std::string crlf(std::initializer_list<std::string_view> lines) {
+  std::string bytes;
+  for (std::string_view line : lines) bytes += std::string(line) + "\r\n";
+  return bytes;
+}
+
+const std::string kMenuHead = crlf({"MAIN MENU", "Choose a letter"});
+const std::string kSubject = crlf({"start menu main.mnu", "menu.notes1", "menu.notes2"});
+
+// The menu main.mnu: its two titles, then labels and action lines.
+std::string menuOf(std::initializer_list<std::string_view> entries) {
+  return kMenuHead + crlf(entries);
+}
+
+// Lines PREFIX1 SUFFIX to PREFIXn SUFFIX.
+std::string numbered(const std::string& prefix, const std::string& suffix, int count) {
+  std::string bytes;
+  for (int i = 1; i <= count; ++i)
+    bytes.append(prefix).append(std::to_string(i)).append(suffix + "\r\n");
+  return bytes;
+}
+
+// `count` entries: labels PREFIX1 to PREFIXn, each with the same action line.
+std::string pairs(const std::string& prefix, std::string_view action, int count) {
+  std::string bytes;
+  for (int i = 1; i <= count; ++i)
+    bytes.append(prefix).append(std::to_string(i)).append("\r\n" + crlf({action}));
+  return bytes;
+}
+
+// A file of the course; a row's "subject.dat" takes the place of the shared one.
+struct File {
+  const char* name;
+  std::string bytes;
+  bool executable = false;
+};
+
+struct Case {
+  const char* course;
+  std::vector<File> files;
+  const char* diagnostics;  // every line before the summary
+  int status;
+};
+
+// Every line of the output but the summary at its end.
+std::string diagnosticsOf(const std::string& out) {
+  return out.substr(0, out.rfind('\n', out.size() - 2) + 1);
+}
+
+TEST(CourseFaultsTest, EachFaultGivesItsMessageAtItsLine) {
+  const Case kCases[] = {
+      {"command-line-end",
+       {{"main.mnu",
+         "MAIN MENU\x0d\x0a"
+         "Choose a letter\x0d\x0aSave the notes\x0d\x0ashellp,echo saved\x0arm notes.txt\x0d\x0a"}},
+       "command-line-end/main.mnu:4: warning: a line ends in LF alone: the program reads on to "
+       "the next CR LF as one line\n"
+       "command-line-end/main.mnu:4: error: the command runs on past a line end (a LF without its "
+       "CR): only \"echo saved\" is run\n",
+       1},
+      {"command-too-long",
+       {{"main.mnu", menuOf({"Run a long command",
+                             "shellp,echo "
+                             "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+                             "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"})}},
+       "command-too-long/main.mnu:4: error: the command is 135 bytes long, longer than 124\n",
+       1},
+      {"file-not-found",
+       {{"main.mnu", menuOf({"Read the introduction", "text,nothere.txt"})}},
+       "file-not-found/main.mnu:4: error: text file \"nothere.txt\" cannot be found\n",
+       1},
+      {"item-line-short",
+       {{"main.mnu", menuOf({"Water", "qamc,water.qam,water.jmp"})},
+        {"water.jmp", crlf({"Back to the menu", "menu,main.mnu"})},
+        {"water.qam", crlf({"At what heat does water boil?", "/answer", "Right: 100 degrees.",
+                            "/more", "text,more.txt", "See more.", "/answer", "Wrong."})}},
+       "item-line-short/water.qam:5: warning: the item line after \"/more\" holds 2 items, not 3 "
+       "(kind, file, extra)\n",
+       0},
+      {"jump-file-missing",
+       {{"intro.txt", crlf({"Hello, learner."})},
+        {"main.mnu",
+         menuOf({"Read", "text,intro.txt,nothere.jmp", "Quiz", "qamc,quiz.qam,gone.jmp"})},
+        {"quiz.qam", crlf({"Is the sky blue?", "/answer", "Right.", "/more", "text,more.txt,x",
+                           "See more with the arrow"})}},
+       "jump-file-missing/main.mnu:4: warning: jump file \"nothere.jmp\" cannot be found\n"
+       "jump-file-missing/main.mnu:6: warning: jump file \"gone.jmp\" cannot be found\n",
+       0},
+      {"jump-label-without-action",
+       {{"intro.jmp", crlf({"Read it again", "text,intro.txt", "A label and nothing after"})},
+        {"intro.txt", crlf({"Hello, learner."})},
+        {"main.mnu", menuOf({"Read the introduction", "text,intro.txt,intro.jmp"})}},
+       "jump-label-without-action/intro.jmp:3: error: the label has no action line: the jump file "
+       "ends here\n",
+       1},
+      {"jump-too-many-words",
+       {{"intro.jmp", pairs("Word ", "text,intro.txt", 16)},
+        {"intro.txt", crlf({"Hello, learner."})},
+        {"main.mnu", menuOf({"Read", "text,intro.txt,intro.jmp"})}},
+       "jump-too-many-words/intro.jmp:31: warning: jump words after the 15th are ignored\n",
+       0},
+      {"label-too-wide",
+       {{"intro.jmp",
+         crlf({"JJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJ",
+               "text,intro.txt"})},
+        {"intro.txt", crlf({"Hello, learner."})},
+        {"main.mnu",
+         menuOf({"MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM",
+                 "text,intro.txt,intro.jmp"})}},
+       "label-too-wide/main.mnu:3: warning: the label does not fit beside its letter (76 "
+       "characters, at most 75)\n"
+       "label-too-wide/intro.jmp:1: warning: the label does not fit beside its letter (77 "
+       "characters, at most 76)\n",
+       0},
+      {"menu-label-without-action",
+       {{"intro.txt", crlf({"Hello, learner."})},
+        {"main.mnu",
+         menuOf({"Read the introduction", "text,intro.txt", "A label and nothing after"})}},
+       "menu-label-without-action/main.mnu:5: error: the label has no action line: the menu ends "
+       "here\n",
+       1},
+      {"menu-one-word-action",
+       {{"intro.txt", crlf({"Read this first."})},
+        {"main.mnu", menuOf({"Read", "text,intro.txt,x", "Leave", "quit"})}},
+       "menu-one-word-action/main.mnu:6: warning: the action line is the one word \"quit\", which "
+       "makes an empty entry: an Action needs a kind and a file (\"quit,x\")\n",
+       0},
+      {"menu-too-many-entries",
+       {{"intro.txt", crlf({"Hello, learner."})},
+        {"main.mnu", kMenuHead + pairs("Entry ", "text,intro.txt", 17)}},
+       "menu-too-many-entries/main.mnu:35: warning: menu entries after the 16th are ignored\n",
+       0},
+      {"menu-without-titles",
+       {{"main.mnu", crlf({"ONLY ONE TITLE"})}},
+       "menu-without-titles/main.mnu:1: error: the menu ends before its second title line\n",
+       1},
+      {"music-refused",
+       {{"main.mnu", menuOf({"Listen", "music,tune.mus"})},
+        {"tune.mus", crlf({"T120 L4 C D E", "O3 CXD"})}},
+       "music-refused/tune.mus:2: error: column 5: the music string is refused from here: "
+       "\"XD\"\n",
+       1},
+      {"page-after-full-page",
+       {{"intro.txt",
+         numbered("Line ", " of the first page.", 22) + crlf({"/page", "The second page."})},
+        {"main.mnu", menuOf({"Read", "text,intro.txt,x"})}},
+       "page-after-full-page/intro.txt:23: warning: \"/page\" right after a full page of 22 lines "
+       "gives an empty page\n",
+       0},
+      {"question-item-last",
+       {{"main.mnu", menuOf({"Take the quiz", "qamc,quiz.qam,quiz.jmp"})},
+        {"quiz.qam", crlf({"Is the sky blue?", "A. Yes   B. No", "/answer", "Right.", "/more",
+                           "text,more.txt,x"})}},
+       "question-item-last/quiz.qam:6: error: the \"/more\" item line is the last line: the "
+       "program stops with "
+       "\"Input past end of file\"\n",
+       1},
+      {"question-more-last",
+       {{"main.mnu", menuOf({"Take the quiz", "qamc,quiz.qam,quiz.jmp"})},
+        {"quiz.qam", crlf({"Is the sky blue?", "A. Yes   B. No", "/answer", "Right.", "/more"})}},
+       "question-more-last/quiz.qam:5: error: \"/more\" is the last line: the program stops with "
+       "\"Input past end of file\"\n",
+       1},
+      {"question-more-then-answer",
+       {{"main.mnu", menuOf({"Water", "qamc,water.qam"})},
+        {"water.qam", crlf({"At what heat does water boil?", "/answer", "Right: 100 degrees.",
+                            "At sea level.", "/more", "/answer", "Wrong."})}},
+       "question-more-then-answer/water.qam:5: error: \"/more\" needs an item line of kind, file "
+       "and extra and one line more, and the file ends before them: the program stops with "
+       "\"Input past end of file\"\n",
+       1},
+      {"question-phantom-answer",
+       {{"main.mnu", menuOf({"Quiz", "qamc,quiz.qam"})},
+        {"quiz.qam", crlf({"Is the sky blue?", "A. Yes   B. No", "/answer", "Right.", "/answer",
+                           "No, look again.", "/answer"})}},
+       "question-phantom-answer/quiz.qam:7: warning: no answer follows the last \"/answer\": "
+       "letter C is taken too and shows an empty screen\n",
+       0},
+      {"question-without-answers",
+       {{"main.mnu", menuOf({"Take the quiz", "qamc,quiz.qam,quiz.jmp"})},
+        {"quiz.qam", crlf({"Is the sky blue?", "A. Yes   B. No"})}},
+       "question-without-answers/quiz.qam:1: warning: the question has no \"/answer\" line: no "
+       "letter can be chosen, and the learner can only leave it with Esc\n",
+       0},
+      {"shellp-two-blanks",
+       {{"main.mnu", menuOf({"The date", "shellp  date"})}},
+       "shellp-two-blanks/main.mnu:4: warning: the command is cut from a fixed column of the line "
+       "and runs as \" date\", not as \"date\": write the words up to the command with one blank "
+       "after each\n",
+       0},
+      {"text-too-long",
+       {{"intro.txt", numbered("line ", "", 218)},
+        {"main.mnu", menuOf({"Read", "text,intro.txt"})}},
+       "text-too-long/intro.txt:218: warning: text lines after the 217th are not shown\n",
+       0},
+      {"unknown-kind",
+       {{"intro.txt", crlf({"Hello, learner."})},
+        {"main.mnu", menuOf({"Read the introduction", "txet,intro.txt"})}},
+       "unknown-kind/main.mnu:4: error: unknown kind \"txet\"\n",
+       1},
+      {"utf8-without-setting",
+       {{"intro.txt", crlf({"Your R\xc3\xa9sum\xc3\xa9", "Plain lines."})},
+        {"main.mnu", menuOf({"Read", "text,intro.txt,x"})}},
+       "utf8-without-setting/intro.txt:1: warning: the text looks like UTF-8, which shows as code "
+       "page 437 characters; write \"encoding utf-8\" in the subject file to show it as UTF-8\n",
+       0},
+      // Batch files as the command interpreter takes them.
+      {"batch-missing",
+       {{"main.mnu", menuOf({"Run", "batch,./gone.sh", "Again", "batch,./gone.sh"})}},
+       "batch-missing/main.mnu:4: error: batch file \"./gone.sh\" cannot be found\n"
+       "batch-missing/main.mnu:6: error: batch file \"./gone.sh\" cannot be found\n",
+       1},
+      {"batch-not-executable",
+       {{"main.mnu", menuOf({"Run", "batch,./go.sh"})}, {"go.sh", "#!/bin/sh\necho hello\n"}},
+       "batch-not-executable/main.mnu:4: error: batch file \"./go.sh\" is not executable: make it "
+       "so with \"chmod +x ./go.sh\"\n",
+       1},
+      {"batch-crlf",
+       {{"main.mnu", menuOf({"Run", "batch,./go.sh"})},
+        {"go.sh", "#!/bin/sh\necho hello\r\necho again\r\n", true}},
+       "batch-crlf/go.sh:2: error: the batch file has CR LF line ends, which the shell does not "
+       "take: keep LF line ends in it\n",
+       1},
+      {"batch-no-interpreter",
+       {{"main.mnu", menuOf({"Run", "batch,./go.sh"})},
+        {"go.sh", "#!/usr/bin/no-such-shell -e\necho hello\n", true}},
+       "batch-no-interpreter/go.sh:1: error: the interpreter \"/usr/bin/no-such-shell\" that the "
+       "first line names is not installed\n",
+       1},
+      {"batch-from-path",
+       {{"main.mnu", menuOf({"Run", "batch,go.sh", "The date", "batch,date"})},
+        {"go.sh", "#!/bin/sh\necho hello\n", true}},
+       "batch-from-path/main.mnu:4: warning: the command \"go.sh\" is looked for on the PATH, not "
+       "in the course: write \"./go.sh\" to run the course's file\n",
+       0},
+      // A key one slip of a finger away is named; other words stay comments.
+      {"key-slipped",
+       {{"subject.dat", crlf({"strat menu main.mnu", "start menu main.mnu", "f1flie text a.txt",
+                              "usr.dat off", "userr.notes off", "The stars of the north",
+                              "Directions: read on", "menu.notes1", "menu.notes2"})},
+        {"main.mnu", menuOf({"Leave", "quit,x"})}},
+       "key-slipped/subject.dat:1: warning: unknown key \"strat\" is ignored; did you mean "
+       "\"start\"?\n"
+       "key-slipped/subject.dat:3: warning: unknown key \"f1flie\" is ignored; did you mean "
+       "\"f1file\"?\n"
+       "key-slipped/subject.dat:4: warning: unknown key \"usr.dat\" is ignored; did you mean "
+       "\"user.dat\"?\n"
+       "key-slipped/subject.dat:5: warning: unknown key \"userr.notes\" is ignored; did you mean "
+       "\"user.notes\"?\n",
+       0},
+      // Every character shown as "?", the first five at their lines, then how many more.
+      {"question-marks",
+       {{"subject.dat", kSubject + crlf({"encoding utf-8"})},
+        {"main.mnu", menuOf({"Read", "text,intro.txt,x"})},
+        {"intro.txt", crlf({"\u2713 done", "fine", "\u2713\u2713 twice", "Caf\x82", "\u2713",
+                            "\u2713 and \u2713"})}},
+       "question-marks/intro.txt:1: warning: U+2713 has no glyph in code page 437 and shows as "
+       "\"?\"\n"
+       "question-marks/intro.txt:3: warning: U+2713 has no glyph in code page 437 and shows as "
+       "\"?\"\n"
+       "question-marks/intro.txt:3: warning: U+2713 has no glyph in code page 437 and shows as "
+       "\"?\"\n"
+       "question-marks/intro.txt:4: warning: bytes that are not UTF-8 show as \"?\"\n"
+       "question-marks/intro.txt:5: warning: U+2713 has no glyph in code page 437 and shows as "
+       "\"?\"\n"
+       "question-marks/intro.txt:6: warning: 2 more characters from here on show as \"?\"\n",
+       0},
+  };
+  TestProgram test;
+  for (const Case& c : kCases) {
+    const std::filesystem::path course = std::filesystem::path(test.directory()) / c.course;
+    std::filesystem::create_directory(course);
+    test.writeFile(std::string(c.course) + "/subject.dat", kSubject);
+    for (const File& file : c.files) {
+      test.writeFile(std::string(c.course) + "/" + file.name, file.bytes);
+      if (!file.executable) continue;
+      std::filesystem::permissions(course / file.name, std::filesystem::perms::owner_exec,
+                                   std::filesystem::perm_options::add);
+    }
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = runCourseCheck({std::string(c.course) + "/subject.dat"}, out, err);
+    EXPECT_EQ(status, c.status) << c.course;
+    EXPECT_EQ(err.str(), "") << c.course;
+    EXPECT_EQ(diagnosticsOf(out.str()), c.diagnostics) << c.course;
+  }
+}
+
+}  // namespace
+}  // namespace coursh::testing
