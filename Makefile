@@ -23,9 +23,9 @@ ARGS ?=
 BUILD_PACKAGES := cmake=/usr/bin/cmake g++=/usr/bin/g++ make=/usr/bin/make \
   libncurses-dev=/usr/include/curses.h
 SOUND_PACKAGES := libasound2-dev=/usr/include/alsa/asoundlib.h
-# What the tests need besides.
+# What the tests need besides (acl: the class directory of learner accounts, setfacl).
 TEST_PACKAGES := libgtest-dev=/usr/include/gtest/gtest.h tmux=/usr/bin/tmux sqlite3=/usr/bin/sqlite3 \
-  bash-completion=/usr/share/bash-completion/bash_completion
+  bash-completion=/usr/share/bash-completion/bash_completion acl=/usr/bin/setfacl
 # The course book draws its map with Graphviz, and its screens in a font that has every glyph of
 # code page 437.
 BOOK_PACKAGES := graphviz=/usr/bin/dot \
@@ -53,7 +53,7 @@ FUZZ_PACKAGES := clang=/usr/bin/clang++ \
 LINT_PACKAGES := clang-tidy=/usr/bin/clang-tidy clang-format=/usr/bin/clang-format
 # The tests of what crosses threads (the tone queue and its clock, music in a run, signals), which
 # `make test-thread` runs under ThreadSanitizer.
-THREAD_TESTS := 'ToneQueue|MusicPlayer|MusicInARun|WavSound|QueuedMusic|Signal|e2e\.signals'
+THREAD_TESTS := 'ToneQueue|MusicPlayer|MusicInARun|WavSound|QueuedMusic|Signal|e2e\.signals|e2e\.command_signals'
 # What only `make bench` uses: the programs it measures coursh against (each figure beside them is
 # left out where one is missing). `make test` never needs them.
 BENCH_PACKAGES := less=/usr/bin/less dialog=/usr/bin/dialog
@@ -116,8 +116,8 @@ BROWSER_LOCK := tests/browser/package.json tests/browser/package-lock.json
 test: build classroom-deps $(BUILD_DIR)/browser/node_modules/.package-lock.json
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# The screenshots of the README (doc/book-map.png, doc/book-text.png, doc/report.png), taken
-# again by the browser tests from the pages they open.
+# The screenshots of the README (doc/book-map.png, doc/book-text.png, doc/report.png and
+# doc/gradebook.png), taken again by the browser tests from the pages they open.
 screenshots: build $(BUILD_DIR)/browser/node_modules/.package-lock.json
 	cd $(BUILD_DIR) && COURSH_DOC_SHOTS=$(CURDIR)/doc ctest --output-on-failure -R '^browser[.]'
 

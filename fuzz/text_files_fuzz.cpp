@@ -1,6 +1,6 @@
 // The text files over any bytes: lines and items read to the end in a bounded number of reads,
-// none holding a byte 0 or an end mark, and appending takes away the end marks the file ends with
-// and keeps every other byte that was there.
+// none holding a byte 0 or an end mark, and appending takes away the end marks the file ends with,
+// ends a torn last line, and keeps every other byte that was there.
 #include <string>
 
 #include "course/line_source.h"
@@ -37,10 +37,13 @@ void readToTheEnd(TextFiles& files, std::size_t size, Read read) {
 }
 
 // What the file holds after a record of its own bytes is appended: the file without the end
-// marks it ended with, then the record, which holds no byte 26 (it would read as an end mark).
+// marks it ended with, the line end it lacks if it then ends inside a line, then the record,
+// which holds no byte 26 (it would read as an end mark).
 std::string afterAppending(std::string_view bytes) {
   std::string expected(bytes);
   while (!expected.empty() && expected.back() == '\x1a') expected.pop_back();
+  if (!expected.empty() && expected.back() == '\r') expected += '\n';
+  if (!expected.empty() && expected.back() != '\n') expected += "\r\n";
   for (char c : bytes) {
     if (c != '\x1a') expected += c;
   }

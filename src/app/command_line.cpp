@@ -27,6 +27,8 @@ enum class Option {
   kFormat,
   kBook,
   kOutput,
+  kCourse,
+  kTable,
   kLogDir,
   kResume,
   kSecure,
@@ -45,7 +47,7 @@ struct KnownOption {
 };
 
 // Each option, and the two short forms every Unix tool has.
-constexpr std::array<KnownOption, 21> kOptions = {{
+constexpr std::array<KnownOption, 23> kOptions = {{
     {"--keys", Option::kKeys, Value::kRequired},
     {"--keys-file", Option::kKeysFile, Value::kRequired},
     {"--screen", Option::kScreen, Value::kRequired},
@@ -58,6 +60,8 @@ constexpr std::array<KnownOption, 21> kOptions = {{
     {"--format", Option::kFormat, Value::kRequired},
     {"--book", Option::kBook, Value::kRequired},
     {"--output", Option::kOutput, Value::kRequired},
+    {"--course", Option::kCourse, Value::kRequired},
+    {"--table", Option::kTable, Value::kRequired},
     {"--log-dir", Option::kLogDir, Value::kRequired},
     {"--resume", Option::kResume, Value::kNone},
     {"--secure", Option::kSecure, Value::kNone},
@@ -197,6 +201,12 @@ void applyOption(CommandLine& line, const KnownOption& known, const std::string&
     case Option::kOutput:
       line.outputDirectory = value;
       return;
+    case Option::kCourse:
+      line.course = value;
+      return;
+    case Option::kTable:
+      line.table = value;
+      return;
     case Option::kLogDir:
       line.logDirectory = value;
       return;
@@ -280,6 +290,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (line.error.empty() && line.bookSubject.empty() && !line.outputDirectory.empty()) {
     line.error = "option '--output' is for '--book'";
+  }
+  if (line.error.empty() && (!line.course.empty() || !line.table.empty()) && !line.report) {
+    line.error = std::string(line.course.empty() ? "option '--table'" : "option '--course'") +
+                 " goes with '--report'";
   }
   return line;
 }

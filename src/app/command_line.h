@@ -26,6 +26,9 @@ struct CommandLine {
   bool report = false;
   std::string reportLog;
   std::string format = "text";
+  // --course SUBJECT: the gradebook of that course; --table: the gradebook's CSV table.
+  std::string course;
+  std::string table;
   // --book SUBJECT and the --output DIR it writes in.
   std::string bookSubject;
   std::string outputDirectory;

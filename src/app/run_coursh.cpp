@@ -23,6 +23,7 @@
 #include "services/console/screen_dump.h"
 #include "services/terminal/plain_backend.h"
 #include "services/terminal/terminal_backend.h"
+#include "services/terminal/terminal_signals.h"
 #include "startup/start_up.h"
 
 extern char** environ;
@@ -199,6 +200,8 @@ int runCommandLine(int argc, char** argv) {
   if (!music) return usageError(soundError);
 
   ProcessRunner runner(options.headless);
+  // On a terminal, an ending signal during a command goes on to it.
+  if (!options.headless) runner.watchSignals(&TerminalSignals::watch());
   System system(*clock, runner, trace, inheritedEnvironment(), joinWords(options.words));
   system.setCommandWords(options.words);
   const RunOptions run = runOptions(options, system);

@@ -35,7 +35,7 @@ std::string_view bookStyle() {
 }
 
 std::string fileTitle(const BookFile& file) {
-  return roleWord(file.role) + " " + printableText(file.name);
+  return roleWordOf(file) + " " + printableText(file.name);
 }
 
 void writeFindings(HtmlWriter& html, const std::vector<Diagnostic>& findings,

@@ -25,7 +25,9 @@ std::string filePage(const BookCourse& book, std::size_t file,
                      const std::filesystem::path& directory) {
   BookPage page(book.map, file, book.title);
   const FileContent& content = book.contents[file];
-  if (const auto* text = std::get_if<TextPage>(&content)) {
+  if (book.map.files[file].answerKey) {
+    writeAnswerKeyContent(page, book, file);
+  } else if (const auto* text = std::get_if<TextPage>(&content)) {
     writeTextContent(page, book, file, *text);
   } else if (const auto* menu = std::get_if<Menu>(&content)) {
     writeMenuContent(page, book, file, *menu);

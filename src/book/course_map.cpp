@@ -34,7 +34,7 @@ bool keepsInPageName(char c) {
 // "text-welcome.txt": the role's first word and the name, lower case, every other character
 // an underscore. The first file, the subject file, is the index.
 std::string pageStem(const BookFile& file) {
-  std::string word = roleWord(file.role);
+  std::string word = roleWordOf(file);
   std::string stem = word.substr(0, word.find(' ')) + "-";
   for (char c : file.name) {
     const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -52,6 +52,10 @@ std::string roleWord(FileRole role) {
     if (known.role == role) return std::string(known.word);
   }
   return "file";
+}
+
+std::string roleWordOf(const BookFile& file) {
+  return file.answerKey ? std::string("answer key") : roleWord(file.role);
 }
 
 void indexWays(CourseMap& map) {

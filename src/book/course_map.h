@@ -20,12 +20,15 @@ struct BookFile {
   std::string shownName;
   // Found and read; a file named but missing still has a page that says so.
   bool opened = false;
+  // The course's answer key, which no Action opens: the subject file names it for the teacher.
+  bool answerKey = false;
   // Texts and questions: the jump file of the first Action that opens it ("x" or empty: none).
   std::string jumpFile;
   // ... and whether that Action is taken inside a sequence or a question, where the screens
   // offer no jump words.
   bool guided = false;
-  // Questions: the letters the answer key gives as right ("B", "AC"), when there is a key.
+  // Questions: the letters the answer key gives as right ("B", "AC") when the course has a key;
+  // empty when the key has no line for it.
   std::optional<std::string> rightAnswers;
   // The file name of its page in the book.
   std::string page;
@@ -58,6 +61,9 @@ struct CourseMap {
 
 // "menu", "text", "question", ...: the role of a file in the book's words.
 std::string roleWord(FileRole role);
+
+// The same for a file of the book: "answer key" for the answer key.
+std::string roleWordOf(const BookFile& file);
 
 // Fills waysOf from the ways.
 void indexWays(CourseMap& map);

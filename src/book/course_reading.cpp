@@ -11,6 +11,7 @@
 
 #include "check/checked_course.h"
 #include "check/course_walk.h"
+#include "course/answer_key_reader.h"
 #include "course/line_source.h"
 #include "course/music_reader.h"
 #include "course/shown_text.h"
@@ -63,10 +64,38 @@ class BookReader {
     entered_.push_back(false);
   }
 
+  // The answer key: a way from the subject file to it, and one from it to each question it has a
+  // line for.
+  void addAnswerKey(const KeyToCheck& key) {
+    book_.answerKey = key.key;
+    // Named from the subject file's directory, as the subject file names it.
+    const std::filesystem::path subjectDirectory =
+        std::filesystem::path(book_.map.files.front().shownName).parent_path();
+    const std::string name =
+        std::filesystem::path(key.shown).lexically_relative(subjectDirectory).generic_string();
+    addFile(FileRole::Subject, name.empty() ? key.shown : name, key.shown);
+    const std::size_t at = book_.map.files.size() - 1;
+    book_.map.files[at].answerKey = true;
+    addWay(0, at, "answer key", {}, 0);
+    std::map<std::string, std::size_t> questions;
+    for (std::size_t i = 0; i < book_.map.files.size(); ++i) {
+      if (book_.map.files[i].role == FileRole::Question) {
+        questions.emplace(courseKeyOf(book_.map.files[i].name), i);
+      }
+    }
+    for (const AnswerKeyLine& line : key.key.lines) {
+      auto question = questions.find(courseKeyOf(line.questionFile));
+      if (question == questions.end()) continue;
+      addWay(at, question->second, "key " + line.letters, {}, line.line);
+    }
+  }
+
   void readContents() {
     for (std::size_t i = 0; i < book_.map.files.size(); ++i) {
       const BookFile& file = book_.map.files[i];
-      if (file.opened && file.role != FileRole::Subject) book_.contents[i] = readContent(file);
+      if (file.opened && file.role != FileRole::Subject && !file.answerKey) {
+        book_.contents[i] = readContent(file);
+      }
     }
   }
 
@@ -217,6 +246,21 @@ void giveFindings(BookCourse& book, const CheckReport& report) {
   }
 }
 
+// The key's letters for each question of the book, when the course has a key; the first line for
+// a question counts (the checker warns of a second).
+void giveRightAnswers(BookCourse& book, const CourseWalk& walk) {
+  if (!walk.answerKey) return;
+  std::map<std::string, std::string> letters;
+  for (const AnswerKeyLine& line : walk.answerKey->key.lines) {
+    letters.emplace(courseKeyOf(line.questionFile), line.letters);
+  }
+  for (BookFile& file : book.map.files) {
+    if (file.role != FileRole::Question) continue;
+    auto known = letters.find(courseKeyOf(file.name));
+    file.rightAnswers = known == letters.end() ? std::string() : known->second;
+  }
+}
+
 std::string courseTitle(const BookCourse& book) {
   for (std::size_t i = 0; i < book.contents.size(); ++i) {
     const Menu* menu = std::get_if<Menu>(&book.contents[i]);
@@ -260,9 +304,11 @@ BookCourse readBookCourse(CheckedCourse& course) {
     // The subject file is the book's first file whatever the walk makes of it.
     if (role != FileRole::Subject) reader.addFile(role, name, walk.placeIn(name, 1).file);
   }
+  if (walk.answerKey) reader.addAnswerKey(*walk.answerKey);
   reader.readContents();
   reader.findWays();
   giveFindings(book, report);
+  giveRightAnswers(book, walk);
   book.map.summary = summaryText(report.filesChecked(), report.errors(), report.warnings());
   book.map.errors = report.errors();
   book.map.warnings = report.warnings();

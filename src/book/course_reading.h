@@ -3,11 +3,13 @@
 // the look of the screens (the colours and encoding the subject file set).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "book/course_map.h"
+#include "course/answer_key_reader.h"
 #include "course/jump_reader.h"
 #include "course/menu_reader.h"
 #include "course/question_reader.h"
@@ -39,6 +41,8 @@ struct BookCourse {
   std::vector<std::pair<std::string, Action>> subjectActions;
   // Findings about files that have no page (none today, but a finding is never dropped).
   std::vector<Diagnostic> otherFindings;
+  // The answer key's lines, when the course has a key (its file is then one of the map's).
+  std::optional<AnswerKey> answerKey;
   // The course's own name: its start menu's first title, or the subject file's name.
   std::string title;
 };

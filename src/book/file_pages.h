@@ -21,6 +21,8 @@ void writeSequenceContent(BookPage& page, const BookCourse& book, std::size_t fi
                           const Sequence& sequence);
 void writeQuestionContent(BookPage& page, const BookCourse& book, std::size_t file,
                           const Question& question);
+// The answer key's lines, each question a link to its page.
+void writeAnswerKeyContent(BookPage& page, const BookCourse& book, std::size_t file);
 // The WAV goes into `directory` beside the page.
 void writeMusicContent(BookPage& page, const BookCourse& book, std::size_t file,
                        const MusicLines& lines, const std::filesystem::path& directory);

@@ -73,12 +73,12 @@ void writeFiles(BookPage& page, const BookCourse& book) {
   html.open("tbody");
   for (std::size_t i = 0; i < book.map.files.size(); ++i) {
     const BookFile& file = book.map.files[i];
-    html.open("tr", {{"data-file", file.name}, {"data-role", roleWord(file.role)}});
+    html.open("tr", {{"data-file", file.name}, {"data-role", roleWordOf(file)}});
     html.open("td");
     html.element("a", printableText(file.shownName), {{"href", file.page}});
     if (!file.opened) html.text(" (not found)");
     html.close();
-    html.element("td", roleWord(file.role));
+    html.element("td", roleWordOf(file));
     html.element("td", std::to_string(countOf(file, Severity::Error)), {{"class", "number"}});
     html.element("td", std::to_string(countOf(file, Severity::Warning)), {{"class", "number"}});
     html.close();

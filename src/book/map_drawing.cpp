@@ -82,7 +82,7 @@ std::string plural(int count, std::string_view word) {
 
 // The name, "(menu)", then what is wrong with it.
 std::vector<std::string> nodeLabel(const BookFile& file) {
-  std::vector<std::string> label = {file.name, "(" + roleWord(file.role) + ")"};
+  std::vector<std::string> label = {file.name, "(" + roleWordOf(file) + ")"};
   if (!file.opened && file.role != FileRole::Subject) label.emplace_back("NOT FOUND");
   const int errors = countOf(file, Severity::Error);
   if (errors > 0) label.push_back(plural(errors, "ERROR"));
@@ -166,9 +166,9 @@ std::string mapDotSource(const CourseMap& map) {
          "color=\"#222222\"];\n"
          "  edge [fontname=\"DejaVu Sans\", fontsize=9, color=\"#444444\"];\n";
   for (const BookFile& file : map.files) {
-    dot << "  " << nodeName(file) << " [shape=" << shapeOf(file.role)
+    dot << "  " << nodeName(file) << " [shape=" << (file.answerKey ? "tab" : shapeOf(file.role))
         << ", label=" << dotLines(nodeLabel(file)) << ", URL=" << dotString(file.page)
-        << ", tooltip=" << dotString(roleWord(file.role) + " " + file.name);
+        << ", tooltip=" << dotString(roleWordOf(file) + " " + file.name);
     // A file in trouble has a thick border and a dashed one when it is missing, besides the
     // words in its label.
     if (countOf(file, Severity::Error) > 0) dot << ", penwidth=3, fillcolor=\"#ffe0e0\"";

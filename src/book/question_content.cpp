@@ -3,6 +3,7 @@
 #include <string>
 
 #include "book/file_pages.h"
+#include "services/base/printable_text.h"
 
 namespace coursh {
 namespace {
@@ -39,13 +40,16 @@ void writeQuestionContent(BookPage& page, const BookCourse& book, std::size_t fi
   const int answers = std::min(question.blockCount, kMaxAnswers);
   html.element("p", "The learner types a letter from A to " + letterOf(std::max(answers, 1)) +
                         " and sees the answer's block.");
+  if (shown.rightAnswers && shown.rightAnswers->empty()) {
+    html.element("p", "The answer key has no line for this question.", {{"class", "warning"}});
+  }
   Question chosen = question;
   clearMoreActions(shown.guided, chosen);
   for (int answer = 1; answer <= answers; ++answer) {
     const std::string letter = letterOf(answer);
     html.open("section", {{"class", "answer"}, {"aria-labelledby", "answer-" + letter}});
     std::string heading = "Answer " + letter;
-    if (shown.rightAnswers) {
+    if (shown.rightAnswers && !shown.rightAnswers->empty()) {
       heading += shown.rightAnswers->find(letter[0]) != std::string::npos
                      ? ": right, by the answer key"
                      : ": not right, by the answer key";
@@ -61,6 +65,45 @@ void writeQuestionContent(BookPage& page, const BookCourse& book, std::size_t fi
     }
     html.close();
   }
+  html.close();
+}
+
+void writeAnswerKeyContent(BookPage& page, const BookCourse& book, std::size_t file) {
+  HtmlWriter& html = page.html();
+  html.open("section", {{"aria-labelledby", "content-heading"}});
+  html.element("h2", "The right answers", {{"id", "content-heading"}});
+  html.element("p",
+               "The teacher's gradebook scores each learner's first choice with these "
+               "letters; the program itself never reads this file.");
+  html.open("table", {{"class", "key"}});
+  html.element("caption", "Each line of the key");
+  html.open("thead");
+  html.open("tr");
+  html.element("th", "Line", {{"scope", "col"}, {"class", "number"}});
+  html.element("th", "Question", {{"scope", "col"}});
+  html.element("th", "Right", {{"scope", "col"}});
+  html.close();
+  html.close();
+  html.open("tbody");
+  for (const AnswerKeyLine& line :
+       book.answerKey ? book.answerKey->lines : std::vector<AnswerKeyLine>{}) {
+    html.open("tr");
+    html.element("td", std::to_string(line.line), {{"class", "number"}});
+    html.open("td");
+    bool linked = false;
+    for (std::size_t w : book.map.waysOf[file]) {
+      const BookWay& way = book.map.ways[w];
+      if (way.from != file || way.line != line.line || linked) continue;
+      page.linkTo(way.to);
+      linked = true;
+    }
+    if (!linked) html.text(printableText(line.questionFile) + " (not reached by the course)");
+    html.close();
+    html.element("td", line.letters);
+    html.close();
+  }
+  html.close();
+  html.close();
   html.close();
 }
 

@@ -31,6 +31,7 @@ bool CheckedCourse::check(const std::string& subject, std::string& why) {
   if (!checkSubject(*walk_, name, why)) return false;
   startAction_ = checkProgram_.program().state.currentAction;
   walk_->followAll();
+  checkAnswerKey(*walk_);
   return true;
 }
 

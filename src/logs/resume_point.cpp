@@ -1,9 +1,13 @@
-// The resume file holds one action line, written to a new file and renamed over the old, so that
-// a run that ends at any moment leaves the last menu or the one before it, never half a line. It
-// is read back through the line splitter, as any action line of a menu is.
+// The resume points: one file of the learner's own for every course, a line per course, the
+// newest first. It is rewritten only when the menu shown changes, under a lock so that two runs
+// of one learner never drop each other's line, and renamed over the old so that a run that ends
+// at any moment leaves the old points or the new, never half a line.
 #include "logs/resume_point.h"
 
+#include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "program/line_splitter.h"
 #include "program/program_state.h"
@@ -14,31 +18,83 @@ namespace coursh {
 namespace {
 
 constexpr std::string_view kResumeFileName = "/resume";
-// An action line is far shorter; a longer file is no resume point of coursh's.
-constexpr std::size_t kResumeFileLimit = 4096;
+constexpr std::string_view kResumeLockName = "/resume.lock";
+// The courses whose points are kept; the one least recently seen goes first.
+constexpr std::size_t kResumeCourses = 100;
+// A line is the course's real path, a tab and the menu's action line; far less than this in all.
+constexpr std::size_t kResumeFileLimit = std::size_t{1} << 20;
+constexpr char kPathEnd = '\t';
 
-std::string resumeFile(const ProgramState& state) {
-  return state.stateDirectory + std::string(kResumeFileName);
+struct ResumeLine {
+  std::string course;
+  std::string action;
+};
+
+// The file's lines; a line with no tab is no point of coursh's and is dropped.
+std::vector<ResumeLine> readResumeLines(const std::string& path) {
+  std::vector<ResumeLine> lines;
+  std::optional<std::string> bytes = readSmallFile(path, kResumeFileLimit);
+  if (!bytes) return lines;
+  for (std::size_t at = 0; at < bytes->size();) {
+    std::size_t end = bytes->find('\n', at);
+    if (end == std::string::npos) break;  // cut at the limit
+    const std::string line = bytes->substr(at, end - at);
+    at = end + 1;
+    const std::size_t tab = line.find(kPathEnd);
+    if (tab == std::string::npos) continue;
+    lines.push_back({line.substr(0, tab), line.substr(tab + 1)});
+  }
+  return lines;
+}
+
+// A path with a tab or a line end cannot be told apart in the file: its course keeps no point.
+bool fitsALine(std::string_view course) {
+  return !course.empty() && course.find_first_of("\t\r\n") == std::string_view::npos;
+}
+
+// True when the file `name` names, as the program finds it, lies inside `course` once every link
+// is resolved: a resume point never leads out of the course.
+bool liesInside(const std::string& name, const std::string& course) {
+  PathLookup found = lookupPath(name);
+  if (!found.found) return false;
+  const std::string real = realPathOf(found.path);
+  const std::string inside = course == "/" ? course : course + "/";
+  return real.starts_with(inside);
 }
 
 }  // namespace
 
 void keepResumePoint(Program& program) {
-  const ProgramState& state = program.state;
-  if (state.stateDirectory.empty()) return;
-  if (!makeDirectories(state.stateDirectory, kPrivateDirectoryMode)) return;
-  replaceFile(resumeFile(state), "menu," + state.menuFile + "," + state.menuExtra + "\n");
+  ProgramState& state = program.state;
+  const std::string line = "menu," + state.menuFile + "," + state.menuExtra;
+  if (line == state.resumeLine || state.stateRoot.empty()) return;
+  if (!fitsALine(state.courseDirectory) || line.find_first_of("\r\n") != std::string::npos) return;
+  if (!makeOwnDirectory(state.stateRoot)) return;
+  OwnFileLock lock(state.stateRoot + std::string(kResumeLockName));
+  if (!lock.locked()) return;
+  const std::string path = state.stateRoot + std::string(kResumeFileName);
+  std::string bytes = state.courseDirectory + kPathEnd + line + "\n";
+  std::size_t kept = 1;
+  for (const ResumeLine& other : readResumeLines(path)) {
+    if (other.course == state.courseDirectory || kept == kResumeCourses) continue;
+    bytes += other.course + kPathEnd + other.action + "\n";
+    ++kept;
+  }
+  if (replaceFile(path, bytes)) state.resumeLine = line;
 }
 
 void takeResumePoint(Program& program) {
   ProgramState& state = program.state;
-  if (!state.options.resume || state.stateDirectory.empty()) return;
-  std::optional<std::string> bytes = readSmallFile(resumeFile(state), kResumeFileLimit);
-  if (!bytes) return;
-  state.inputLine = bytes->substr(0, bytes->find_first_of("\r\n"));
+  state.resumeLine.clear();
+  if (state.stateRoot.empty() || !isOwnDirectory(state.stateRoot)) return;
+  for (const ResumeLine& line : readResumeLines(state.stateRoot + std::string(kResumeFileName))) {
+    if (line.course == state.courseDirectory) state.resumeLine = line.action;
+  }
+  if (!state.options.resume || state.resumeLine.empty()) return;
+  state.inputLine = state.resumeLine;
   splitLine(program);
   if (state.fields[1] != "menu" || state.fields[2].empty()) return;
-  if (!lookupPath(state.fields[2]).found) return;
+  if (!liesInside(state.fields[2], state.courseDirectory)) return;
   state.currentAction = {"menu", state.fields[2], state.fields[3]};
 }
 

@@ -1,10 +1,12 @@
-// The navigation trail: every file opened for the learner is buffered for the activity log and
-// written in blocks of 32, and once more when the learner quits; menus also go onto the back-stack,
+// The navigation trail: every file opened for the learner is buffered for the activity log (and
+// journaled, for a run killed outright) and written in blocks of 32, and once more when the
+// learner quits; menus also go onto the back-stack,
 // which never holds the same menu twice in a row and is cut to its newest 20 when it reaches 32.
 #include "logs/trail.h"
 
 #include <algorithm>
 
+#include "logs/journal.h"
 #include "logs/log_records.h"
 #include "program/program_state.h"
 
@@ -20,8 +22,10 @@ void bufferEntry(Program& program) {
   entry.kind = state.trailAction.kind;
   entry.file = state.trailAction.file;
   entry.extra = state.trailAction.extra;
+  // The last entry again on the way out is the journal's to add, should the run die now.
+  if (!state.quitting) journalEntry(program, entry);
   if (state.trailCount == kTrailSize) {
-    writeTrailDump(program, kTrailSize);
+    writeJournaledDump(program, [&] { writeTrailDump(program, kTrailSize); });
     state.trailCount = 0;
   }
 }
@@ -61,7 +65,7 @@ void recordTrail(Program& program) {
   if (activityOn) bufferEntry(program);
   if (activityOn && state.quitting) {
     // The entries still waiting stay counted; nothing is recorded after the end of the trail.
-    writeFinalDump(program, state.trailCount);
+    writeJournaledDump(program, [&] { writeFinalDump(program, state.trailCount); });
     return;
   }
   if (state.trailAction.kind == "menu") pushMenu(state);

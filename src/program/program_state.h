@@ -109,9 +109,19 @@ struct ProgramState {
   std::string startDirectory;
   // True once saveStartLocation has run in this start-up.
   bool startLocationSaved = false;
-  // This learner's own directory for the course (the resume point, and the logs the course's
-  // directory cannot take); empty when the environment names no home.
+  // The real path of the course's directory, as start-up found it; empty when it has none.
+  std::string courseDirectory;
+  // This learner's own folder of coursh ($XDG_STATE_HOME/coursh: the resume points, the
+  // journal), and in it the course's own directory, made only when a log must go there; both
+  // empty when the environment names no home, or names one that is not there.
+  std::string stateRoot;
   std::string stateDirectory;
+  // The resume point kept for this course ("menu,FILE,EXTRA"), so that it is written only when
+  // the menu shown changes.
+  std::string resumeLine;
+  // The journal of this run's waiting trail entries, held under its lock; -1 when none is kept.
+  int journalFd = -1;
+  std::string journalPath;
   // The files the two logs are written to; empty while a log is off.
   std::string activityLogPath;
   std::string notesLogPath;

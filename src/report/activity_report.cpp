@@ -16,6 +16,7 @@
 #include <ostream>
 #include <string>
 
+#include "report/log_finder.h"
 #include "report/log_report.h"
 #include "report/output_buffer.h"
 #include "report/report_writer.h"
@@ -29,6 +30,7 @@ constexpr std::string_view kDefaultLog = "USER.DAT";
 constexpr int kLogNotRead = 1;
 constexpr int kUnknownFormat = 2;
 constexpr std::size_t kReadSize = std::size_t{1} << 18;
+constexpr std::string_view kNotRegularFile = "not a regular file";
 
 // The login names of the logs' owners, each looked up once.
 class Owners {
@@ -82,23 +84,46 @@ struct ReportPlace {
   std::vector<char> buffer;
 };
 
-void cannotRead(ReportPlace& place, std::string_view what, const std::string& name, int error) {
+void cannotRead(ReportPlace& place, std::string_view what, const std::string& name,
+                std::string_view reason) {
   place.out.flush();
   place.err << "coursh: cannot read " << what << "the log '" << printableText(name)
-            << "': " << std::strerror(error) << "\n";
+            << "': " << reason << "\n";
 }
 
-// Reports one log; false when it could not be read, or not to its end.
+void cannotRead(ReportPlace& place, std::string_view what, const std::string& name, int error) {
+  cannotRead(place, what, name, std::strerror(error));
+}
+
+// A log that is there but is no regular file: a FIFO would hold the read for ever, a device
+// such as /dev/zero would never end, and neither is a log anyone wrote.
+bool isThereButNoFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
+// Reports one log; false when it could not be read, or not to its end. The report so far goes
+// out after each log, so a log that goes wrong never keeps the ones before it from the reader.
 bool reportLog(const std::string& name, ReportPlace& place) {
   const std::string path = foundPath(name);
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // O_NONBLOCK: the open of a FIFO with no writer returns at once, to be refused below.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat info {};
   if (file.get() < 0 || ::fstat(file.get(), &info) != 0) {
-    cannotRead(place, "", name, errno);
+    const int error = errno;
+    if (isThereButNoFile(path)) {
+      cannotRead(place, "", name, kNotRegularFile);
+    } else {
+      cannotRead(place, "", name, error);
+    }
     return false;
   }
   if (S_ISDIR(info.st_mode)) {
     cannotRead(place, "", name, EISDIR);
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    cannotRead(place, "", name, kNotRegularFile);
     return false;
   }
   LogReport report(place.writer, {path, place.owners.nameOf(info.st_uid), LogKind::Activity});
@@ -116,10 +141,43 @@ bool reportLog(const std::string& name, ReportPlace& place) {
     report.feed({buffer.data(), static_cast<std::size_t>(got)});
   }
   report.finish();
+  place.out.flush();
   return true;
 }
 
+// Reports a log, or every log under a directory; false when one could not be read.
+bool reportLogsNamed(const std::string& name, ReportPlace& place) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(name, error)) return reportLog(name, place);
+  FoundLogs found = logsUnder(name);
+  if (found.logs.empty() && found.unreadable.empty()) {
+    place.out.flush();
+    place.err << "coursh: no logs under the directory '" << printableText(name) << "'\n";
+  }
+  bool all = true;
+  for (const std::string& log : found.logs) all = reportLog(log, place) && all;
+  for (const auto& [directory, why] : found.unreadable) {
+    place.out.flush();
+    place.err << "coursh: cannot read the directory '" << printableText(directory) << "': " << why
+              << "\n";
+    all = false;
+  }
+  return all;
+}
+
 }  // namespace
+
+int readLogs(const std::vector<std::string>& logs, ReportWriter& writer, std::ostream& out,
+             std::ostream& err) {
+  const std::vector<std::string> names =
+      logs.empty() ? std::vector<std::string>{std::string(kDefaultLog)} : logs;
+  ReportPlace place{writer, out, err, {}, std::vector<char>(kReadSize)};
+  int status = 0;
+  for (const std::string& name : names) {
+    if (!reportLogsNamed(name, place)) status = kLogNotRead;
+  }
+  return status;
+}
 
 int runActivityReport(const std::vector<std::string>& logs, std::string_view formatName,
                       std::ostream& out, std::ostream& err) {
@@ -129,16 +187,10 @@ int runActivityReport(const std::vector<std::string>& logs, std::string_view for
         << "' (text, csv, json or html)\n";
     return kUnknownFormat;
   }
-  const std::vector<std::string> names =
-      logs.empty() ? std::vector<std::string>{std::string(kDefaultLog)} : logs;
   OutputBuffer gathered(out);
   std::ostream report(&gathered);
   std::unique_ptr<ReportWriter> writer = makeReportWriter(*format, report);
-  ReportPlace place{*writer, report, err, {}, std::vector<char>(kReadSize)};
-  int status = 0;
-  for (const std::string& name : names) {
-    if (!reportLog(name, place)) status = kLogNotRead;
-  }
+  const int status = readLogs(logs, *writer, report, err);
   writer->endReport();
   if (!report.flush() || !out) {
     err << "coursh: cannot write the report\n";

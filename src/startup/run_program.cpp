@@ -3,13 +3,31 @@
 #include <exception>
 #include <string>
 
+#include "logs/journal.h"
 #include "logs/trail.h"
 #include "program/program_state.h"
 #include "startup/start_up.h"
 
 namespace coursh {
 
+namespace {
+
+// On every way out, after the final dump: the journal goes when nothing of it waits any more.
+class JournalClosing {
+ public:
+  explicit JournalClosing(Program& program) : program_(program) {}
+  ~JournalClosing() { closeJournal(program_); }
+  JournalClosing(const JournalClosing&) = delete;
+  JournalClosing& operator=(const JournalClosing&) = delete;
+
+ private:
+  Program& program_;
+};
+
+}  // namespace
+
 void runProgram(Program& program) {
+  JournalClosing journalClosing(program);
   try {
     startUp(program);
     runMainLoop(program);

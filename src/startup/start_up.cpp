@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "logs/journal.h"
 #include "logs/log_place.h"
 #include "logs/log_records.h"
 #include "logs/resume_point.h"
@@ -60,6 +61,8 @@ void openLogs(Program& program) {
   ProgramState& state = program.state;
   if (state.activityLogOn) {
     state.activityLogPath = openLogWhereItGoes(program, kActivityLogName, kActivityLogChannel);
+    // What a killed run left waiting goes first, as the dump it would have written.
+    openJournal(program);
     writeStartLines(program);
   }
   if (state.notesLogOn) {
@@ -73,6 +76,7 @@ void openLogs(Program& program) {
 void startUp(Program& program) {
   program.navigator = &dispatcher();
   program.console.clearScreen();
+  closeJournal(program);
   const RunOptions options = program.state.options;
   program.state = ProgramState{};
   ProgramState& state = program.state;

@@ -62,9 +62,10 @@ test('the map holds every file that --check reaches', async () => {
   await page.close();
   assert.equal(files.length, checked, 'one file of the table for each file --check checks');
   assert.deepEqual([...nodes].sort(), files.map((file) => file.page).sort());
-  // Every file of the demo but its subject file, its script and its logs is one the learner reaches.
+  // Every file of the demo but its subject file, its script and its logs is one the course reaches
+  // (the answer key through the subject file).
   const demoFiles = fs.readdirSync(demo)
-    .filter((name) => !name.startsWith('.') && !/\.(sh|dat|key)$/i.test(name)).sort();
+    .filter((name) => !name.startsWith('.') && !/\.(sh|dat)$/i.test(name)).sort();
   assert.deepEqual(files.slice(1).map((file) => file.name).sort(), demoFiles);
 });
 
@@ -108,4 +109,14 @@ test('every text page shows the rows and colours of the headless --screen', asyn
       assert.equal(screen.attributes.join('\n') + '\n', fs.readFileSync(attrs, 'utf8'), where);
     });
   });
+});
+
+test("a question's page marks the answer key's right answers", async () => {
+  const { page } = await pages.openPage(browser, path.join(book, 'question-phases.qam.html'));
+  const headings = await page.evaluate(() => [...document.querySelectorAll('section.answer h3')]
+    .map((heading) => heading.textContent));
+  await page.close();
+  // The demo's answer.key: "phases.qam B".
+  assert.deepEqual(headings, ['A', 'B', 'C', 'D'].map((letter) =>
+    `Answer ${letter}: ${letter === 'B' ? 'right' : 'not right'}, by the answer key`));
 });

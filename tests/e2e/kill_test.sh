@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SIGKILL, which no program can catch, after a text, a note and an answer in a real terminal: every
 # record made before it is already in the logs, whole (only the trail's entries, which wait for
-# their dump by design, are not).
+# their dump by design, are not: they are in the journal, which the next run writes into the log,
+# as journal_kill_test.sh shows).
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 

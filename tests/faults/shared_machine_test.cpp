@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "faults/course_files.h"
+#include "logs/log_place.h"
 #include "support/coursh_process.h"
 
 namespace coursh::testing {
@@ -225,6 +226,18 @@ std::string courseTheLearnerMayNotWrite(const CourseDirectory& course, const std
   return coursh;
 }
 
+// The course's own directory among the learner's files of coursh (the resume points, the
+// journal); empty when there is none.
+fs::path courseStateDirectory(const fs::path& coursh) {
+  std::error_code ignored;
+  for (const fs::directory_entry& entry : fs::directory_iterator(coursh, ignored)) {
+    if (entry.is_directory() && entry.path().filename().string().starts_with("course-")) {
+      return entry.path();
+    }
+  }
+  return {};
+}
+
 constexpr const char* kNoLearner = "root cannot become an unprivileged user here (no setpriv)";
 
 void expectAllEnded(const std::vector<int>& statuses) {
@@ -276,8 +289,8 @@ TEST(SharedMachineTest, ACourseTheLearnerMayNotWriteKeepsItsLogsInTheStateDirect
     }
     ASSERT_EQ(result.status, 0) << result.err;
     ASSERT_TRUE(fs::exists(course.root() + "/state/coursh"));
-    const fs::path own = fs::directory_iterator(course.root() + "/state/coursh")->path();
-    EXPECT_TRUE(own.filename().string().starts_with("course-")) << own;
+    const fs::path own = courseStateDirectory(course.root() + "/state/coursh");
+    ASSERT_FALSE(own.empty());
     EXPECT_EQ(course.read("../state/coursh/" + own.filename().string() + "/USER.DAT"),
               alone.activity);
     EXPECT_EQ(course.read("../state/coursh/" + own.filename().string() + "/U-NOTES.DAT"),
@@ -301,15 +314,17 @@ TEST(SharedMachineTest, TwoHundredLearnersOnStateDirectoriesOfTheirOwnEachWriteT
     const fs::path states = course.root() + "/states/" + std::to_string(learner) + "/coursh";
     ASSERT_TRUE(fs::exists(states)) << learner;
     const std::string own = "../states/" + std::to_string(learner) + "/coursh/" +
-                            fs::directory_iterator(states)->path().filename().string();
+                            courseStateDirectory(states).filename().string();
     EXPECT_EQ(course.read(own + "/USER.DAT"), alone.activity) << learner;
     EXPECT_EQ(course.read(own + "/U-NOTES.DAT"), alone.notes) << learner;
     if (::testing::Test::HasFailure()) break;
   }
 }
 
-// Planted in a class directory by another learner: the run ends with the message, at once, and
-// what the link leads to is untouched. Each run has a watchdog: a FIFO must not hold the open.
+// Planted in a class directory by another learner (root, who ignores the modes, is the one most
+// at risk of a hard link where the system does not protect them): the run ends with the message, at
+// once, and what the link leads to is untouched. Each run has a watchdog: a FIFO must not hold the
+// open.
 TEST(SharedMachineTest, ALinkAFifoOrADirectoryAsTheLogEndsWithTheMessageAndTouchesNothing) {
   struct Case {
     const char* what;
@@ -319,6 +334,10 @@ TEST(SharedMachineTest, ALinkAFifoOrADirectoryAsTheLogEndsWithTheMessageAndTouch
       {"link to an essay",
        [](const CourseDirectory& c) {
          fs::create_symlink(c.root() + "/essay.txt", c.path() + "/USER.DAT");
+       }},
+      {"hard link to an essay",
+       [](const CourseDirectory& c) {
+         fs::create_hard_link(c.root() + "/essay.txt", c.path() + "/USER.DAT");
        }},
       {"link to nothing yet",
        [](const CourseDirectory& c) {
@@ -385,6 +404,86 @@ TEST(SharedMachineTest, ALogDirectoryThatFillsMidRunEndsOnAWholeLine) {
   EXPECT_EQ(begun, ended);
   EXPECT_LT(begun, 9u) << "the file system took every dump: it never filled";
   EXPECT_EQ(course.read("../kept/U-NOTES.DAT"), kNotesBanner);
+}
+
+// XDG_STATE_HOME a world-writable sticky directory, as /tmp is, shared by two unprivileged users:
+// the classmate makes the learner's state directories first, open to all, with resume points
+// that lead to a menu of the classmate's whose command would run as the learner. None of it is
+// used: the logs that need the state directory end the run with the message, a course that takes
+// its logs starts at its start Action, and nothing runs.
+TEST(SharedMachineTest, AClassmatesStateDirectoryAndResumePointAreNeverUsed) {
+  if (::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) != 0) {
+    GTEST_SKIP() << "two unprivileged users need root and setpriv";
+  }
+  for (bool courseWritable : {false, true}) {
+    SCOPED_TRACE(courseWritable ? "the course takes the logs"
+                                : "the logs need the state directory");
+    CourseDirectory course;
+    const std::string learner = course.unprivilegedCoursh();
+    writeLearnerCourse(course);
+    fs::permissions(course.path(), fs::perms(courseWritable ? 0777 : 0555));
+    const std::string shared = course.root() + "/shared";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms(01777));
+    const std::string real = fs::canonical(course.path()).string();
+    course.write("../plant.sh",
+                 "umask 0; S=\"$1\"; mkdir -p \"$S/coursh/$2\" \"$S/coursh/journal\" \"$S/mine\"\n"
+                 "printf 'MINE\\r\\n\\r\\nRun\\r\\nshellp,touch %s/owned\\r\\n' \"$S\" "
+                 ">\"$S/mine/trap.mnu\"\n"
+                 "printf '%s\\tmenu,%s/mine/trap.mnu,\\n' \"$3\" \"$S\" >\"$S/coursh/resume\"\n"
+                 "printf 'menu,%s/mine/trap.mnu,\\n' \"$S\" >\"$S/coursh/$2/resume\"\n");
+    std::string plant = "exec setpriv --reuid=65533 --regid=65533 --clear-groups bash ../plant.sh";
+    for (const std::string& argument : {shared, stateDirectoryName(real), real}) {
+      plant += " '";
+      plant += argument;
+      plant += "'";
+    }
+    ProcessResult planted = course.run(plant);
+    ASSERT_EQ(planted.status, 0) << planted.err;
+    std::string script = "export XDG_STATE_HOME='";
+    script += shared;
+    script += "'\nexec ";
+    script += learner;
+    script += " --secure --resume --keys 'Enter,a' --clock '1994-02-01 10:00:00' subject.dat";
+    ProcessResult result = course.run(script);
+    EXPECT_FALSE(fs::exists(shared + "/owned")) << "the classmate's command ran as the learner";
+    EXPECT_FALSE(fs::exists(shared + "/coursh/" + stateDirectoryName(real) + "/USER.DAT"));
+    EXPECT_TRUE(fs::is_empty(shared + "/coursh/journal"));
+    if (!courseWritable) {
+      EXPECT_EQ(result.status, 1);
+      EXPECT_TRUE(isFailureLine(result.err, "Path/File access error")) << result.err;
+      continue;
+    }
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(course.read("USER.DAT")
+                    .starts_with("starting      02-01-1994    10:00:00\r\n"
+                                 "menu          main.mnu      \r\n"))
+        << course.read("USER.DAT");
+  }
+}
+
+// A system user's HOME (/nonexistent) is never made: the run keeps no resume point or journal,
+// and a log that needs the state directory ends the run with the message.
+TEST(SharedMachineTest, AHomeThatIsNotThereIsNeverMade) {
+  CourseDirectory writable;
+  writeLearnerCourse(writable);
+  const std::string home = writable.root() + "/no/such/home";
+  ProcessResult result = writable.run("unset XDG_STATE_HOME; export HOME='" + home +
+                                      "'\nexec \"$COURSH\" --resume --keys 'a' subject.dat");
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_FALSE(fs::exists(writable.root() + "/no"));
+  EXPECT_TRUE(writable.read("USER.DAT").starts_with("starting "));
+
+  CourseDirectory course;
+  const std::string coursh = course.unprivilegedCoursh();
+  if (coursh.empty()) GTEST_SKIP() << kNoLearner;
+  writeLearnerCourse(course);
+  fs::permissions(course.path(), fs::perms(0555));
+  result = course.run("unset XDG_STATE_HOME; export HOME=/nonexistent\nexec " + coursh +
+                      " --keys 'a' subject.dat");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(isFailureLine(result.err, "Path/File access error")) << result.err;
+  EXPECT_FALSE(fs::exists("/nonexistent"));
 }
 
 // F9 and a "shell" entry start no interpreter under --secure or COURSH_SECURE (the trace has no

@@ -5,6 +5,7 @@
 #include "logs/log_place.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -42,31 +43,59 @@ TEST(LogPlaceTest, Fnv1aAndTheNameOfTheStateDirectory) {
   EXPECT_NE(stateDirectoryName("/one/sky"), stateDirectoryName("/two/sky"));
 }
 
+// A home that is not there is never made: a system user (HOME=/nonexistent) keeps no state.
 TEST(LogPlaceTest, TheStateDirectoryComesFromTheEnvironment) {
   struct Case {
     const char* stateHome;  // nullptr: unset
-    const char* home;
-    std::string expected;  // under it, coursh/NAME; empty: no state directory
+    const char* home;       // under the test's directory; "/" alone for /nonexistent
+    std::string expected;   // under it, coursh/NAME; "~" for HOME's own; empty: none
   };
   const Case kCases[] = {
-      {"/var/state", "/home/ann", "/var/state"},
-      {"relative/state", "/home/ann", "/home/ann/.local/state"},
-      {"", "/home/ann/", "/home/ann/.local/state"},
-      {nullptr, "/home/ann", "/home/ann/.local/state"},
+      {"/var/state", "ann", "/var/state"},
+      {"relative/state", "ann", "~/.local/state"},
+      {"", "ann/", "~/.local/state"},
+      {nullptr, "ann", "~/.local/state"},
       {nullptr, nullptr, ""},
-      {nullptr, "not/absolute", ""},
+      {nullptr, "/", ""},
+      {"/var/state", "/", "/var/state"},
   };
   for (const Case& c : kCases) {
     TestProgram test;
+    fs::create_directory(test.directory() + "/ann");
+    const std::string home = c.home == nullptr            ? ""
+                             : std::string(c.home) == "/" ? "/nonexistent"
+                                                          : test.directory() + "/" + c.home;
     if (c.stateHome != nullptr)
       test.system.setEnvironmentEntry(std::string("XDG_STATE_HOME=") + c.stateHome);
-    if (c.home != nullptr) test.system.setEnvironmentEntry(std::string("HOME=") + c.home);
+    if (c.home != nullptr) test.system.setEnvironmentEntry("HOME=" + home);
     findStateDirectory(test.program);
     const std::string course = fs::canonical(test.directory()).string();
-    const std::string expected =
-        c.expected.empty() ? "" : c.expected + "/coursh/" + stateDirectoryName(course);
-    EXPECT_EQ(test.program.state.stateDirectory, expected) << c.expected;
+    std::string expected = c.expected;
+    if (expected.starts_with("~")) expected = test.directory() + "/ann" + expected.substr(1);
+    const std::string root = expected.empty() ? "" : expected + "/coursh";
+    EXPECT_EQ(test.program.state.stateRoot, root) << c.expected;
+    EXPECT_EQ(test.program.state.stateDirectory,
+              root.empty() ? "" : root + "/" + stateDirectoryName(course))
+        << c.expected;
   }
+  EXPECT_FALSE(fs::exists("/nonexistent"));
+}
+
+TEST(LogPlaceTest, PercentUNamesTheLearnerAndPercentPercentAPercentSign) {
+  struct Case {
+    std::string_view pattern;
+    std::string_view expanded;
+  };
+  constexpr Case kCases[] = {
+      {"/srv/class/%u", "/srv/class/cgalice"},
+      {"/srv/%u/logs/%u", "/srv/cgalice/logs/cgalice"},
+      {"/srv/100%%/%u", "/srv/100%/cgalice"},
+      {"/srv/%%u", "/srv/%u"},  // a percent sign, then the letter
+      {"/srv/50%", "/srv/50%"},
+      {"/srv/%x%", "/srv/%x%"},
+      {"/srv/class", "/srv/class"},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(expandLogDirectory(c.pattern, "cgalice"), c.expanded);
 }
 
 class LogPlaceStartTest : public ::testing::Test {
@@ -90,13 +119,14 @@ class LogPlaceStartTest : public ::testing::Test {
 
 TEST_F(LogPlaceStartTest, TheCourseDirectoryKeepsItsLogsWhenItCan) {
   start();
+  // Made only when a log must go there.
+  EXPECT_FALSE(fs::exists(stateDirectory()));
   const ProgramState& state = test.program.state;
   const std::string course = fs::canonical(test.directory() + "/course").string();
   EXPECT_EQ(state.activityLogPath, course + "/USER.DAT");
   EXPECT_EQ(state.notesLogPath, course + "/U-NOTES.DAT");
   EXPECT_EQ(state.stateDirectory, stateDirectory());
   EXPECT_TRUE(test.fileExists("course/USER.DAT") && test.fileExists("course/U-NOTES.DAT"));
-  EXPECT_FALSE(fs::exists(stateDirectory() + "/USER.DAT"));
 }
 
 TEST_F(LogPlaceStartTest, ALogDirectoryIsMadeWithItsParentsAndFindsItsLogsWhateverTheirCase) {
@@ -115,6 +145,25 @@ TEST_F(LogPlaceStartTest, ALogDirectoryIsMadeWithItsParentsAndFindsItsLogsWhatev
   EXPECT_EQ(test.program.state.notesLogPath, logs + "/U-NOTES.DAT");
   EXPECT_EQ(test.program.state.activityLogPath, logs + "/user.dat");
   EXPECT_TRUE(test.readFile("class logs/sky+1/user.dat").starts_with("earlier\r\nstarting "));
+}
+
+// "%u": a folder of the learner's own, made on first use; one made beforehand by someone else is
+// refused, as it would hand them the learner's records.
+TEST_F(LogPlaceStartTest, PercentUGivesTheLearnerAFolderOfTheirOwn) {
+  const passwd* self = ::getpwuid(::getuid());
+  ASSERT_NE(self, nullptr);
+  const std::string login = self->pw_name;
+  test.program.state.options.logDirectory = test.directory() + "/class/%u";
+  start();
+  EXPECT_EQ(test.program.state.activityLogPath, test.directory() + "/class/" + login + "/USER.DAT");
+  EXPECT_TRUE(test.readFile("class/" + login + "/USER.DAT").starts_with("starting "));
+  if (::getuid() != 0) GTEST_SKIP() << "a folder of another owner needs root to make";
+  const std::string planted = test.directory() + "/class/" + login;
+  fs::remove_all(planted);
+  fs::create_directories(planted);
+  ASSERT_EQ(::chown(planted.c_str(), 65534, 65534), 0);
+  EXPECT_EQ(failureOf([&] { start(); }), kPathFileAccessError);
+  EXPECT_FALSE(fs::exists(planted + "/USER.DAT"));
 }
 
 // Another learner's link in a shared directory: the run ends with the message, the target is

@@ -1,5 +1,6 @@
-// The resume point: kept at every menu reading in the learner's state directory, taken by
-// --resume when its menu file is still there, and named by the start records like any start.
+// The resume point: kept in the learner's one resume file when the menu shown changes, taken by
+// --resume when its menu file is still there inside the course, and named by the start records
+// like any start.
 #include "logs/resume_point.h"
 
 #include <gtest/gtest.h>
@@ -40,27 +41,60 @@ struct Course {
     test.files.closeAll();
   }
 
-  std::string resumeFile() const { return test.program.state.stateDirectory + "/resume"; }
+  std::string resumeFile() const { return test.directory() + "/state/coursh/resume"; }
+  std::string course() const { return fs::canonical(test.directory()).string(); }
 
   TestProgram test;
 };
 
-TEST(ResumePointTest, KeptAtEveryMenuReadingInTheLearnersOwnDirectory) {
+std::string bytesOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(ResumePointTest, KeptInTheLearnersOneResumeFileWhenTheMenuShownChanges) {
   Course course;
   TestProgram& test = course.test;
   course.run("a,a", false);
-  EXPECT_EQ(test.program.state.stateDirectory,
-            test.directory() + "/state/coursh/" +
-                stateDirectoryName(fs::canonical(test.directory()).string()));
-  std::ifstream in(course.resumeFile(), std::ios::binary);
-  std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(line, "menu,third.mnu,third.jmp\n");
+  EXPECT_EQ(bytesOf(course.resumeFile()), course.course() + "\tmenu,third.mnu,third.jmp\n");
   struct stat info {};
-  ASSERT_EQ(::stat(test.program.state.stateDirectory.c_str(), &info), 0);
+  ASSERT_EQ(::stat((test.directory() + "/state/coursh").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
-  // The logs stay in the course's directory; only the resume point is in the state directory.
+  ASSERT_EQ(::stat(course.resumeFile().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  // The logs stay in the course's directory, and no directory is made for the course.
   EXPECT_TRUE(test.fileExists("USER.DAT"));
-  EXPECT_EQ(fs::directory_iterator(test.program.state.stateDirectory)->path().filename(), "resume");
+  EXPECT_FALSE(fs::exists(test.program.state.stateDirectory));
+
+  // The same menu shown again, in this run or the next, writes nothing.
+  const ino_t written = info.st_ino;
+  course.run("", true);
+  course.run("a,a,a", true);
+  ASSERT_EQ(::stat(course.resumeFile().c_str(), &info), 0);
+  EXPECT_NE(info.st_ino, written) << "the menu changed: the file is replaced";
+  const ino_t again = info.st_ino;
+  course.run("", true);
+  ASSERT_EQ(::stat(course.resumeFile().c_str(), &info), 0);
+  EXPECT_EQ(info.st_ino, again);
+}
+
+// One line per course, the newest first, no more than 100; a line of another course is kept.
+TEST(ResumePointTest, OneFileKeepsTheHundredCoursesSeenLast) {
+  Course course;
+  std::string others;
+  for (int i = 0; i < 120; ++i) others += "/srv/course" + std::to_string(i) + "\tmenu,m.mnu,\n";
+  fs::create_directories(course.test.directory() + "/state/coursh");
+  fs::permissions(course.test.directory() + "/state/coursh", fs::perms(0700));
+  std::ofstream(course.resumeFile(), std::ios::binary) << others;
+  fs::permissions(course.resumeFile(), fs::perms(0600));
+  course.run("a", false);
+  const std::string bytes = bytesOf(course.resumeFile());
+  std::size_t lines = 0;
+  for (char c : bytes) lines += c == '\n' ? 1 : 0;
+  EXPECT_EQ(lines, 100u);
+  EXPECT_TRUE(bytes.starts_with(course.course() + "\tmenu,second.mnu,\n/srv/course0\t")) << bytes;
+  EXPECT_NE(bytes.find("/srv/course98\t"), std::string::npos);
+  EXPECT_EQ(bytes.find("/srv/course99\t"), std::string::npos);
 }
 
 TEST(ResumePointTest, ResumeStartsAtTheMenuLastSeenWhenItIsStillThere) {
@@ -87,6 +121,33 @@ TEST(ResumePointTest, ResumeStartsAtTheMenuLastSeenWhenItIsStillThere) {
          fs::create_symlink(t.test.directory() + "/elsewhere", t.resumeFile());
        },
        main},
+      {"a resume file others may write", true,
+       [](Course& t) { fs::permissions(t.resumeFile(), fs::perms(0622)); }, main},
+      {"a resume folder others may write", true,
+       [](Course& t) { fs::permissions(t.test.directory() + "/state/coursh", fs::perms(0777)); },
+       main},
+      {"a menu outside the course", true,
+       [](Course& t) {
+         t.test.writeFile("../elsewhere.mnu", "ELSEWHERE\r\n\r\nRun\r\nshellp,id\r\n");
+         std::ofstream(t.resumeFile())
+             << t.course() << "\tmenu," << t.test.directory() << "/../elsewhere.mnu,\n";
+       },
+       main},
+      {"a menu that is a link out of the course", true,
+       [](Course& t) {
+         t.test.writeFile("../elsewhere.mnu", "ELSEWHERE\r\n\r\nRun\r\nshellp,id\r\n");
+         fs::create_symlink(t.test.directory() + "/../elsewhere.mnu",
+                            t.test.directory() + "/link.mnu");
+         std::ofstream(t.resumeFile()) << t.course() << "\tmenu,link.mnu,\n";
+       },
+       main},
+      {"a menu in a folder of the course",
+       true,
+       [](Course& t) {
+         t.test.writeFile("part/inner.mnu", "INNER\r\n\r\nBack\r\nmenu,main.mnu\r\n");
+         std::ofstream(t.resumeFile()) << t.course() << "\tmenu,part/inner.mnu,\n";
+       },
+       {"menu", "part/inner.mnu", ""}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -99,9 +160,10 @@ TEST(ResumePointTest, ResumeStartsAtTheMenuLastSeenWhenItIsStillThere) {
     // The second run's start lines name what it started.
     const std::string log = fresh.test.readFile("USER.DAT");
     const std::string secondStart = log.substr(log.rfind("starting "));
-    const std::string startAction = c.started.file == "main.mnu"
-                                        ? "menu          main.mnu      \r\n"
-                                        : "menu          third.mnu     third.jmp\r\n";
+    const std::string startAction =
+        c.started.file == "main.mnu"    ? "menu          main.mnu      \r\n"
+        : c.started.file == "third.mnu" ? "menu          third.mnu     third.jmp\r\n"
+                                        : "menu          part/inner.mnu";
     EXPECT_EQ(secondStart.substr(secondStart.find("\r\n") + 2, startAction.size()), startAction);
   }
 }

@@ -31,6 +31,9 @@ void appendGlyph(std::string& out, unsigned char byte) {
 // Bytes from 32 to 126 stand as they are in every form, and are copied a run at a time.
 bool standsAsItIs(unsigned char byte) { return byte >= 32 && byte < kDelete; }
 
+// The first characters that make a spreadsheet take a cell for a formula, whatever follows.
+constexpr std::string_view kFormulaLeads = "=+-@\t\r";
+
 }  // namespace
 
 std::string printableText(std::string_view bytes) {
@@ -85,10 +88,14 @@ std::string jsonString(std::string_view bytes) {
 
 std::string csvField(std::string_view bytes) { return csvFieldOfPrintable(printableText(bytes)); }
 
-std::string csvFieldOfPrintable(std::string_view text) {
+std::string csvFieldOfPrintable(std::string_view printable) {
+  // A learner's note "=HYPERLINK(...)" must reach the teacher's spreadsheet as the text it is.
+  const bool formula =
+      !printable.empty() && kFormulaLeads.find(printable.front()) != std::string_view::npos;
+  std::string text = formula ? "'" + std::string(printable) : std::string(printable);
   bool quote = text.find_first_of(",\"\n") != std::string::npos ||
                (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-  if (!quote) return std::string(text);
+  if (!quote) return text;
   std::string out = "\"";
   for (char c : text) {
     if (c == '"') out += '"';

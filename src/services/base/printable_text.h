@@ -15,7 +15,8 @@ std::string printableText(std::string_view bytes);
 // A JSON string literal, quotes included; control bytes as JSON escapes.
 std::string jsonString(std::string_view bytes);
 
-// A CSV field (RFC 4180): printable text, quoted when it holds a comma, a quote or edge blanks.
+// A CSV field (RFC 4180): printable text, quoted when it holds a comma, a quote or edge blanks,
+// and led by "'" when it begins as a spreadsheet formula does (=, +, -, @, a tab, a CR).
 std::string csvField(std::string_view bytes);
 // The same for text already printable, which may hold line feeds of its own (quoted too).
 std::string csvFieldOfPrintable(std::string_view printable);

@@ -1,7 +1,7 @@
 // Opening and appending to a log. Every coursh that changes where a shared log ends (appending,
-// taking an end mark away, cutting back a half record) holds the file's advisory lock meanwhile,
-// so none can cut away what another has just appended. Where the file system has no locks, the
-// writes go on without them: O_APPEND alone still keeps every record whole.
+// taking an end mark away, ending a torn line, cutting back a half record) holds the file's
+// advisory lock meanwhile, so none can cut away what another has just appended. Where the file
+// system has no locks, the writes go on without them: O_APPEND alone still keeps records whole.
 #include "services/files/log_file.h"
 
 #include <fcntl.h>
@@ -49,29 +49,108 @@ class LogLock {
   int fd_;
 };
 
-// The file as it is opened: only a regular file will do.
-LogFileOpening checked(int fd, bool created) {
+// The file as it is opened: only a regular file with no other name will do. A second hard link
+// is another file's name planted as the log, as a symbolic link would be.
+LogFileOpening checked(int fd) {
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    int error = S_ISDIR(info.st_mode) ? EISDIR : kNoRegularFile;
-    ::close(fd);
-    return {-1, error, false};
+  int error = 0;
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    error = EISDIR;
+  } else if (!S_ISREG(info.st_mode)) {
+    error = kNoRegularFile;
+  } else if (info.st_nlink > 1) {
+    error = kMoreThanOneLink;
   }
-  // The umask would take the group's write away.
-  if (created) ::fchmod(fd, kLogFileMode);
-  return {fd, 0, false};
+  if (error == 0) return {fd, 0, false};
+  ::close(fd);
+  return {-1, error, false};
+}
+
+ssize_t writeRetrying(int fd, std::string_view bytes) {
+  ssize_t n = 0;
+  do {
+    n = ::write(fd, bytes.data(), bytes.size());
+  } while (n < 0 && errno == EINTR);
+  return n;
+}
+
+// The line end a torn record needs before anything else goes after it: the file ends inside a
+// line when a run was killed in the middle of its write. Empty for a file that ends a line.
+std::string_view lineEndNeeded(int fd, off_t size) {
+  if (size <= 0) return {};
+  char last = 0;
+  ssize_t got = 0;
+  do {
+    got = ::pread(fd, &last, 1, size - 1);
+  } while (got < 0 && errno == EINTR);
+  if (got != 1 || last == '\n') return {};
+  return last == '\r' ? "\n" : "\r\n";
+}
+
+// The bytes in the file at `at`, as many as `bytes` holds or the file has.
+std::string bytesAt(int fd, off_t at, std::size_t most) {
+  std::string found(most, '\0');
+  std::size_t have = 0;
+  while (have < most) {
+    ssize_t got = ::pread(fd, found.data() + have, most - have, at + static_cast<off_t>(have));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    have += static_cast<std::size_t>(got);
+  }
+  found.resize(have);
+  return found;
+}
+
+// Under the lock: a torn line is ended (unless the bytes go on from it), `ahead` learns where the
+// bytes go, and they go in.
+Appended appendLocked(int fd, std::string_view bytes, const WriteAhead& ahead,
+                      bool goOnFromTheEnd = false) noexcept {
+  Appended appended;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    appended.error = errno;
+    return appended;
+  }
+  off_t size = info.st_size;
+  std::string_view lineEnd = goOnFromTheEnd ? std::string_view() : lineEndNeeded(fd, size);
+  if (!lineEnd.empty()) {
+    ssize_t n = writeRetrying(fd, lineEnd);
+    if (n != static_cast<ssize_t>(lineEnd.size())) {
+      appended.error = n < 0 ? errno : ENOSPC;
+      return appended;
+    }
+    size += static_cast<off_t>(lineEnd.size());
+  }
+  if (ahead && !ahead(size, bytes)) {
+    appended.error = EIO;
+    return appended;
+  }
+  while (appended.kept < bytes.size()) {
+    ssize_t n = writeRetrying(fd, bytes.substr(appended.kept));
+    if (n <= 0) {
+      appended.error = n < 0 ? errno : ENOSPC;
+      break;
+    }
+    appended.kept += static_cast<std::size_t>(n);
+  }
+  if (appended.error == 0 || appended.kept == 0) return appended;
+  // With O_APPEND the offset stands where these bytes ended; the file must end there too.
+  const off_t end = ::lseek(fd, 0, SEEK_CUR);
+  if (end < 0 || ::fstat(fd, &info) != 0 || info.st_size != end) return appended;
+  if (::ftruncate(fd, end - static_cast<off_t>(appended.kept)) == 0) appended.kept = 0;
+  return appended;
 }
 
 }  // namespace
 
 LogFileOpening openLogFile(const std::string& path) {
   for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
-    // Created here or found: only then does the log get its mode.
+    // Created here, with the mode the umask leaves, or found as it is.
     int fd = openRetrying(path, kLogFlags | O_CREAT | O_EXCL);
-    if (fd >= 0) return checked(fd, true);
+    if (fd >= 0) return checked(fd);
     if (errno != EEXIST) return {-1, errno, true};
     fd = openRetrying(path, kLogFlags);
-    if (fd >= 0) return checked(fd, false);
+    if (fd >= 0) return checked(fd);
     if (errno != ENOENT) return {-1, errno, false};
   }
   return {-1, ENOENT, false};
@@ -102,25 +181,32 @@ int removeEndMark(int fd) {
   return ::ftruncate(fd, end) == 0 ? 0 : errno;
 }
 
-Appended appendWhole(int fd, std::string_view bytes) noexcept {
+Appended appendWhole(int fd, std::string_view bytes, const WriteAhead& ahead,
+                     off_t goOnAt) noexcept {
   LogLock lock(fd);
-  Appended appended;
-  while (appended.kept < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + appended.kept, bytes.size() - appended.kept);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      appended.error = n < 0 ? errno : ENOSPC;
-      break;
-    }
-    appended.kept += static_cast<std::size_t>(n);
-  }
-  if (appended.error == 0 || appended.kept == 0) return appended;
-  // With O_APPEND the offset stands where these bytes ended; the file must end there too.
-  const off_t end = ::lseek(fd, 0, SEEK_CUR);
   struct stat info {};
-  if (end < 0 || ::fstat(fd, &info) != 0 || info.st_size != end) return appended;
-  if (::ftruncate(fd, end - static_cast<off_t>(appended.kept)) == 0) appended.kept = 0;
-  return appended;
+  const bool goOn = goOnAt >= 0 && ::fstat(fd, &info) == 0 && info.st_size == goOnAt;
+  return appendLocked(fd, bytes, ahead, goOn);
+}
+
+Appended completeAppend(int fd, off_t at, std::string_view bytes,
+                        const WriteAhead& ahead) noexcept {
+  LogLock lock(fd);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return {0, errno};
+  if (at >= 0 && at <= info.st_size) {
+    const std::string found = bytesAt(fd, at, bytes.size());
+    std::size_t same = 0;
+    while (same < found.size() && found[same] == bytes[same]) ++same;
+    if (same == bytes.size()) return {bytes.size(), 0};
+    // Its first part went in and nothing came after it: the rest follows.
+    if (same > 0 && at + static_cast<off_t>(same) == info.st_size) {
+      Appended rest = appendLocked(fd, bytes.substr(same), {}, true);
+      rest.kept += rest.error == 0 ? same : 0;
+      return rest;
+    }
+  }
+  return appendLocked(fd, bytes, ahead);
 }
 
 }  // namespace coursh

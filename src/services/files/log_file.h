@@ -1,22 +1,27 @@
-// The system side of a log that learners append to, alone or many at once: a planted link, FIFO,
-// device or directory is refused, never followed or waited on; a new log can be appended to by
-// the group of its directory; and each record lands whole at the end, or not at all.
+// The system side of a log that learners append to, alone or many at once: a planted link (soft
+// or hard), FIFO, device or directory is refused, never followed or waited on; a new log takes
+// the mode the learner's umask leaves; and each record lands whole at the end, on a line of its
+// own, or not at all.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cerrno>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace coursh {
 
-// The mode a log coursh creates gets, whatever the umask: a class group shares its logs.
-inline constexpr mode_t kLogFileMode = 0664;
+// The mode a new log is made with, less the learner's umask, as every program makes its files:
+// a class shares its logs through the directory's group and ACLs, never a mode coursh widens.
+inline constexpr mode_t kLogFileMode = 0666;
 
 // The error given for a path that opens but is no regular file (a FIFO, a device, a socket).
 inline constexpr int kNoRegularFile = ENODEV;
+// The error given for a log that has another name too (a hard link).
+inline constexpr int kMoreThanOneLink = EMLINK;
 
 struct LogFileOpening {
   // The open log, or -1 with the system's error.
@@ -45,8 +50,21 @@ struct Appended {
   int error = 0;
 };
 
-// Appends `bytes` in one write. When the file cannot take them all (a full disk) and nothing has
-// been appended after them, the file is cut back to where they began: no half record stays.
-Appended appendWhole(int fd, std::string_view bytes) noexcept;
+// Told, under the log's lock, the offset at which `bytes` are about to go, before they are
+// written; a false answer stops the append. A journal keeps it, so that the next run can tell
+// whether they went in.
+using WriteAhead = std::function<bool(off_t at, std::string_view bytes)>;
+
+// Appends `bytes` in one write, after the line end a torn last line needs; a file that still
+// ends at `goOnAt`, where this writer's own unfinished line stopped, is gone on from as it is.
+// When the file cannot take them all (a full disk) and nothing has been appended after them, the
+// file is cut back to where they began: no half record stays.
+Appended appendWhole(int fd, std::string_view bytes, const WriteAhead& ahead = {},
+                     off_t goOnAt = -1) noexcept;
+
+// An append of `bytes` at `at` that a killed run may have left undone, half done or done: what
+// is missing of it goes in, so that it stands there once. Where other records came after a part
+// of it, or it is not there, it is appended whole (`ahead` told first).
+Appended completeAppend(int fd, off_t at, std::string_view bytes, const WriteAhead& ahead) noexcept;
 
 }  // namespace coursh

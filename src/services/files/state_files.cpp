@@ -3,6 +3,7 @@
 #include "services/files/state_files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,11 @@ namespace {
 bool isDirectory(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Owned by this user and writable by no one else.
+bool isOwn(const struct stat& info) {
+  return info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -45,6 +51,42 @@ bool makeDirectories(const std::string& path, mode_t mode) {
   return isDirectory(path);
 }
 
+bool isOwnDirectory(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && isOwn(info);
+}
+
+bool makeOwnDirectory(const std::string& path) {
+  return makeDirectories(path, kPrivateDirectoryMode) && isOwnDirectory(path);
+}
+
+bool isOwnFile(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 && isOwn(info);
+}
+
+OwnFileLock::OwnFileLock(const std::string& path) {
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                kPrivateFileMode);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return;
+  if (!isOwnFile(fd)) {
+    ::close(fd);
+    return;
+  }
+  int result = 0;
+  do {
+    result = ::flock(fd, LOCK_EX);
+  } while (result != 0 && errno == EINTR);
+  fd_ = fd;
+}
+
+OwnFileLock::~OwnFileLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
 std::string realPathOf(const std::string& path) {
   std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
                                                        &std::free);
@@ -56,7 +98,7 @@ std::optional<std::string> readSmallFile(const std::string& path, std::size_t li
   if (fd < 0) return std::nullopt;
   struct stat info {};
   std::optional<std::string> bytes;
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+  if (isOwnFile(fd) && ::fstat(fd, &info) == 0) {
     std::vector<char> buffer(limit);
     ssize_t n = 0;
     do {

@@ -1,6 +1,7 @@
 // Files of coursh's own outside the course's names: directories made with their parents, the real
-// path of a directory, and a small file read whole or replaced whole (the resume point). Paths
-// are this system's own, taken as they stand; nothing here raises.
+// path of a directory, and the learner's own small files read whole, replaced whole or locked
+// (the resume points). Only what is the learner's own is used: owned by this user and writable
+// by no one else, a link never followed. Paths are taken as they stand; nothing here raises.
 #pragma once
 
 #include <sys/types.h>
@@ -16,19 +17,47 @@ namespace coursh {
 inline constexpr mode_t kPrivateDirectoryMode = 0700;
 // A directory made as the learner's umask allows (mkdir -p).
 inline constexpr mode_t kOrdinaryDirectoryMode = 0777;
+// A file of the learner's own, which no one else reads.
+inline constexpr mode_t kPrivateFileMode = 0600;
 
 // Makes `path` and every missing directory above it; true when it is a directory afterwards.
 bool makeDirectories(const std::string& path, mode_t mode);
 
+// True when `path` is a directory (not a link to one) of this user's own that neither the group
+// nor others may write to.
+bool isOwnDirectory(const std::string& path);
+
+// makeDirectories with kPrivateDirectoryMode, then isOwnDirectory: a directory a classmate made
+// first, or made writable, is never used.
+bool makeOwnDirectory(const std::string& path);
+
+// True when the open file `fd` is a regular file of this user's own, with one name, that neither
+// the group nor others may write to.
+bool isOwnFile(int fd);
+
+// Opens (creating it, kPrivateFileMode) and locks the file at `path` for as long as the result
+// lives; a file that is not the learner's own is not locked (locked() is false).
+class OwnFileLock {
+ public:
+  explicit OwnFileLock(const std::string& path);
+  ~OwnFileLock();
+  OwnFileLock(const OwnFileLock&) = delete;
+  OwnFileLock& operator=(const OwnFileLock&) = delete;
+  bool locked() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
 // The absolute path of `path` with no link, "." or ".." left in it; empty when it cannot be had.
 std::string realPathOf(const std::string& path);
 
-// The bytes of the regular file at `path` (a link is not followed), at most `limit` of them;
-// nothing when it cannot be read.
+// The bytes of the file at `path` (a link is not followed), at most `limit` of them, when it is
+// the learner's own (isOwnFile); nothing when it cannot be read or is someone else's.
 std::optional<std::string> readSmallFile(const std::string& path, std::size_t limit);
 
-// Writes `bytes` to a new file beside `path` and renames it over `path`, so that a reader finds
-// the old contents or the new, never a part. False when it could not be done.
+// Writes `bytes` to a new file beside `path` (kPrivateFileMode) and renames it over `path`, so
+// that a reader finds the old contents or the new, never a part. False when it could not be done.
 bool replaceFile(const std::string& path, std::string_view bytes);
 
 }  // namespace coursh

@@ -117,15 +117,11 @@ class FileChannel {
     return byte;
   }
   // Reading: takes the byte that peek() returned.
-  void take() { ++position_; }
-  // Reading: every readLine counts one line, an item the line ends it took; the reading then
-  // stands inside a line or at the start of the next.
-  void countLines(int lines, bool inLine) {
-    linesRead_ += lines;
-    inLine_ = inLine;
+  void take() {
+    lines_.count(static_cast<unsigned char>(buffer_[position_]));
+    ++position_;
   }
-  int linesRead() const { return linesRead_; }
-  bool inLine() const { return inLine_; }
+  const LineCounter& lines() const { return lines_; }
 
   // Appending: the bytes join the record being written.
   void put(std::string_view bytes) {
@@ -152,10 +148,17 @@ class FileChannel {
   // whole waits on, unless part of it had to stay there.
   int writeOutAll() noexcept {
     if (record_.empty()) return 0;
-    Appended appended = appendWhole(fd_, record_);
+    Appended appended = appendWhole(fd_, record_, ahead_, openLineEnd_);
+    // Written out unfinished (on the way out): the rest of the line may still follow it.
+    const bool lineLeftOpen = appended.kept > 0 && record_[appended.kept - 1] != '\n';
+    openLineEnd_ = lineLeftOpen ? ::lseek(fd_, 0, SEEK_CUR) : -1;
     record_.erase(0, appended.kept);
     return appended.error;
   }
+
+  void setWriteAhead(WriteAhead ahead) { ahead_ = std::move(ahead); }
+  int fd() const { return fd_; }
+  std::pair<dev_t, ino_t> file() const { return {device_, inode_}; }
 
   // Closes the file; 0 or the system's error.
   int close() noexcept {
@@ -195,11 +198,13 @@ class FileChannel {
   std::size_t filled_ = 0;
   std::size_t position_ = 0;
   bool ended_ = false;
-  int linesRead_ = 0;
-  bool inLine_ = false;
+  LineCounter lines_;
   // Appending: the record being written, and how many groups are open around it.
   std::string record_;
   int groups_ = 0;
+  WriteAhead ahead_;
+  // Where this channel's own unfinished line ends in the file; -1 when none is.
+  off_t openLineEnd_ = -1;
   // Counts characters since the last CR, modulo 256, as the zones need.
   std::uint8_t column_ = 0;
 };
@@ -317,8 +322,7 @@ std::string TextFiles::readLine(int channel) {
   if (file.mode() != Mode::Reading || file.peek() == kEnd) {
     raiseFileError(kInputPastEndOfFile, file.path());
   }
-  file.countLines(1, false);
-  return text_reading::readLinePiece(file).text;
+  return text_reading::readLinePiece(file);
 }
 
 std::string TextFiles::readItem(int channel) {
@@ -326,9 +330,7 @@ std::string TextFiles::readItem(int channel) {
   if (file.mode() != Mode::Reading || file.peek() == kEnd) {
     raiseFileError(kInputPastEndOfFile, file.path());
   }
-  TextPiece item = text_reading::readItemPiece(file);
-  file.countLines(item.lineEnds, item.stoppedInLine);
-  return std::move(item.text);
+  return text_reading::readItemPiece(file);
 }
 
 std::string TextFiles::readRest(int channel) {
@@ -345,13 +347,13 @@ std::string TextFiles::readRest(int channel) {
 int TextFiles::lineNumber(int channel) {
   FileChannel& file = channelInUse(channel);
   if (file.mode() != Mode::Reading) raiseError(kBadFileMode);
-  return file.linesRead() + 1;
+  return file.lines().lineNumber();
 }
 
 int TextFiles::lastLine(int channel) {
   FileChannel& file = channelInUse(channel);
   if (file.mode() != Mode::Reading) raiseError(kBadFileMode);
-  return file.inLine() ? file.linesRead() + 1 : file.linesRead();
+  return file.lines().lastLine();
 }
 
 bool TextFiles::atEndOfFile(int channel) {
@@ -392,6 +394,21 @@ void TextFiles::writeItem(int channel, std::string_view text, Separator separato
 void TextFiles::beginRecordGroup(int channel) { appendingChannel(channel).beginGroup(); }
 
 void TextFiles::endRecordGroup(int channel) { appendingChannel(channel).endGroup(); }
+
+void TextFiles::setWriteAhead(int channel, WriteAhead ahead) {
+  appendingChannel(channel).setWriteAhead(std::move(ahead));
+}
+
+void TextFiles::completeRecord(int channel, off_t at, std::string_view bytes,
+                               const WriteAhead& ahead) {
+  FileChannel& file = appendingChannel(channel);
+  // What waits of this channel's own records goes first: the order stays the order of writing.
+  int error = file.writeOutAll();
+  if (error == 0) error = completeAppend(file.fd(), at, bytes, ahead).error;
+  if (error != 0) raiseError(messageFor(error, kDeviceIoError));
+}
+
+std::pair<dev_t, ino_t> TextFiles::fileOf(int channel) { return appendingChannel(channel).file(); }
 
 void TextFiles::closeChannel(int channel) {
   if (channel < 1 || channel > kMaxChannel) raiseError(kBadFileNameOrNumber);

@@ -4,12 +4,16 @@
 // (FatalError); nothing is handled locally.
 #pragma once
 
+#include <sys/types.h>
+
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "services/files/log_file.h"
 #include "services/files/path_lookup.h"
 
 namespace coursh {
@@ -48,11 +52,10 @@ class TextFiles {
   // Every byte left before the end of the text (the physical end or a byte 26), for a reader
   // that reads them from memory with the same rules (course/line_source.h).
   std::string readRest(int channel);
-  // The line the next read begins on, from 1: each readLine counts one line, and each readItem
-  // the line ends it takes.
+  // The line the next read begins on, from 1, the lines counted as readLine cuts them whatever
+  // reads them (text_reading.h's LineCounter).
   int lineNumber(int channel);
-  // The line of the last byte read (0 before any): lineNumber, or the line before it when the
-  // last read took its line's end.
+  // The line of the last byte read (0 before any).
   int lastLine(int channel);
   // A record goes to the file at its line end, in one write.
   void writeItem(int channel, std::string_view text, Separator separator);
@@ -60,6 +63,14 @@ class TextFiles {
   // (a dump, a note), so no other program appending to the file can split them. Groups may nest.
   void beginRecordGroup(int channel);
   void endRecordGroup(int channel);
+  // Every write of an appending channel tells `ahead` first where its bytes go (empty: nothing
+  // is told), for a journal that must know whether a write went in.
+  void setWriteAhead(int channel, WriteAhead ahead);
+  // Makes sure that `bytes`, which a killed run was appending at `at`, stand once in the file of
+  // the channel (completeAppend, `ahead` told of a new place); raises the failure's message.
+  void completeRecord(int channel, off_t at, std::string_view bytes, const WriteAhead& ahead);
+  // The device and inode of the file an appending channel writes to.
+  std::pair<dev_t, ino_t> fileOf(int channel);
   void closeChannel(int channel);
   void closeAll();
   // Writes out what waits of a record or group not yet complete and keeps the channels open.

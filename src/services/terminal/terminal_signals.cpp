@@ -23,6 +23,8 @@ static_assert(std::atomic<int>::is_always_lock_free, "flags set by signal handle
 
 // The number of the first ending signal that came, 0 before one has.
 std::atomic<int> gEndRequested{0};
+// The number of the ending signal that came last.
+std::atomic<int> gEndSignal{0};
 std::atomic<int> gResized{0};
 std::atomic<int> gStopRequested{0};
 std::atomic<int> gContinued{0};
@@ -58,6 +60,8 @@ void note(std::atomic<int>& flag) {
 extern "C" void onEndSignal(int number) {
   // During a command the runner ignores these itself; one that slips in between is its too.
   if ((number == SIGINT || number == SIGQUIT) && gCommandRuns.load() != 0) return;
+  // The last ending signal is the one passed on to a running command.
+  gEndSignal = number;
   int savedErrno = errno;
   // The first ending signal is the one the exit status reports.
   int none = 0;
@@ -69,6 +73,12 @@ extern "C" void onEndSignal(int number) {
 }
 
 extern "C" void onResizeSignal(int) { note(gResized); }
+// A command's end or stop: only the wait for the command wants to hear of it.
+extern "C" void onChildSignal(int) {
+  int savedErrno = errno;
+  poke(gWakeFd);
+  errno = savedErrno;
+}
 extern "C" void onStopSignal(int) { note(gStopRequested); }
 extern "C" void onContinueSignal(int) { note(gContinued); }
 
@@ -93,7 +103,7 @@ extern "C" void onCrashSignal(int number, siginfo_t* info, void*) {
   if (number == SIGABRT || info == nullptr || info->si_code <= 0) raise(number);
 }
 
-enum class Kind { kEnd, kResize, kStop, kContinue, kCrash };
+enum class Kind { kEnd, kResize, kStop, kContinue, kChild, kCrash };
 
 struct HandledSignal {
   int number;
@@ -109,6 +119,7 @@ constexpr HandledSignal kHandledSignals[] = {
     {SIGIO, Kind::kEnd},      {SIGXCPU, Kind::kEnd},     {SIGPWR, Kind::kEnd},
     {SIGSTKFLT, Kind::kEnd},
     {SIGWINCH, Kind::kResize}, {SIGTSTP, Kind::kStop},   {SIGCONT, Kind::kContinue},
+    {SIGCHLD, Kind::kChild},
     {SIGSEGV, Kind::kCrash},  {SIGBUS, Kind::kCrash},    {SIGFPE, Kind::kCrash},
     {SIGILL, Kind::kCrash},   {SIGABRT, Kind::kCrash},   {SIGTRAP, Kind::kCrash},
     {SIGSYS, Kind::kCrash},
@@ -139,6 +150,9 @@ struct sigaction actionFor(Kind kind, bool stopAllowed) {
     case Kind::kContinue:
       action.sa_handler = onContinueSignal;
       break;
+    case Kind::kChild:
+      action.sa_handler = onChildSignal;
+      break;
     case Kind::kCrash:
       action.sa_sigaction = onCrashSignal;
       action.sa_flags |= SA_SIGINFO;
@@ -168,7 +182,7 @@ bool TerminalSignals::install(bool stopAllowed) {
   gReadWake = fds[0];
   gWakeFd = fds[1];
   stopAllowed_ = stopAllowed;
-  gEndRequested = gResized = gStopRequested = gContinued = gCommandRuns = 0;
+  gEndRequested = gEndSignal = gResized = gStopRequested = gContinued = gCommandRuns = 0;
   gPrevious.assign(static_cast<std::size_t>(SIGRTMAX) + 1, {});
   for (const HandledSignal& handled : handledSignals()) {
     struct sigaction& previous = gPrevious[static_cast<std::size_t>(handled.number)];
@@ -226,6 +240,26 @@ void TerminalSignals::commandRuns(bool running) {
   gCommandRuns = running ? 1 : 0;
   if (!installed_ || !stopAllowed_) return;
   setStopDisposition(running ? SIG_DFL : onStopSignal);
+}
+
+namespace {
+
+class TerminalSignalWatch : public SignalWatch {
+ public:
+  int wakeFd() const override { return gReadWake; }
+  void drain() const override {
+    std::array<char, 64> bytes{};
+    while (gReadWake >= 0 && read(gReadWake, bytes.data(), bytes.size()) > 0) {
+    }
+  }
+  int endSignal() const override { return gEndRequested.load() != 0 ? gEndSignal.load() : 0; }
+};
+
+}  // namespace
+
+const SignalWatch& TerminalSignals::watch() {
+  static const TerminalSignalWatch watch;
+  return watch;
 }
 
 void TerminalSignals::stopProcess() {

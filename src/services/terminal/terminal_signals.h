@@ -8,6 +8,8 @@
 #include <functional>
 #include <string_view>
 
+#include "services/base/signal_watch.h"
+
 namespace coursh {
 
 // What a key wait finds noted, each taken once.
@@ -44,6 +46,9 @@ class TerminalSignals {
   void commandRuns(bool running);
   // Stops the process as SIGTSTP does, and returns once it is continued.
   void stopProcess();
+  // The signals as a running command's wait watches them (the command's end included): the
+  // installation's, whichever it is; its wakeFd is -1 while none is installed.
+  static const SignalWatch& watch();
 
   // What a crash writes and sets to hand the terminal back; `mode` may be null.
   void armCrashRestore(std::string_view bytes, const termios* mode);

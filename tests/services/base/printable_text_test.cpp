@@ -32,5 +32,29 @@ TEST(PrintableTextTest, EscapesControlsAndShowsTheGlyphsOfHighBytes) {
   EXPECT_EQ(printableWidth(printableText("caf\x82")), 4u);
 }
 
+// A cell a spreadsheet would run as a formula gets a leading quote, in CSV only; the raw tab and
+// CR can come only through text already printable (a note's joined lines).
+TEST(PrintableTextTest, CsvCellsThatWouldBeFormulasAreLedByAQuote) {
+  struct Case {
+    std::string_view printable;
+    const char* csv;
+  };
+  const Case kCases[] = {
+      {"=HYPERLINK(\"http://x\",\"Click me\")",
+       "\"'=HYPERLINK(\"\"http://x\"\",\"\"Click me\"\")\""},
+      {"+1", "'+1"},
+      {"-2+3", "'-2+3"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"\tcmd", "'\tcmd"},
+      {"\rcmd", "'\rcmd"},
+      {"a=b", "a=b"},
+      {"", ""},
+      {"=a\nb", "\"'=a\nb\""},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(csvFieldOfPrintable(c.printable), c.csv) << c.csv;
+  EXPECT_EQ(csvField("=1+1"), "'=1+1");
+  EXPECT_EQ(jsonString("=1+1"), "\"=1+1\"");
+}
+
 }  // namespace
 }  // namespace coursh

@@ -173,7 +173,8 @@ TEST_F(TextFilesTest, CountsColumnsSinceTheLastCarriageReturn) {
 }
 
 // Only end marks the file ends with are taken away: one further in is kept with what follows it,
-// and nothing is ever written over.
+// and nothing is ever written over. A file that then ends inside a line (a record torn by a kill)
+// gets the line end first, so the new record starts a line of its own.
 TEST_F(TextFilesTest, AppendsAtTheEndAfterTakingAwayTheEndMarksItEndsWith) {
   struct Case {
     std::string before;
@@ -184,11 +185,14 @@ TEST_F(TextFilesTest, AppendsAtTheEndAfterTakingAwayTheEndMarksItEndsWith) {
       {"", "new\r\n"},
       {"old\r\n", "old\r\nnew\r\n"},
       {"old\r\n\x1A", "old\r\nnew\r\n"},
-      {"old\x1A\x1A", "oldnew\r\n"},
+      {"old\x1A\x1A", "old\r\nnew\r\n"},
       {"\x1A", "new\r\n"},
-      {"old" + std::string(300, '\x1A'), "oldnew\r\n"},
-      {"abc\x1Axyz", "abc\x1Axyznew\r\n"},
-      {farMark, farMark + "new\r\n"},
+      {"old" + std::string(300, '\x1A'), "old\r\nnew\r\n"},
+      {"abc\x1Axyz", "abc\x1Axyz\r\nnew\r\n"},
+      {farMark, farMark + "\r\nnew\r\n"},
+      {"old\r\nhalf a rec", "old\r\nhalf a rec\r\nnew\r\n"},
+      {"old\r\nhalf\r", "old\r\nhalf\r\nnew\r\n"},
+      {"unix line\n", "unix line\nnew\r\n"},
   };
   for (const Case& c : kCases) {
     test.writeFile("log.dat", c.before);
@@ -199,20 +203,42 @@ TEST_F(TextFilesTest, AppendsAtTheEndAfterTakingAwayTheEndMarksItEndsWith) {
   }
 }
 
-TEST_F(TextFilesTest, CreatesALogTheGroupCanAppendTo) {
-  const mode_t previous = ::umask(022);
-  files.openForAppending("created.dat", 2);
-  ::umask(previous);
-  files.closeChannel(2);
-  struct stat info {};
-  ASSERT_EQ(::stat((test.directory() + "/created.dat").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0664u);
+TEST_F(TextFilesTest, CreatesALogWithTheModeTheUmaskLeaves) {
+  struct Case {
+    mode_t umask;
+    mode_t mode;
+  };
+  const Case kCases[] = {{077, 0600}, {002, 0664}, {022, 0644}};
+  for (const Case& c : kCases) {
+    const std::string path = test.directory() + "/created.dat";
+    ::unlink(path.c_str());
+    const mode_t previous = ::umask(c.umask);
+    files.openForAppending("created.dat", 2);
+    ::umask(previous);
+    files.closeChannel(2);
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, c.mode) << std::oct << c.umask;
+  }
   // A log that is there keeps its own mode.
   ::chmod((test.directory() + "/created.dat").c_str(), 0600);
   files.openForAppending("created.dat", 2);
   files.closeChannel(2);
+  struct stat info {};
   ASSERT_EQ(::stat((test.directory() + "/created.dat").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// A log that is a second name of another file is refused as a planted symbolic link is, and the
+// other file is untouched.
+TEST_F(TextFilesTest, ALogWithMoreThanOneLinkIsRefused) {
+  test.writeFile("essay.txt", "my essay\r\n");
+  ASSERT_EQ(
+      ::link((test.directory() + "/essay.txt").c_str(), (test.directory() + "/user.dat").c_str()),
+      0);
+  EXPECT_EQ(failureOf([&] { files.openForAppending("USER.DAT", 2); }), kPathFileAccessError);
+  EXPECT_FALSE(files.isOpen(2));
+  EXPECT_EQ(test.readFile("essay.txt"), "my essay\r\n");
 }
 
 // Nothing complete waits in memory: a record is in the file at its line end, a group at its end.

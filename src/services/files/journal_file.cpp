@@ -1,0 +1,109 @@
+// Journals are plain files of the learner's own under flock: the lock goes with the process, so a
+// run killed outright leaves its journal unlocked for the next run to take.
+#include "services/files/journal_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "services/files/state_files.h"
+
+namespace coursh {
+namespace {
+
+// A journal holds at most a trail of entries and one dump; one that is larger is no journal.
+constexpr std::size_t kJournalLimit = std::size_t{1} << 22;
+constexpr int kJournalFlags = O_RDWR | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+
+bool lockWithoutWaiting(int fd) {
+  int result = 0;
+  do {
+    result = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  return result == 0;
+}
+
+}  // namespace
+
+int createJournal(const std::string& path) {
+  // A name no run looks for: begun with a dot.
+  const std::size_t slash = path.rfind('/') + 1;
+  std::string temporary = path.substr(0, slash) + ".new-" + path.substr(slash) + "-XXXXXX";
+  int fd = ::mkostemp(temporary.data(), O_APPEND | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (!lockWithoutWaiting(fd) || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+int takeJournal(const std::string& path) {
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), kJournalFlags);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  // Locked, and still there: a run that took it before has removed it (its last link gone).
+  if (!lockWithoutWaiting(fd) || !isOwnFile(fd)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool appendJournal(int fd, std::string_view bytes) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    written += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool emptyJournal(int fd) { return ::ftruncate(fd, 0) == 0; }
+
+std::optional<std::string> readJournal(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || static_cast<std::size_t>(info.st_size) > kJournalLimit) {
+    return std::nullopt;
+  }
+  std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+  std::size_t have = 0;
+  while (have < bytes.size()) {
+    ssize_t got = ::pread(fd, bytes.data() + have, bytes.size() - have, static_cast<off_t>(have));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    have += static_cast<std::size_t>(got);
+  }
+  bytes.resize(have);
+  return bytes;
+}
+
+bool isJournalEmpty(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && info.st_size == 0;
+}
+
+std::vector<std::string> journalNames(const std::string& directory, std::string_view prefix) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(directory.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    std::string_view name = entry->d_name;
+    if (name.starts_with(prefix)) names.emplace_back(name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace coursh

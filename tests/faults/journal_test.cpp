@@ -1,0 +1,305 @@
+// Runs killed outright (SIGKILL) as real processes, and the next run on the same log: the trail
+// entries the killed run had waiting reach the log from its journal, as the final dump it would
+// have written, so the log is byte for byte that of a run that quit. The kills are made on the
+// file events of the run (inotify), never after a wait on the clock.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/coursh_process.h"
+
+namespace coursh::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kClock = "1994-02-01 13:45:00";
+// Three texts and a question, and back to the main menu.
+constexpr const char* kThreeTextsAndAQuestion = "a,Esc,b,Esc,c,Esc,d,a,Esc";
+// The entries they leave waiting: the main menu, the three texts, the question and its end.
+constexpr std::size_t kEntriesWaiting = 6;
+// Keys that change nothing (no entry is "z"): the run is still busy with them when it is killed.
+constexpr int kIdleKeyRounds = 10;
+// A watchdog for every wait on a run's files.
+constexpr int kWatchdogMilliseconds = 30000;
+
+void writeCourse(const CourseDirectory& course) {
+  course.write("subject.dat", "start menu main.mnu\r\n");
+  course.write("main.mnu",
+               "MAIN MENU\r\n\r\nText one\r\ntext,one.txt\r\nText two\r\ntext,two.txt\r\n"
+               "Text three\r\ntext,three.txt\r\nA question\r\nqamc,q.qam\r\n");
+  for (const char* name : {"one", "two", "three"}) {
+    course.write(std::string(name) + ".txt", std::string("The ") + name + " text\r\n");
+  }
+  course.write("q.qam", "Which?\r\n/answer\r\nRight\r\n/answer\r\n");
+}
+
+std::string bytesOf(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The learner's journal folder, made beforehand (as the learner's own) so it can be watched.
+std::string journalFolder(const CourseDirectory& course) {
+  std::string folder = course.root() + "/state/coursh/journal";
+  fs::create_directories(folder);
+  fs::permissions(course.root() + "/state/coursh", fs::perms(0700));
+  fs::permissions(folder, fs::perms(0700));
+  return folder;
+}
+
+std::size_t journalEntries(const std::string& folder) {
+  std::size_t entries = 0;
+  std::error_code ignored;
+  for (const fs::directory_entry& file : fs::directory_iterator(folder, ignored)) {
+    if (file.path().filename().string().starts_with(".")) continue;
+    const std::string bytes = bytesOf(file.path());
+    for (std::size_t at = 0; at < bytes.size(); at = bytes.find('\n', at) + 1) {
+      if (bytes[at] == 'E') ++entries;
+      if (bytes.find('\n', at) == std::string::npos) break;
+    }
+  }
+  return entries;
+}
+
+// coursh started headless in the course, not waited for.
+pid_t startCoursh(const CourseDirectory& course, const std::string& keys) {
+  const std::string state = course.root() + "/state";
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  int null = ::open("/dev/null", O_RDWR);
+  if (null < 0 || ::chdir(course.path().c_str()) != 0) ::_exit(127);
+  ::dup2(null, 0);
+  ::dup2(null, 1);
+  ::dup2(null, 2);
+  ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+  ::execl(COURSH_BINARY, "coursh", "--keys", keys.c_str(), "--clock", kClock, "subject.dat",
+          static_cast<char*>(nullptr));
+  ::_exit(127);
+}
+
+int waitFor(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
+// File events in the course's directory (the logs) and the journal folder.
+class FileEvents {
+ public:
+  FileEvents(const CourseDirectory& course, const std::string& journal)
+      : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    constexpr std::uint32_t kMask = IN_MODIFY | IN_CREATE | IN_MOVED_TO | IN_DELETE;
+    ::inotify_add_watch(fd_, course.path().c_str(), kMask);
+    ::inotify_add_watch(fd_, journal.c_str(), kMask);
+  }
+  ~FileEvents() { ::close(fd_); }
+  FileEvents(const FileEvents&) = delete;
+  FileEvents& operator=(const FileEvents&) = delete;
+
+  // Waits for the next events; how many came (0 when the wait ran out: the watchdog, unless
+  // told to take only what has come).
+  int next(int milliseconds = kWatchdogMilliseconds) {
+    pollfd wait{fd_, POLLIN, 0};
+    if (::poll(&wait, 1, milliseconds) <= 0) return 0;
+    std::array<char, 8192> buffer{};
+    int events = 0;
+    for (ssize_t got = 0; (got = ::read(fd_, buffer.data(), buffer.size())) > 0;) {
+      for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer.data() + at);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        ++events;
+      }
+    }
+    return events;
+  }
+
+ private:
+  int fd_;
+};
+
+std::string idleKeys() {
+  std::string keys;
+  for (int round = 0; round < kIdleKeyRounds; ++round) keys += ",z*100000";
+  return keys;
+}
+
+// The next run, whose keys run out at once.
+void runAgain(const CourseDirectory& course) {
+  ProcessResult next =
+      course.run("exec \"$COURSH\" --keys '' --clock '" + std::string(kClock) + "' subject.dat");
+  ASSERT_EQ(next.status, 0) << next.err;
+}
+
+TEST(JournalTest, AKilledRunsWaitingEntriesReachTheLogAsTheDumpOfARunThatQuit) {
+  CourseDirectory quit;
+  writeCourse(quit);
+  ProcessResult ended =
+      quit.run("exec \"$COURSH\" --keys '" + std::string(kThreeTextsAndAQuestion) +
+               ",F10,y' --clock '" + kClock + "' subject.dat");
+  ASSERT_EQ(ended.status, 0) << ended.err;
+  runAgain(quit);
+
+  CourseDirectory killed;
+  writeCourse(killed);
+  const std::string journal = journalFolder(killed);
+  FileEvents events(killed, journal);
+  const pid_t pid = startCoursh(killed, kThreeTextsAndAQuestion + idleKeys());
+  while (journalEntries(journal) < kEntriesWaiting) {
+    if (events.next() == 0) break;
+  }
+  ASSERT_EQ(journalEntries(journal), kEntriesWaiting);
+  ::kill(pid, SIGKILL);
+  const int status = waitFor(pid);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the run ended first";
+  EXPECT_EQ(killed.read("USER.DAT").find("/begin dump/"), std::string::npos)
+      << "the entries were still waiting when the run was killed";
+  runAgain(killed);
+
+  // With the clock standing still, the quit entry (the last entry again) is the same too.
+  EXPECT_EQ(killed.read("USER.DAT"), quit.read("USER.DAT"));
+  EXPECT_EQ(killed.read("U-NOTES.DAT"), quit.read("U-NOTES.DAT"));
+  EXPECT_TRUE(fs::is_empty(journal));
+}
+
+// A run of the log, line by line, split into what the tests compare: the records outside dumps,
+// and the trail entries of the dumps as kind and file, the last entry again of a final dump left
+// out (its kind comes before its file).
+struct LogContents {
+  std::vector<std::string> records;
+  std::vector<std::string> entries;
+  std::set<std::string> lines;
+  bool whole = true;
+};
+
+LogContents contentsOf(const std::string& log) {
+  LogContents contents;
+  std::vector<std::string> dump;
+  bool inDump = false;
+  for (std::size_t at = 0; at < log.size();) {
+    const std::size_t end = log.find("\r\n", at);
+    if (end == std::string::npos) {
+      contents.whole = false;
+      break;
+    }
+    const std::string line = log.substr(at, end - at);
+    at = end + 2;
+    // An entry's line is checked as its entry, which either kind of dump may hold.
+    const bool entryLine = inDump && line.size() > 28 && line[0] != '-';
+    if (!entryLine) contents.lines.insert(line);
+    if (line == "/begin dump/") {
+      inDump = true;
+      dump.clear();
+    } else if (line == "/end dump/") {
+      inDump = false;
+      const bool final = !dump.empty() && !dump.front().starts_with("file-first ");
+      if (final) dump.pop_back();
+      contents.entries.insert(contents.entries.end(), dump.begin(), dump.end());
+    } else if (inDump) {
+      if (entryLine) {
+        // Kind and file in either order: the one that is a kind goes first.
+        std::string first = line.substr(28, 14);
+        std::string second = line.substr(42, 14);
+        const bool kindFirst =
+            first.starts_with("qamc ") || first.starts_with("text ") || first.starts_with("menu ");
+        dump.push_back(kindFirst ? first + second : second + first);
+        if (!kindFirst) dump.back() = "file-first " + dump.back();
+      }
+    } else {
+      contents.records.push_back(line);
+    }
+  }
+  return contents;
+}
+
+// The kind first, whichever way the dump wrote it.
+std::vector<std::string> normalised(std::vector<std::string> entries) {
+  for (std::string& entry : entries) {
+    if (entry.starts_with("file-first ")) entry = entry.substr(11);
+  }
+  return entries;
+}
+
+template <typename T>
+bool isPrefix(const std::vector<T>& part, const std::vector<T>& whole) {
+  return part.size() <= whole.size() && std::equal(part.begin(), part.end(), whole.begin());
+}
+
+// Seeded kills at moments spread over a run (after the Nth event on its files, N drawn at
+// random): after the next run, every line of the log is whole and one a run writes, and the
+// records and trail entries are the first ones of a run that was not killed, none lost or
+// doubled. COURSH_JOURNAL_KILLS=5000 runs more of them (scripts/journal_kills.sh).
+TEST(JournalTest, SeededKillsLoseAndDoubleNoRecord) {
+  const char* asked = std::getenv("COURSH_JOURNAL_KILLS");
+  const int kKills = asked != nullptr ? std::atoi(asked) : 200;
+  constexpr int kRounds = 8;  // past one trail dump of 32 entries
+  std::string keys = kThreeTextsAndAQuestion;
+  for (int round = 1; round < kRounds; ++round) keys += std::string(",") + kThreeTextsAndAQuestion;
+
+  CourseDirectory whole;
+  writeCourse(whole);
+  const std::string wholeJournal = journalFolder(whole);
+  int eventsOfARun = 0;
+  {
+    FileEvents events(whole, wholeJournal);
+    const pid_t pid = startCoursh(whole, keys);
+    ASSERT_EQ(waitFor(pid), 0);
+    for (int got = 0; (got = events.next(0)) > 0;) eventsOfARun += got;
+  }
+  const LogContents expected = contentsOf(whole.read("USER.DAT"));
+  ASSERT_GT(eventsOfARun, 10);
+
+  const char* seed = std::getenv("COURSH_JOURNAL_SEED");
+  std::mt19937 seeded(seed != nullptr ? static_cast<unsigned>(std::atol(seed)) : 20261226U);
+  std::uniform_int_distribution<int> moment(1, eventsOfARun);
+  for (int kill = 0; kill < kKills; ++kill) {
+    CourseDirectory course;
+    writeCourse(course);
+    const std::string journal = journalFolder(course);
+    const int at = moment(seeded);
+    {
+      FileEvents events(course, journal);
+      const pid_t pid = startCoursh(course, keys);
+      for (int seen = 0; seen < at;) {
+        const int got = events.next();
+        if (got == 0) break;
+        seen += got;
+      }
+      ::kill(pid, SIGKILL);
+      waitFor(pid);
+    }
+    runAgain(course);
+    const std::string log = course.read("USER.DAT");
+    // The next run's own records, from its start lines on, are left out.
+    const LogContents got = contentsOf(log.substr(0, log.rfind("starting ")));
+    SCOPED_TRACE("kill " + std::to_string(kill) + " after event " + std::to_string(at));
+    EXPECT_TRUE(got.whole);
+    for (const std::string& line : got.lines) {
+      EXPECT_TRUE(expected.lines.contains(line)) << "a line no run writes: " << line;
+    }
+    EXPECT_TRUE(isPrefix(got.records, expected.records)) << log;
+    EXPECT_TRUE(isPrefix(normalised(got.entries), normalised(expected.entries))) << log;
+    EXPECT_TRUE(fs::is_empty(journal));
+    if (::testing::Test::HasFailure()) break;
+  }
+}
+
+}  // namespace
+}  // namespace coursh::testing
