@@ -24,8 +24,15 @@ BUILD_PACKAGES := cmake=/usr/bin/cmake g++=/usr/bin/g++ make=/usr/bin/make \
   libncurses-dev=/usr/include/curses.h
 SOUND_PACKAGES := libasound2-dev=/usr/include/alsa/asoundlib.h
 # What the tests need besides.
-TEST_PACKAGES := libgtest-dev=/usr/include/gtest/gtest.h tmux=/usr/bin/tmux sqlite3=/usr/bin/sqlite3
+TEST_PACKAGES := libgtest-dev=/usr/include/gtest/gtest.h tmux=/usr/bin/tmux sqlite3=/usr/bin/sqlite3 \
+  bash-completion=/usr/share/bash-completion/bash_completion
 PACKAGES := $(BUILD_PACKAGES) $(SOUND_PACKAGES) $(TEST_PACKAGES)
+# The class-in-a-browser test (tests/classroom) besides: sshd, Chromium, node and npm, ACLs; and the
+# npm packages of its two lock files (WeTTY's and the test's puppeteer-core), installed in
+# $(BUILD_DIR)/classroom. Without them that test skips and says why.
+CLASSROOM_PACKAGES := openssh-server=/usr/sbin/sshd chromium=/usr/bin/chromium nodejs=/usr/bin/node \
+  npm=/usr/bin/npm acl=/usr/bin/setfacl python3=/usr/bin/python3
+CLASSROOM_NODE := $(BUILD_DIR)/classroom
 # `make deb` needs dpkg-shlibdeps (without it the package would have no Depends), and checks the
 # package with lintian where it is there.
 DEB_PACKAGES := dpkg-dev=/usr/bin/dpkg-shlibdeps
@@ -48,13 +55,18 @@ ENSURE := bash scripts/ensure-packages.sh
 CONFIGURE_DEVELOPER := -DCOURSH_WERROR=ON -DBUILD_TESTING=ON
 CONFIGURE_INSTALL := -DCMAKE_BUILD_TYPE=Release -DCOURSH_WERROR=OFF -DBUILD_TESTING=OFF
 
-.PHONY: all deps fuzz-deps lint-deps configure build programs run test test-sanitize test-thread lint \
-  bench fuzz-build fuzz fuzz-smoke install uninstall deb deps-deb clean
+.PHONY: all deps classroom-deps fuzz-deps lint-deps configure build programs run test test-sanitize \
+  test-thread lint bench fuzz-build fuzz fuzz-smoke install uninstall deb deps-deb clean
 
 all: build
 
 deps:
 	@$(ENSURE) required "coursh" $(PACKAGES)
+
+classroom-deps:
+	@$(ENSURE) optional "the class-in-a-browser test" $(CLASSROOM_PACKAGES)
+	@bash tests/classroom/npm_install.sh packaging/classroom/wetty $(CLASSROOM_NODE)/wetty
+	@bash tests/classroom/npm_install.sh tests/classroom $(CLASSROOM_NODE)/browser
 
 lint-deps:
 	@$(ENSURE) required "make lint" $(LINT_PACKAGES)
@@ -84,7 +96,7 @@ $(BUILD_DIR)/demo.copied: $(DEMO_FILES)
 run: programs $(BUILD_DIR)/demo.copied
 	./$(BUILD_DIR)/coursh $(ARGS) $(SUBJECT)
 
-test: build
+test: build classroom-deps
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 test-sanitize: deps

@@ -140,7 +140,7 @@ void runOnProgram(const std::vector<Key>& keys, std::string_view fileName,
       } catch (const FatalError& error) {
         stopWithError(program, error);
       } catch (const std::bad_alloc&) {
-        stopWithError(program, FatalError{std::string(kOutOfMemory), false});
+        stopWithError(program, FatalError{std::string(kOutOfMemory), false, {}});
       }
     } catch (const ProgramEnd&) {
       // Every way out of the program ends here, as it does at the entry point.

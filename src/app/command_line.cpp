@@ -30,6 +30,7 @@ enum class Option {
   kSecure,
   kPlain,
   kHelp,
+  kHelpAll,
   kVersion
 };
 
@@ -41,7 +42,8 @@ struct KnownOption {
   Value value;
 };
 
-constexpr std::array<KnownOption, 16> kOptions = {{
+// Each option, and the two short forms every Unix tool has.
+constexpr std::array<KnownOption, 19> kOptions = {{
     {"--keys", Option::kKeys, Value::kRequired},
     {"--keys-file", Option::kKeysFile, Value::kRequired},
     {"--screen", Option::kScreen, Value::kRequired},
@@ -57,7 +59,10 @@ constexpr std::array<KnownOption, 16> kOptions = {{
     {"--secure", Option::kSecure, Value::kNone},
     {"--plain", Option::kPlain, Value::kNone},
     {"--help", Option::kHelp, Value::kNone},
+    {"-h", Option::kHelp, Value::kNone},
+    {"--help-all", Option::kHelpAll, Value::kNone},
     {"--version", Option::kVersion, Value::kNone},
+    {"-V", Option::kVersion, Value::kNone},
 }};
 
 constexpr std::array<std::string_view, 3> kSoundChoices = {"auto", "alsa", "none"};
@@ -197,6 +202,9 @@ void applyOption(CommandLine& line, const KnownOption& known, const std::string&
     case Option::kHelp:
       line.help = true;
       return;
+    case Option::kHelpAll:
+      line.helpAll = true;
+      return;
     case Option::kVersion:
       line.version = true;
       return;
@@ -260,83 +268,6 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 
 std::string usageErrorText(const std::string& error) {
   return "coursh: " + error + "\nTry 'coursh --help' for more information.\n";
-}
-
-std::string helpText() {
-  return R"(usage: coursh [options] [SUBJECT]
-
-Runs the subject whose settings are in SUBJECT (SUBJECT.DAT when none is given) on the
-terminal, in 80 columns by 25 rows. The subject's directory becomes the working directory.
-
-Options:
-  --keys SPEC            run without a terminal, the keys taken from SPEC (see below);
-                         the run ends when the keys are used up
-  --keys-file FILE       the same, the key tokens read from FILE
-  --screen FILE          headless: write the last screen to FILE as UTF-8 text
-                         ("-" is standard output)
-  --attrs FILE           headless: write the colours of the last screen to FILE, 25 lines
-                         of 80 hex attributes (blink*128 + background*16 + foreground)
-  --trace FILE           write one line per event: beep, tone, rest, run, cd, drive, end,
-                         fatal
-  --clock "YYYY-MM-DD HH:MM:SS"
-                         headless: the date and time stand still there for the whole run
-  --sound auto|alsa|wav:FILE|none
-                         where tones go; auto is ALSA when a sound device opens, else none
-  --check [SUBJECT...]   check each subject without a terminal: a line
-                         FILE:LINE: error: MESSAGE or FILE:LINE: warning: MESSAGE for
-                         each fault, then a summary; status 0 without errors, 1 with
-                         errors, 2 when a subject file cannot be read
-  --report [LOG...]      one report of the logs (USER.DAT when none is named), each
-                         named with the login name of its owner: for each run of an
-                         activity log its start, the files opened with their times, the
-                         answers selected, the visits to the command interpreter and
-                         external programs, and its end; for a notes log (U-NOTES.DAT,
-                         known by its banner) each note with its screen, file, time and
-                         typed lines; lines that fit no record are counted; status 1 when
-                         a log cannot be read (the others are still reported)
-  --format text|csv|json the form of the report: text to read; csv, one row per record
-                         under the fixed header log,owner,run,line,record,date,time,
-                         iso_time,kind,file,extra,detail; json, one document
-                         {"logs": [...]}; both add the ISO 8601 time (iso_time, isoTime)
-                         beside the log's own date and time
-  --log-dir DIR          write USER.DAT and U-NOTES.DAT in DIR, made when missing (also
-                         COURSH_LOG_DIR); without it the logs go in the subject's
-                         directory, or in ~/.local/state/coursh/ when that is read-only
-  --resume               start at the menu last seen in this subject
-  --secure               no interactive command interpreter: F9 and shell entries only
-                         sound the bell, Ctrl-Z does not suspend (also COURSH_SECURE)
-  --plain                for screen readers and braille displays: no colours and no
-                         cursor moves, only the rows that changed, as plain lines of
-                         text, before each key
-  --help                 show this help and end
-  --version              show the version and end
-  --                     end of the options: every word after it is passed on
-
-Keys on the screens:
-  A to P                 choose a menu entry (A to O in a jump-word box or on a question)
-  Esc                    leave a text, a jump-word box or an answer; on a menu, back to
-                         the previous menu
-  ?                      on a menu: about the program
-  F1 to F4               what the subject binds to them
-  F8                     write notes about the screen into U-NOTES.DAT (11 lines)
-  F9                     the command interpreter; leave it with its exit command
-  F10                    quit
-  Up Down PgUp PgDn Home End
-                         move through a text (Enter turns the page too)
-  Right                  in a text: its jump words, which lead to related material
-
-Key tokens for --keys and --keys-file, separated by commas or new lines:
-  a single character (a, B, ?)  comma  space  Enter  Esc  Tab  Backspace
-  Up  Down  Left  Right  Home  End  PgUp  PgDn  Ins  Del  F1 to F12
-  Shift-, Ctrl- or Alt- before a function key (Shift-F1, Ctrl-F12)
-  Ctrl-Left  Ctrl-Right  Ctrl-Home  Ctrl-End  Ctrl-PgUp  Ctrl-PgDn
-  Ctrl-A to Ctrl-Z  Alt-A to Alt-Z  Alt-0 to Alt-9  Shift-Tab
-  text:WORDS             each character of WORDS as a key
-  TOKEN*N                the token N times (Down*3)
-
-A headless run ends with status 0 at a normal end, 1 after a fatal error and 2 for a usage
-error; a run on the terminal ends with status 0.
-)";
 }
 
 }  // namespace coursh

@@ -32,7 +32,9 @@ struct CommandLine {
   bool secure = false;
   // --plain: the plain back end, for screen readers and braille displays.
   bool plain = false;
+  // -h or --help: the learner's options; --help-all: every option.
   bool help = false;
+  bool helpAll = false;
   bool version = false;
   // The words that are not options, in order.
   std::vector<std::string> words;
@@ -43,6 +45,5 @@ struct CommandLine {
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 // What coursh and coursh-tools print for a usage error, the error named.
 std::string usageErrorText(const std::string& error);
-std::string helpText();
 
 }  // namespace coursh

@@ -1,6 +1,7 @@
 // The coursh command: reads the options, builds the services of the run on the terminal or the
 // headless console, runs the program, and on every way out writes the channels out, restores the
-// terminal and, for a headless run, writes the screen files and returns the exit status.
+// terminal, says on standard error what failed, writes the screen files of a headless run and
+// returns the exit status.
 #include "app/run_coursh.h"
 
 #include <csignal>
@@ -16,6 +17,7 @@
 
 #include "app/author_tools.h"
 #include "app/command_line.h"
+#include "app/help_text.h"
 #include "program/program_state.h"
 #include "services/console/headless_backend.h"
 #include "services/console/screen_dump.h"
@@ -28,6 +30,9 @@ extern char** environ;
 
 namespace coursh {
 namespace {
+
+// The status of a run that a signal ended is this and the signal's number.
+constexpr int kSignalStatusBase = 128;
 
 std::vector<std::string> inheritedEnvironment() {
   std::vector<std::string> entries;
@@ -77,11 +82,11 @@ int usageError(const std::string& message) {
   return 2;
 }
 
-// --help, --version, --check and --report answer without running a course; the last two in the
-// tools program, started in place of this one.
+// --help, --help-all, --version, --check and --report answer without running a course; the last two
+// in the tools program, started in place of this one.
 std::optional<int> runWithoutCourse(const CommandLine& options, char** argv) {
-  if (options.help) {
-    print(stdout, helpText());
+  if (options.help || options.helpAll) {
+    print(stdout, options.helpAll ? helpAllText() : helpText());
     return 0;
   }
   if (options.version) {
@@ -152,7 +157,10 @@ ProgramEnd runToTheEnd(Program& program, ConsoleBackend& backend) {
   }
   program.trace.event("end");
   closeEverything(program);
-  backend.restore(end.lastWords);
+  // A signal that ended the run is reported as shells expect; a failure before it, as a failure.
+  const int signal = backend.endSignal();
+  if (end.status == 0 && signal != 0) end.status = kSignalStatusBase + signal;
+  backend.restore(end.lastWords.empty() ? std::string() : "coursh: " + end.lastWords);
   return end;
 }
 
@@ -208,8 +216,7 @@ int runCommandLine(int argc, char** argv) {
   program.state.options = run;
 
   const ProgramEnd end = runToTheEnd(program, *backend);
-  if (!options.headless) return 0;
-  writeScreenFiles(options, console.screen());
+  if (options.headless) writeScreenFiles(options, console.screen());
   return end.status;
 }
 

@@ -9,8 +9,8 @@ namespace coursh {
 
 ReadError pastEndOf(LineSource& lines) { return {kInputPastEndOfFile, lines.lastLine()}; }
 
-void raiseReadError(const std::optional<ReadError>& error) {
-  if (error) raiseError(error->message);
+void raiseReadError(const std::optional<ReadError>& error, std::string_view file) {
+  if (error) raiseFileError(error->message, file);
 }
 
 }  // namespace coursh

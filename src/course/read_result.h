@@ -28,7 +28,8 @@ class LineSource;
 // The read past the end of `lines`, at the file's last line (0 for an empty file).
 ReadError pastEndOf(LineSource& lines);
 
-// Raises the error, as the program's file reading raises it (FatalError), when there is one.
-void raiseReadError(const std::optional<ReadError>& error);
+// Raises the error, as the program's file reading raises it (FatalError, naming `file`), when
+// there is one.
+void raiseReadError(const std::optional<ReadError>& error, std::string_view file);
 
 }  // namespace coursh

@@ -6,9 +6,12 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 
 #include "program/program_state.h"
+#include "services/files/log_file.h"
+#include "services/files/path_lookup.h"
 #include "services/files/state_files.h"
 
 namespace coursh {
@@ -74,21 +77,27 @@ std::string openLogWhereItGoes(Program& program, std::string_view name, int chan
   TextFiles& files = program.files;
   const std::string& logDirectory = state.options.logDirectory;
   if (!logDirectory.empty()) {
-    makeDirectories(logDirectory, kOrdinaryDirectoryMode);
+    // A directory the learner may not make is one that cannot take the logs; one that a file
+    // stands in the way of is not found.
+    if (!makeDirectories(logDirectory, kOrdinaryDirectoryMode) && isAccessRefused(errno)) {
+      raiseFileError(kPathFileAccessError, logDirectory);
+    }
     std::string_view refused = files.openLog(logDirectory, name, channel);
-    if (!refused.empty()) raiseError(refused);
+    if (!refused.empty()) raiseFileError(refused, pathInDirectory(logDirectory, name));
     return files.pathOf(channel);
   }
   const std::string course = realPathOf(".");
-  std::string_view refused = files.openLog(course.empty() ? "." : course, name, channel);
+  const std::string place = course.empty() ? "." : course;
+  std::string_view refused = files.openLog(place, name, channel);
   if (refused.empty()) return files.pathOf(channel);
   // A course installed read-only, or a class directory this learner may not write to. A state
   // directory a classmate made first would give them the logs: it is refused.
   const std::string& own = state.stateDirectory;
+  const std::string refusedPath = pathInDirectory(place, name);
   if (own.empty() || !makeOwnDirectory(state.stateRoot) || !makeOwnDirectory(own)) {
-    raiseError(refused);
+    raiseFileError(refused, refusedPath);
   }
-  if (!files.openLog(own, name, channel).empty()) raiseError(refused);
+  if (!files.openLog(own, name, channel).empty()) raiseFileError(refused, refusedPath);
   return files.pathOf(channel);
 }
 

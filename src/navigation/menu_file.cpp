@@ -11,7 +11,7 @@ void loadMenuFile(Program& program, Menu& menu) {
   ChannelLines lines(program.files, program.state.menuFile, kContentChannel);
   ReadResult<Menu> read = readMenu(lines);
   menu = std::move(read.content);
-  raiseReadError(read.error);
+  raiseReadError(read.error, program.state.menuFile);
 }
 
 }  // namespace coursh

@@ -11,7 +11,7 @@ void loadSequenceFile(Program& program, Sequence& sequence) {
   ChannelLines lines(program.files, program.state.sequenceFile, kContentChannel);
   ReadResult<Sequence> read = readSequenceFile(lines);
   sequence = std::move(read.content);
-  raiseReadError(read.error);
+  raiseReadError(read.error, program.state.sequenceFile);
 }
 
 }  // namespace coursh

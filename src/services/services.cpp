@@ -75,15 +75,12 @@ void endProgram(Services& services) {
 
 void stopWithError(Services& services, const FatalError& error) {
   Screen& screen = services.console.screen();
-  std::string lastWords;
   if (error.isBreak) {
     services.trace.event("fatal *Break*");
     screen.writeKeepingColors("*Break*");
-    lastWords = "*Break*";
   } else {
-    lastWords = fatalErrorText(error.message);
     services.trace.event("fatal " + error.message);
-    screen.writeKeepingColors("\r\n" + lastWords + "\r\n");
+    screen.writeKeepingColors("\r\n" + fatalErrorText(error.message) + "\r\n");
   }
   closeEverything(services);
   ConsoleBackend& backend = services.console.backend();
@@ -98,7 +95,7 @@ void stopWithError(Services& services, const FatalError& error) {
     screen.writeKeepingColors("\r\n");
     services.console.present();
   }
-  throw ProgramEnd{1, lastWords};
+  throw ProgramEnd{1, failureLine(error)};
 }
 
 }  // namespace coursh

@@ -39,7 +39,7 @@ void runProgram(Program& program) {
     // through the fatal error display, with every record written out.
     writeWaitingTrail(program);
     stopWithError(program,
-                  FatalError{std::string(messageOfFailure(failure, kUnprintableError)), false});
+                  FatalError{std::string(messageOfFailure(failure, kUnprintableError)), false, {}});
   } catch (const ProgramEnd&) {
     // A signal or the end of a key script; the quit paths have written their dump already.
     writeWaitingTrail(program);

@@ -100,7 +100,13 @@ void startUp(Program& program) {
   // shows the path as the learner gave it.
   const std::string given = state.subjectFile;
   state.subjectFile = opened;
-  readSubjectFile(program);
+  try {
+    readSubjectFile(program);
+  } catch (FatalError& error) {
+    // The learner is told of the subject file by the name they gave it.
+    if (error.file == opened) error.file = given;
+    throw;
+  }
   state.subjectFile = given;
 
   if (!state.startLocationSaved) saveStartLocation(program);

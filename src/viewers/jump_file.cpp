@@ -11,7 +11,7 @@ void loadJumpFile(Program& program, JumpBox& box) {
   ChannelLines lines(program.files, program.state.jumpFile, kContentChannel);
   ReadResult<JumpBox> read = readJumpFile(lines);
   box = std::move(read.content);
-  raiseReadError(read.error);
+  raiseReadError(read.error, program.state.jumpFile);
 }
 
 }  // namespace coursh

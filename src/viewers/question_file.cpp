@@ -11,7 +11,7 @@ void loadQuestionFile(Program& program, Question& question) {
   ChannelLines lines(program.files, program.state.questionFile, kContentChannel);
   ReadResult<Question> read = readQuestionFile(lines);
   question = std::move(read.content);
-  raiseReadError(read.error);
+  raiseReadError(read.error, program.state.questionFile);
 }
 
 }  // namespace coursh

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/help_text.h"
 #include "services/console/keys.h"
 #include "support/script_keys.h"
 
@@ -67,7 +69,9 @@ TEST(CommandLineTest, FlagsAndTheReport) {
       {{"--report", "--format", "csv"}, false, true, "", "csv", false, false, {}},
       {{"--report=u.dat", "--format=json", "x"}, false, true, "u.dat", "json", false, false, {"x"}},
       {{"--help"}, false, false, "", "text", true, false, {}},
+      {{"-h"}, false, false, "", "text", true, false, {}},
       {{"--version"}, false, false, "", "text", false, true, {}},
+      {{"-V", "s.dat"}, false, false, "", "text", false, true, {"s.dat"}},
       {{"--", "--help", "-x"}, false, false, "", "text", false, false, {"--help", "-x"}},
       {{"-", "/c"}, false, false, "", "text", false, false, {"-", "/c"}},
   };
@@ -125,7 +129,8 @@ TEST(CommandLineTest, UsageErrorsNameWhatWasWrong) {
   const Case kCases[] = {
       {{"--bogus"}, "unknown option '--bogus'"},
       {{"--bogus=1"}, "unknown option '--bogus'"},
-      {{"-h"}, "unknown option '-h'"},
+      {{"-x"}, "unknown option '-x'"},
+      {{"-hV"}, "unknown option '-hV'"},
       {{"--keys"}, "option '--keys' needs a value"},
       {{"--trace", "--keys", "a"}, "option '--trace' needs a value"},
       {{"--screen="}, "option '--screen' needs a file name"},
@@ -211,12 +216,46 @@ TEST(CommandLineTest, KeyFilesAreCheckedWholeAndReadAgain) {
             (Keys{characterKey('b'), extendedKey(kScanDown), extendedKey(kScanDown)}));
 }
 
-TEST(CommandLineTest, HelpListsEveryOption) {
-  std::string help = helpText();
-  for (const char* option : {"--keys SPEC", "--keys-file FILE", "--screen FILE", "--attrs FILE",
-                             "--trace FILE", "--clock", "--sound", "--check", "--report [LOG...]",
-                             "--format", "--help", "--version", "F8", "F9", "F10", "Esc"}) {
-    EXPECT_NE(help.find(option), std::string::npos) << option;
+TEST(CommandLineTest, HelpFitsOneScreenAndHelpAllListsEveryOption) {
+  const std::string_view help = helpText();
+  EXPECT_LE(std::count(help.begin(), help.end(), '\n'), 22);
+  for (const char* option : {"--resume", "--plain", "--log-dir DIR", "--secure", "--sound",
+                             "-h, --help", "--help-all", "-V, --version", "F10", "Esc"}) {
+    EXPECT_NE(help.find(option), std::string_view::npos) << option;
+  }
+  const std::string_view all = helpAllText();
+  for (const char* option : {"--keys SPEC",
+                             "--keys-file FILE",
+                             "--screen FILE",
+                             "--attrs FILE",
+                             "--trace FILE",
+                             "--clock",
+                             "--sound",
+                             "--check",
+                             "--report [LOG|DIR...]",
+                             "--format text|csv|json|html",
+                             "--course SUBJECT",
+                             "--book SUBJECT",
+                             "--output DIR",
+                             "--log-dir DIR",
+                             "--resume",
+                             "--secure",
+                             "--plain",
+                             "-h, --help",
+                             "--help-all",
+                             "-V, --version",
+                             "F8",
+                             "F9",
+                             "F10"}) {
+    EXPECT_NE(all.find(option), std::string_view::npos) << option;
+  }
+  // Every line of both fits a terminal of 80 columns.
+  for (std::string_view text : {help, all}) {
+    for (std::size_t start = 0; start < text.size();) {
+      const std::size_t end = text.find('\n', start);
+      EXPECT_LE(end - start, 80U) << text.substr(start, end - start);
+      start = end + 1;
+    }
   }
 }
 

@@ -60,6 +60,9 @@ class RunCourshTest : public ::testing::Test {
                    "Missing\r\ntext,none.txt\r\nBad tune\r\nmusic,bad.mus\r\n");
     test.writeFile(directory + "tune.mus", "T120 L4 C\r\n");
     test.writeFile(directory + "bad.mus", "ML C\r\nC X\r\n");
+    // A menu that ends between a label and its action line.
+    test.writeFile(directory + "cut.dat", "start menu cut.mnu\r\n");
+    test.writeFile(directory + "cut.mnu", "Title\r\nsub\r\nA label\r\n");
   }
 
   TestProgram test;
@@ -75,9 +78,15 @@ TEST_F(RunCourshTest, ExitsWithTheStatusOfHowTheRunEnded) {
   const Case kCases[] = {
       {{"--keys", ""}, 0, ""},
       {{"--keys", "a,Enter*3"}, 0, ""},
-      {{"--keys", "c"}, 1, "File not found in module COURSH   at address"},
-      {{"--keys", "d"}, 1, "Illegal function call in module COURSH   at address"},
-      {{"--keys", "a", "missing.dat"}, 1, "File not found"},
+      {{"--keys", "c"}, 1, "coursh: none.txt: File not found\n"},
+      {{"--keys", "d"}, 1, "coursh: Illegal function call\n"},
+      {{"--keys", "a", "missing.dat"}, 1, "coursh: missing.dat: File not found\n"},
+      {{"--keys", "a", "nowhere/subject.dat"}, 1, "coursh: nowhere/subject.dat: Path not found\n"},
+      {{"--keys", "", "cut.dat"}, 1, "coursh: cut.mnu: Input past end of file\n"},
+      {{"--keys", "a", "--log-dir", "/sys/coursh/logs"},
+       1,
+       "coursh: /sys/coursh/logs: Path/File access error\n"},
+      {{"--keys", "a", "--log-dir", "SUBJECT.DAT/logs"}, 1, "/SUBJECT.DAT/logs: Path not found\n"},
       {{"--keys", "a,Bogus"}, 2, "unknown key token 'Bogus'"},
       {{"--bogus"}, 2, "unknown option '--bogus'"},
       {{"--keys"}, 2, "option '--keys' needs a value"},
@@ -86,6 +95,10 @@ TEST_F(RunCourshTest, ExitsWithTheStatusOfHowTheRunEnded) {
     RunResult run = coursh(c.arguments);
     EXPECT_EQ(run.status, c.status) << c.arguments.back();
     EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+    // After a fatal error one line says what failed.
+    if (c.status == 1) {
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
   }
 }
 

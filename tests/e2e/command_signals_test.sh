@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SIGTERM and SIGHUP while a command of the course waits for input in a real terminal: the signal
-# goes on to the command, and coursh ends the normal way (status 0, the final dump written, the
-# terminal given back) once the command has gone; a command that ignores the signal is killed
+# goes on to the command, and coursh ends the normal way (the signal's status, the final dump
+# written, the terminal given back) once the command has gone; a command that ignores the signal is killed
 # when the grace period is over. Ctrl-Z during a command still stops the job and fg resumes it.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -38,7 +38,7 @@ for signal in TERM HUP; do
     if [ "$entry" = a ]; then e2e_wait_for "waiting-for-a-line"; else e2e_wait_for "stubborn-and-waiting"; fi
     kill -s "$signal" "$(e2e_coursh_pid)"
     # A watchdog well past the grace period, not a measurement.
-    e2e_expect_exit 0 15
+    e2e_expect_exit $((128 + $(kill -l "$signal"))) 15
     e2e_expect_normal_shell
     expect_final_dump "$signal"
     pgrep -f "stubborn-and-waitin[g]" >/dev/null && e2e_fail "SIG$signal: the command was left running"
@@ -63,6 +63,6 @@ e2e_keys Enter
 e2e_wait_for "COMMAND MAIN MENU"
 [ "$(cat "$COURSE/got.txt")" = got-sky ] || e2e_fail "the command did not get its line back"
 kill -s TERM "$(e2e_coursh_pid)"
-e2e_expect_exit 0 15
+e2e_expect_exit $((128 + $(kill -l TERM))) 15
 e2e_expect_normal_shell
 echo "PASS"

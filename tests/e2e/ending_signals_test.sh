@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Signals in a real terminal that the key wait does not see coming: SIGTERM and SIGHUP while a
-# long tune plays stop it at once and end the program the normal way, its logs whole; SIGSEGV and
-# SIGABRT kill the program as ever, but the terminal is given back first.
+# long tune plays stop it at once and end the program the normal way, its logs whole, with the
+# status 128 and the signal's number; SIGSEGV and SIGABRT kill the program as ever, but the
+# terminal is given back first.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
@@ -21,8 +22,8 @@ for signal in TERM HUP; do
   # The menu's trail entry for the tune is recorded as it starts; give it that moment.
   sleep 0.5
   kill -s "$signal" "$(e2e_coursh_pid)"
-  # Far less than the tune: a watchdog, not a measurement.
-  e2e_expect_exit 0 10
+  # Far less than the tune: a watchdog, not a measurement. The status is 128 and the signal's.
+  e2e_expect_exit $((128 + $(kill -l "$signal"))) 10
   e2e_expect_normal_shell
   grep -q "long.mus" "$COURSE/USER.DAT" || e2e_fail "SIG$signal: the tune's trail entry is lost"
   grep -q "/end dump/" "$COURSE/USER.DAT" || e2e_fail "SIG$signal: no final dump"

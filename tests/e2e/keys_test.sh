@@ -45,7 +45,7 @@ until [ "$(beeps)" = 1 ]; do
 done
 
 kill -s TERM "$(e2e_coursh_pid)"
-e2e_expect_exit 0
+e2e_expect_exit 143
 grep -qx end "$trace" || e2e_fail "the trace has no end"
 [ "$(beeps)" = 1 ] || e2e_fail "the bell rang $(beeps) times"
 

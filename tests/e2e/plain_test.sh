@@ -2,7 +2,8 @@
 # Screens without colour and without painting, in a real terminal. NO_COLOR: every screen of a
 # walk through the demo shows only the grey and white of "monochrome". --plain: the pane's
 # scroll-back holds each screen's text once, in order, and not one ESC byte reaches the terminal.
-# TERM=dumb: refused with a message that names --plain, and run with it.
+# TERM=dumb: refused with a message that names --plain, and run with it. The jump box, opening,
+# writes only its own rows.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
@@ -92,4 +93,32 @@ done
 [ -s "$bytes" ] || e2e_fail "script kept no bytes"
 if grep -q $'\e' "$bytes"; then e2e_fail "--plain sent an escape sequence"; fi
 grep -q "WELCOME TO THE NIGHT SKY" "$bytes" || e2e_fail "script kept other bytes than coursh wrote"
+
+# --plain: the jump words scroll the text up a row as their box opens; only the rows that are new
+# are written (the box, its prompt), not the text's rows again where they now stand.
+rm -f "$E2E_DIR/demo/USER.DAT" "$E2E_DIR/demo/U-NOTES.DAT" "$E2E_EXIT_FILE"
+e2e_text "clear; TERM=dumb script -qfec \"'$E2E_COURSH' --plain subject.dat\" '$bytes'; echo \$? >'$E2E_EXIT_FILE'"
+e2e_keys Enter
+e2e_wait_for "THE NIGHT SKY - a short course"
+e2e_keys a
+e2e_wait_for "PRESS --> FOR CURRENT JUMP WORDS"
+sleep 0.2
+before=$(stat -c %s "$bytes")
+e2e_keys Right
+e2e_wait_for "SELECT LETTER BESIDE JUMP WORD"
+sleep 0.2
+tail -c +$((before + 1)) "$bytes" | tr -d '\r' | grep -v '^$' >"$E2E_DIR/box"
+grep -qF "JUMP WORDS" "$E2E_DIR/box" || e2e_fail "--plain: the jump box was not written"
+grep -qF "A - The Moon and its phases" "$E2E_DIR/box" || e2e_fail "--plain: the jump words were not written"
+if grep -qF "You are in the text reader" "$E2E_DIR/box"; then
+  e2e_fail "--plain: the text's rows were written again as the box opened: $(cat "$E2E_DIR/box")"
+fi
+[ "$(wc -l <"$E2E_DIR/box")" -le 8 ] || e2e_fail "--plain: the box wrote $(wc -l <"$E2E_DIR/box") lines"
+# Apart, so that the terminal does not send the two as Alt and F10.
+e2e_keys Escape
+sleep 0.3
+e2e_keys F10
+e2e_wait_for "PRESS 'Y' OR 'y' TO QUIT"
+e2e_keys y
+e2e_expect_exit 0
 echo "PASS"

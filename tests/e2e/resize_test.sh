@@ -2,7 +2,7 @@
 # A pane that is too small and one that changes size, in a real terminal: keys pressed while the
 # notice shows ring the bell and do nothing else; after twenty resizes at sizes from a fixed seed,
 # with keys between them while the pane is large enough, it shows what a fresh headless run of
-# the same keys ends on, cell for cell.
+# the same keys ends on, cell for cell. F10 at the notice leaves at once, the final dump written.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
@@ -10,12 +10,12 @@ e2e_demo_open
 trace=$E2E_TRACE
 e2e_screen >"$E2E_DIR/menu.txt"
 
-# Too small: F10, y and a each ring the bell, and nothing else happens.
+# Too small: y, a and Enter each ring the bell, and nothing else happens.
 e2e_resize 70 20
 e2e_wait_for "Please make the terminal at least 80x25"
-e2e_keys F10
 e2e_keys y
 e2e_keys a
+e2e_keys Enter
 e2e_wait_beeps "$trace" 3
 e2e_resize 80 25
 e2e_wait_for "THE NIGHT SKY - a short course"
@@ -59,10 +59,16 @@ done
 e2e_attrs | diff "$E2E_DIR/expected.txt.attrs" - >&2 ||
   e2e_fail "after the resizes the pane's colours are not those of \"$script\""
 
-# The log holds no visit of the entries chosen while the notice showed.
+# F10 at the notice, which names it, leaves at once as F10 and Y would: status 0, the terminal
+# given back, and the final dump written. The log holds no visit of the entries chosen while the
+# notice showed.
+e2e_resize 70 20
+e2e_wait_for "F10 leaves"
 e2e_keys F10
-e2e_wait_for "PRESS 'Y' OR 'y' TO QUIT"
-e2e_keys y
 e2e_expect_exit 0
-grep -q "welcome.txt" "$E2E_DIR/demo/USER.DAT" && e2e_fail "a key pressed under the notice opened a text"
+e2e_expect_normal_shell
+log="$E2E_DIR/demo/USER.DAT"
+grep -q "/end dump/" "$log" || e2e_fail "F10 at the notice wrote no final dump"
+grep -q "main.mnu" "$log" || e2e_fail "the final dump lost the main menu"
+grep -q "welcome.txt" "$log" && e2e_fail "a key pressed under the notice opened a text"
 echo "PASS"

@@ -72,7 +72,7 @@ for signal in TERM HUP; do
     pid=$(e2e_coursh_pid)
     [ -n "$pid" ] || e2e_fail "no coursh process to signal"
     kill -s "$signal" "$pid"
-    e2e_expect_exit 0
+    e2e_expect_exit $((128 + $(kill -l "$signal")))
     e2e_expect_normal_shell
     expect_logs "$place"
   done

@@ -73,7 +73,7 @@ e2e_wait_for "WELCOME TO THE NIGHT SKY"
 e2e_keys Escape
 e2e_wait_for "THE NIGHT SKY - a short course"
 kill -s USR1 "$pid"
-e2e_expect_exit 0
+e2e_expect_exit 138
 e2e_expect_normal_shell
 user="$E2E_DIR/demo/USER.DAT"
 [ "$(tail -c 2 "$user" | od -An -c | tr -d ' ')" = '\r\n' ] || e2e_fail "USER.DAT ends inside a line"

@@ -29,6 +29,15 @@ inline std::string fatalLine(const std::string& message) {
   return message + " in module COURSH   at address";
 }
 
+// The line on standard error after a fatal error: "coursh: FILE: MESSAGE", or "coursh: MESSAGE"
+// for a failure that names no file; true when `err` is that one line.
+inline bool isFailureLine(const std::string& err, const std::string& message) {
+  const std::string end = message + "\n";
+  return err.rfind("coursh: ", 0) == 0 && err.size() >= end.size() &&
+         err.compare(err.size() - end.size(), end.size(), end) == 0 &&
+         err.find('\n') == err.size() - 1;
+}
+
 inline void writeTwoMenuCourse(const CourseDirectory& course) {
   course.write("subject.dat", "start menu main.mnu\r\n");
   course.write("main.mnu", "MAIN MENU\r\n\r\nThe second menu\r\nmenu,second.mnu\r\n");

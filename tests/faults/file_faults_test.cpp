@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 void expectFatal(const ProcessResult& result, const std::string& message) {
   EXPECT_EQ(result.status, 1) << result.err;
-  EXPECT_NE(result.err.find(fatalLine(message)), std::string::npos) << result.err;
+  EXPECT_TRUE(isFailureLine(result.err, message)) << result.err;
   EXPECT_NE(result.out.find(fatalLine(message)), std::string::npos) << result.out;
 }
 

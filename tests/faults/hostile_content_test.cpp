@@ -35,7 +35,7 @@ void expectOwnEnd(const ProcessResult& result) {
   EXPECT_EQ(result.signal, 0);
   EXPECT_TRUE(result.status == 0 || result.status == 1) << result.status;
   if (result.status == 1) {
-    EXPECT_NE(result.err.find(" in module COURSH   at address"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.rfind("coursh: ", 0), 0U) << result.err;
   } else {
     EXPECT_EQ(result.err, "");
   }
@@ -113,7 +113,7 @@ TEST(HostileContentTest, AFileNameOf40000BytesIsABadFileName) {
                "MAIN\r\n\r\nA long name\r\nmenu," + std::string(kLongLine, 'n') + "\r\nx\r\n");
   ProcessResult result = course.run(run(headlessOptions("a") + " subject.dat"));
   expectOwnEnd(result);
-  EXPECT_NE(result.err.find(fatalLine("Bad file name")), std::string::npos) << result.err;
+  EXPECT_TRUE(isFailureLine(result.err, "nnnn: Bad file name")) << result.err.substr(0, 80);
   // The trail entries waiting (the main menu, the long name) reach the log in the final dump.
   const std::string log = course.read("USER.DAT");
   EXPECT_TRUE(log.starts_with(kActivityStart + "/begin dump/\r\n")) << log.substr(0, 200);

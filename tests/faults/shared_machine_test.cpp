@@ -282,7 +282,7 @@ TEST(SharedMachineTest, ACourseTheLearnerMayNotWriteKeepsItsLogsInTheStateDirect
     EXPECT_FALSE(fs::exists(course.path() + "/USER.DAT"));
     if (!stateWritable) {
       EXPECT_EQ(result.status, 1);
-      EXPECT_NE(result.err.find(fatalLine("Path/File access error")), std::string::npos)
+      EXPECT_TRUE(isFailureLine(result.err, course.path() + "/USER.DAT: Path/File access error"))
           << result.err;
       EXPECT_TRUE(fs::is_empty(course.root() + "/state"));
       continue;
@@ -451,7 +451,7 @@ TEST(SharedMachineTest, AClassmatesStateDirectoryAndResumePointAreNeverUsed) {
     EXPECT_TRUE(fs::is_empty(shared + "/coursh/journal"));
     if (!courseWritable) {
       EXPECT_EQ(result.status, 1);
-      EXPECT_NE(result.err.find(fatalLine("Path/File access error")), std::string::npos)
+      EXPECT_TRUE(isFailureLine(result.err, course.path() + "/USER.DAT: Path/File access error"))
           << result.err;
       continue;
     }
@@ -483,7 +483,8 @@ TEST(SharedMachineTest, AHomeThatIsNotThereIsNeverMade) {
   result = course.run("unset XDG_STATE_HOME; export HOME=/nonexistent\nexec " + coursh +
                       " --keys 'a' subject.dat");
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find(fatalLine("Path/File access error")), std::string::npos) << result.err;
+  EXPECT_TRUE(isFailureLine(result.err, course.path() + "/USER.DAT: Path/File access error"))
+      << result.err;
   EXPECT_FALSE(fs::exists("/nonexistent"));
 }
 

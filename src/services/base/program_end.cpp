@@ -6,7 +6,17 @@
 
 namespace coursh {
 
-void raiseError(std::string_view message) { throw FatalError{std::string(message), false}; }
+void raiseError(std::string_view message) { throw FatalError{std::string(message), false, {}}; }
+
+void raiseFileError(std::string_view message, std::string_view file) {
+  throw FatalError{std::string(message), false, std::string(file)};
+}
+
+std::string failureLine(const FatalError& error) {
+  std::string message = error.isBreak ? std::string("*Break*") : error.message;
+  if (error.file.empty()) return message;
+  return error.file + ": " + message;
+}
 
 std::string_view messageOfFailure(const std::exception& failure, std::string_view otherwise) {
   if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr) return kOutOfMemory;

@@ -31,8 +31,11 @@ class ConsoleBackend {
   // Hands the terminal back in its normal mode (for a command), and takes it again afterwards.
   virtual void suspend() = 0;
   virtual void resume() = 0;
-  // Leaves the terminal for good; `lastWords` is printed on the normal screen afterwards.
+  // Leaves the terminal for good; `lastWords`, when there are any, are printed on standard error
+  // afterwards, as a line of their own.
   virtual void restore(std::string_view lastWords) = 0;
+  // The number of the signal that ended the program, or 0 when none did.
+  virtual int endSignal() const { return 0; }
   // Whether a person sits at this console (the fatal error display waits for a key only then).
   virtual bool interactive() const = 0;
   // Typed-line entry begins or ends: there Ctrl-Z is a character and pasted text is typed.

@@ -197,7 +197,7 @@ class LineEditor {
         insertMode_ = !insertMode_;
         return;
       case C::kBreak:
-        throw FatalError{"", true};
+        throw FatalError{"", true, {}};
       case C::kBell:
         return console_.beep();
       case C::kType:  // typed by the caller, which has the byte

@@ -177,7 +177,7 @@ class FileChannel {
     do {
       count = ::read(fd_, buffer_.data(), kBufferSize);
     } while (count < 0 && errno == EINTR);
-    if (count < 0) raiseError(messageFor(errno, kDeviceIoError));
+    if (count < 0) raiseFileError(messageFor(errno, kDeviceIoError), path_);
     if (count == 0) {
       ended_ = true;
       return false;
@@ -189,7 +189,7 @@ class FileChannel {
 
   void writeOutOrRaise() {
     int error = writeOutAll();
-    if (error != 0) raiseError(messageFor(error, kDeviceIoError));
+    if (error != 0) raiseFileError(messageFor(error, kDeviceIoError), path_);
   }
 
   Mode mode_;
@@ -236,7 +236,7 @@ namespace {
 void checkNewChannel(std::string_view name, int channel, bool open) {
   if (channel < 1 || channel > kMaxChannel || name.empty()) raiseError(kBadFileNameOrNumber);
   if (open) raiseError(kFileAlreadyOpen);
-  if (isBadName(name)) raiseError(kBadFileName);
+  if (isBadName(name)) raiseFileError(kBadFileName, name);
 }
 
 }  // namespace
@@ -254,58 +254,59 @@ void TextFiles::openForReading(std::string_view name, int channel) {
     where = names_.lookup(name);
     fd = where.directoryFound ? openFile(where.path, kFlags) : -1;
   }
-  if (!where.directoryFound) raiseError(kPathNotFound);
+  if (!where.directoryFound) raiseFileError(kPathNotFound, name);
   struct stat info {};
   if (fd < 0) {
     int error = errno;
-    if (error == ENOENT) raiseError(kFileNotFound);
+    if (error == ENOENT) raiseFileError(kFileNotFound, name);
     // A socket cannot be opened at all; it is refused as every other file that is no text.
     if (::stat(where.path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-      raiseError(kPathFileAccessError);
+      raiseFileError(kPathFileAccessError, name);
     }
-    raiseError(messageFor(error, kFileNotFound));
+    raiseFileError(messageFor(error, kFileNotFound), name);
   }
   // Only a regular file has an end: a device, a FIFO or a socket could be read for ever.
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
-    raiseError(kPathFileAccessError);
+    raiseFileError(kPathFileAccessError, name);
   }
   channels_[static_cast<std::size_t>(channel)] =
-      std::make_unique<FileChannel>(Mode::Reading, fd, info);
+      std::make_unique<FileChannel>(Mode::Reading, fd, info, std::string(name));
 }
 
 void TextFiles::openForAppending(std::string_view name, int channel) {
   checkNewChannel(name, channel, isOpen(channel));
   PathLookup where = lookupPath(name);
-  if (!where.directoryFound) raiseError(kPathNotFound);
+  if (!where.directoryFound) raiseFileError(kPathNotFound, name);
   std::string_view refused = openAppending(where.path, channel);
-  if (!refused.empty()) raiseError(refused);
+  if (!refused.empty()) raiseFileError(refused, name);
 }
 
 std::string_view TextFiles::openLog(const std::string& directory, std::string_view name,
                                     int channel) {
   checkNewChannel(name, channel, isOpen(channel));
   struct stat info {};
-  if (::stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) raiseError(kPathNotFound);
+  if (::stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    raiseFileError(kPathNotFound, directory);
   return openAppending(pathInDirectory(directory, name), channel);
 }
 
 std::string_view TextFiles::openAppending(const std::string& path, int channel) {
   LogFileOpening opened = openLogFile(path);
   if (opened.fd < 0) {
-    if (opened.error == ENOENT) raiseError(kPathNotFound);
+    if (opened.error == ENOENT) raiseFileError(kPathNotFound, path);
     // A directory that can take no more entries.
     if (opened.creating && (opened.error == ENOSPC || opened.error == EDQUOT)) {
-      raiseError(kTooManyFiles);
+      raiseFileError(kTooManyFiles, path);
     }
     std::string_view message = messageFor(opened.error, kPathFileAccessError);
     if (isAccessRefused(opened.error)) return message;
-    raiseError(message);
+    raiseFileError(message, path);
   }
   const int fd = opened.fd;
-  auto closeAndRaise = [fd](std::string_view message) {
+  auto closeAndRaise = [fd, &path](std::string_view message) {
     ::close(fd);
-    raiseError(message);
+    raiseFileError(message, path);
   };
   struct stat info {};
   if (::fstat(fd, &info) != 0) closeAndRaise(messageFor(errno, kDeviceIoError));
@@ -323,14 +324,18 @@ const std::string& TextFiles::pathOf(int channel) { return appendingChannel(chan
 
 std::string TextFiles::readLine(int channel) {
   FileChannel& file = channelInUse(channel);
-  if (file.mode() != Mode::Reading || file.peek() == kEnd) raiseError(kInputPastEndOfFile);
+  if (file.mode() != Mode::Reading || file.peek() == kEnd) {
+    raiseFileError(kInputPastEndOfFile, file.path());
+  }
   file.countLines(1, false);
   return text_reading::readLinePiece(file).text;
 }
 
 std::string TextFiles::readItem(int channel) {
   FileChannel& file = channelInUse(channel);
-  if (file.mode() != Mode::Reading || file.peek() == kEnd) raiseError(kInputPastEndOfFile);
+  if (file.mode() != Mode::Reading || file.peek() == kEnd) {
+    raiseFileError(kInputPastEndOfFile, file.path());
+  }
   TextPiece item = text_reading::readItemPiece(file);
   file.countLines(item.lineEnds, item.stoppedInLine);
   return std::move(item.text);
@@ -421,7 +426,7 @@ void TextFiles::closeChannel(int channel) {
   int error = file->mode() == Mode::Appending ? file->writeOutAll() : 0;
   int closeError = file->close();
   if (error == 0) error = closeError;
-  if (error != 0) raiseError(messageFor(error, kDeviceIoError));
+  if (error != 0) raiseFileError(messageFor(error, kDeviceIoError), file->path());
 }
 
 void TextFiles::closeAll() {
@@ -435,7 +440,7 @@ void TextFiles::closeAll() {
       failed = true;
     }
   }
-  if (failed) raiseError(first.message);
+  if (failed) throw first;
 }
 
 void TextFiles::flushAll() noexcept {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "services/base/program_end.h"
+#include "services/console/keys.h"
 
 namespace coursh {
 namespace {
@@ -19,8 +20,10 @@ KeyVerdict judgeKey(const TerminalKey& key, const KeyContext& context) {
   if (key.pasted) {
     return context.typedLineEntry && context.screenSeen ? KeyVerdict::kDeliver : KeyVerdict::kDrop;
   }
-  // A learner never chooses what is not on the screen.
-  if (!context.screenSeen) return KeyVerdict::kRefuse;
+  // A learner never chooses what is not on the screen; the notice offers F10 alone.
+  if (!context.screenSeen) {
+    return key.key == extendedKey(kScanF10) ? KeyVerdict::kLeave : KeyVerdict::kRefuse;
+  }
   if (key.key == characterKey(kCtrlZ) && !context.typedLineEntry) {
     return context.ctrlZSuspends ? KeyVerdict::kSuspend : KeyVerdict::kRefuse;
   }
@@ -68,6 +71,9 @@ bool InteractiveBackend::accepted(const TerminalKey& key) {
     case KeyVerdict::kSuspend:
       stopHere();
       return false;
+    case KeyVerdict::kLeave:
+      // As F10 and Y end a run: the trail still waiting is written as the final dump.
+      throw ProgramEnd{0, {}};
   }
   return false;
 }

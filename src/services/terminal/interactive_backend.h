@@ -26,8 +26,9 @@ struct TerminalOptions {
   std::function<void()> onEndSignal;
 };
 
-// What becomes of a key before a screen sees it.
-enum class KeyVerdict { kDeliver, kDrop, kRefuse, kSuspend };
+// What becomes of a key before a screen sees it; kLeave ends the program at once (F10 while the
+// terminal is too small: a learner in a small window is never trapped).
+enum class KeyVerdict { kDeliver, kDrop, kRefuse, kSuspend, kLeave };
 
 struct KeyContext {
   bool typedLineEntry = false;
@@ -46,6 +47,7 @@ class InteractiveBackend : public ConsoleBackend {
   void suspend() final;
   void resume() final;
   bool interactive() const final { return true; }
+  int endSignal() const final { return signals_.endSignal(); }
   void setTypedLineEntry(bool on) final;
 
  protected:

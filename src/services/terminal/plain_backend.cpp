@@ -17,14 +17,16 @@ namespace {
 
 constexpr std::string_view kBell = "\a";
 
-void writeOut(std::string_view bytes) {
+void writeTo(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    ssize_t written = write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return;  // the terminal has gone; the key wait finds out
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
 }
+
+void writeOut(std::string_view bytes) { writeTo(STDOUT_FILENO, bytes); }
 
 class PlainBackend : public InteractiveBackend {
  public:
@@ -100,19 +102,55 @@ void PlainBackend::restore(std::string_view lastWords) {
   if (!handedBack()) leaveTerminal();
   open_ = false;
   signals().uninstall();
-  if (!lastWords.empty()) {
-    writeOut(lastWords);
-    writeOut("\n");
+  if (!lastWords.empty()) writeTo(STDERR_FILENO, std::string(lastWords) + "\n");
+}
+
+// The rows that scroll (1 to 24); row 25 stays where it is.
+constexpr auto kScrolling = static_cast<std::size_t>(kScrollingRows);
+
+// How many rows the scrolling part has moved up since `before`: the shift that leaves the fewest
+// rows to write again, 0 when none leaves fewer than no shift at all. A screen reader has read
+// the rows that only moved up.
+std::size_t scrolledRows(const std::array<std::string, kScreenRows>& before,
+                         const std::array<std::string, kScreenRows>& now) {
+  auto changedWith = [&](std::size_t shift) {
+    std::size_t changed = 0;
+    for (std::size_t row = 0; row < kScrolling; ++row) {
+      const bool moved = row + shift < kScrolling && now[row] == before[row + shift];
+      if (!moved) ++changed;
+    }
+    return changed;
+  };
+  std::size_t best = 0;
+  std::size_t fewest = changedWith(0);
+  for (std::size_t shift = 1; shift < kScrolling; ++shift) {
+    const std::size_t changed = changedWith(shift);
+    if (changed < fewest) {
+      best = shift;
+      fewest = changed;
+    }
   }
+  return best;
 }
 
 }  // namespace
 
 std::string PlainTranscript::changedRows(const Screen& screen) {
+  std::array<std::string, kScreenRows> now;
+  for (std::size_t row = 0; row < now.size(); ++row) {
+    now[row] = screen.rowBytes(static_cast<int>(row) + 1);
+  }
+  if (known_) {
+    // What scrolled up is already known where it now stands.
+    const std::size_t shift = scrolledRows(written_, now);
+    for (std::size_t row = 0; row + shift < kScrolling; ++row) {
+      written_[row] = written_[row + shift];
+    }
+  }
   std::string out;
-  for (int row = 1; row <= kScreenRows; ++row) {
-    std::string bytes = screen.rowBytes(row);
-    std::string& written = written_[static_cast<std::size_t>(row - 1)];
+  for (std::size_t row = 0; row < now.size(); ++row) {
+    const std::string& bytes = now[row];
+    std::string& written = written_[row];
     if (known_ && bytes == written) continue;
     written = bytes;
     std::string line;

@@ -52,7 +52,7 @@ void writeToTerminal(std::string_view bytes) {
 // The notice, cut at blanks into lines of at most `width` columns.
 std::vector<std::string> noticeLines(int columns, int rows) {
   std::string notice = "Please make the terminal at least 80x25; it is " + std::to_string(columns) +
-                       "x" + std::to_string(rows) + " now.";
+                       "x" + std::to_string(rows) + " now. F10 leaves coursh.";
   std::vector<std::string> lines;
   auto width = static_cast<std::size_t>(std::max(columns, 1));
   std::size_t start = 0;
@@ -347,9 +347,9 @@ void TerminalBackend::restore(std::string_view lastWords) {
   terminal_ = nullptr;
   signals().uninstall();
   if (!lastWords.empty()) {
-    std::fwrite(lastWords.data(), 1, lastWords.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    std::fwrite(lastWords.data(), 1, lastWords.size(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
   }
 }
 

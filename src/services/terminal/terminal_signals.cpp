@@ -21,9 +21,8 @@ namespace {
 
 static_assert(std::atomic<int>::is_always_lock_free, "flags set by signal handlers");
 
+// The number of the first ending signal that came, 0 before one has.
 std::atomic<int> gEndRequested{0};
-// The number of the ending signal that came last.
-std::atomic<int> gEndSignal{0};
 std::atomic<int> gResized{0};
 std::atomic<int> gStopRequested{0};
 std::atomic<int> gContinued{0};
@@ -59,10 +58,12 @@ void note(std::atomic<int>& flag) {
 extern "C" void onEndSignal(int number) {
   // During a command the runner ignores these itself; one that slips in between is its too.
   if ((number == SIGINT || number == SIGQUIT) && gCommandRuns.load() != 0) return;
-  gEndSignal = number;
-  note(gEndRequested);
-  // After the flag: the watcher looks at it once woken.
   int savedErrno = errno;
+  // The first ending signal is the one the exit status reports.
+  int none = 0;
+  gEndRequested.compare_exchange_strong(none, number);
+  poke(gWakeFd);
+  // After the flag: the watcher looks at it once woken.
   poke(gEndFd);
   errno = savedErrno;
 }
@@ -177,7 +178,7 @@ bool TerminalSignals::install(bool stopAllowed) {
   gReadWake = fds[0];
   gWakeFd = fds[1];
   stopAllowed_ = stopAllowed;
-  gEndRequested = gEndSignal = gResized = gStopRequested = gContinued = gCommandRuns = 0;
+  gEndRequested = gResized = gStopRequested = gContinued = gCommandRuns = 0;
   gPrevious.assign(static_cast<std::size_t>(SIGRTMAX) + 1, {});
   for (const HandledSignal& handled : handledSignals()) {
     struct sigaction& previous = gPrevious[static_cast<std::size_t>(handled.number)];
@@ -221,6 +222,8 @@ void TerminalSignals::drain() const {
 
 bool TerminalSignals::endRequested() const { return gEndRequested.load() != 0; }
 
+int TerminalSignals::endSignal() const { return gEndRequested.load(); }
+
 SignalNotes TerminalSignals::takeNotes() {
   SignalNotes notes;
   notes.resized = gResized.exchange(0) != 0;
@@ -245,7 +248,7 @@ class TerminalSignalWatch : public SignalWatch {
     while (gReadWake >= 0 && read(gReadWake, bytes.data(), bytes.size()) > 0) {
     }
   }
-  int endSignal() const override { return gEndRequested.load() != 0 ? gEndSignal.load() : 0; }
+  int endSignal() const override { return gEndRequested.load(); }
 };
 
 }  // namespace

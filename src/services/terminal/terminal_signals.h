@@ -37,6 +37,8 @@ class TerminalSignals {
   int wakeFd() const;
   void drain() const;
   bool endRequested() const;
+  // The number of the first signal that ended the program, or 0.
+  int endSignal() const;
   SignalNotes takeNotes();
 
   // While a command runs, Ctrl-C and Ctrl-\ are the command's, and a stop stops the command and

@@ -1,6 +1,7 @@
 // The plain back end's transcript: the rows that changed as plain lines, top to bottom, their
 // glyphs in UTF-8, trailing blanks cut and blank rows left out; nothing for a screen that did not
-// change, and every row again once forgotten.
+// change, and every row again once forgotten; a screen scrolled up gives only the rows that are
+// new.
 #include "services/terminal/plain_backend.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,38 @@ TEST_F(PlainTranscriptTest, WritesTheRowsThatChangedAsPlainLines) {
 
   transcript.forget();
   EXPECT_EQ(transcript.changedRows(screen), "X A MENU\na\u2190[2Jb\n");
+}
+
+TEST_F(PlainTranscriptTest, AScrolledScreenGivesOnlyItsNewRows) {
+  for (int row = 1; row <= 24; ++row) {
+    screen.moveCursor(row, 1);
+    screen.writeText("line " + std::to_string(row));
+  }
+  screen.moveCursor(25, 1);
+  screen.writeText("status");
+  transcript.changedRows(screen);
+
+  // One row up, a box drawn over two rows, and a new last row.
+  screen.moveCursor(24, 1);
+  screen.writeLine("");
+  screen.moveCursor(24, 1);
+  screen.writeText("line 25");
+  screen.moveCursor(5, 10);
+  screen.writeText("[BOX]");
+  screen.moveCursor(6, 10);
+  screen.writeText("[BOX]");
+  EXPECT_EQ(transcript.changedRows(screen), "line 6   [BOX]\nline 7   [BOX]\nline 25\n");
+  EXPECT_EQ(transcript.changedRows(screen), "");
+
+  // Three rows up at once; the rows that left the top are never read again.
+  for (int i = 0; i < 3; ++i) {
+    screen.moveCursor(24, 1);
+    screen.writeLine("");
+  }
+  EXPECT_EQ(transcript.changedRows(screen), "");
+  screen.moveCursor(24, 1);
+  screen.writeText("new");
+  EXPECT_EQ(transcript.changedRows(screen), "new\n");
 }
 
 TEST_F(PlainTranscriptTest, NoEscapeByteEverLeaves) {

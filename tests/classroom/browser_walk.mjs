@@ -1,0 +1,202 @@
+// The learners' side of the class-in-a-browser test: Debian's Chromium, headless, opens WeTTY's
+// page for each learner in a browser context of its own, all at once, logs in, presses the keys of
+// the learner's walk and, after each step, waits until xterm.js's 25 rows are the screen that the
+// headless coursh drew for the same keys. Run by classroom_test.sh with the plan it wrote:
+//   node browser_walk.mjs PLAN.json
+// PLAN: { "url": WETTY, "learners": [{ "login", "password", "steps": [{ "keys", "screen",
+// "bell" }] }], "wrong": { "login", "password", "right" } }. Then a wrong password, with the right
+// one in the link, and a remote-user header. Status 0 when every walk and check held.
+import { readFileSync } from 'node:fs';
+import puppeteer from 'puppeteer-core';
+
+const plan = JSON.parse(readFileSync(process.argv[2], 'utf8'));
+const kWait = 20000;
+
+// A key token of the walk as the browser's keyboard presses it; `raw:` bytes go in as if typed.
+const kKeys = {
+  Enter: ['Enter'],
+  Esc: ['Escape'],
+  PgDn: ['PageDown'],
+  PgUp: ['PageUp'],
+  Right: ['ArrowRight'],
+  Left: ['ArrowLeft'],
+  Up: ['ArrowUp'],
+  Down: ['ArrowDown'],
+  'Ctrl-Z': ['Control', 'z'],
+  'Ctrl-C': ['Control', 'c'],
+  'Ctrl-D': ['Control', 'd'],
+  'Ctrl-\\': ['Control', 'Backslash'],
+};
+
+async function press(page, token) {
+  if (token.startsWith('raw:')) {
+    const bytes = JSON.parse(`"${token.slice(4)}"`);
+    await page.evaluate((data) => window.wetty_term.input(data, true), bytes);
+    return;
+  }
+  const chord = kKeys[token] ?? (/^F\d+$/.test(token) || token.length === 1 ? [token] : null);
+  if (!chord) throw new Error(`no key for the token ${token}`);
+  for (const key of chord) await page.keyboard.down(key);
+  for (const key of [...chord].reverse()) await page.keyboard.up(key);
+}
+
+function rows(page) {
+  return page.evaluate(() => {
+    const term = window.wetty_term;
+    const buffer = term.buffer.active;
+    const lines = [];
+    for (let row = 0; row < term.rows; row += 1) {
+      lines.push(buffer.getLine(buffer.viewportY + row)?.translateToString(true).replace(/ +$/, '') ?? '');
+    }
+    return lines;
+  });
+}
+
+// Waits, on xterm.js's own event for each write it has drawn, until a row shows `want` (a text),
+// or until the rows are `want` (an array of rows); fails with the rows it last saw.
+async function waitForRows(page, want, what) {
+  const held = await page.evaluate((wanted, wait) => new Promise((resolve) => {
+    const term = window.wetty_term;
+    const holds = () => {
+      const buffer = term.buffer.active;
+      const seen = [];
+      for (let row = 0; row < term.rows; row += 1) {
+        seen.push(buffer.getLine(buffer.viewportY + row)?.translateToString(true).replace(/ +$/, '') ?? '');
+      }
+      if (typeof wanted === 'string') return seen.some((row) => row.includes(wanted));
+      return seen.length === wanted.length && seen.every((row, at) => row === wanted[at]);
+    };
+    if (holds()) {
+      resolve(true);
+      return;
+    }
+    let written = null;
+    const timer = setTimeout(() => {
+      written.dispose();
+      resolve(false);
+    }, wait);
+    written = term.onWriteParsed(() => {
+      if (!holds()) return;
+      clearTimeout(timer);
+      written.dispose();
+      resolve(true);
+    });
+  }), want, kWait);
+  if (!held) throw new Error(`${what} never showed; the page showed:\n${(await rows(page)).join('\n')}`);
+}
+
+async function open(browser, path, headers = {}) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setExtraHTTPHeaders(headers);
+  // WeTTY's stored options: 80 columns and 25 rows whatever the window's size.
+  await page.evaluateOnNewDocument(() => {
+    localStorage.options = JSON.stringify({ xterm: { fontSize: 14 }, wettyFitTerminal: false });
+  });
+  await page.goto(`${plan.url}${path}`);
+  await page.waitForFunction(() => window.wetty_term !== undefined, { timeout: kWait });
+  await page.evaluate(() => {
+    window.wetty_term.resize(80, 25);
+    // What the terminal sent, for the message of a step that fails.
+    window.courshSent = [];
+    window.wetty_term.onData((data) => window.courshSent.push(data));
+  });
+  await page.focus('#terminal textarea').catch(() => page.click('#terminal'));
+  return { context, page };
+}
+
+// Types the password once the prompt shows: typed ahead, it would be echoed in the clear.
+async function logIn(page, password) {
+  await waitForRows(page, 'password:', 'the password prompt');
+  await page.keyboard.type(password);
+  await page.keyboard.press('Enter');
+}
+
+async function walk(browser, learner) {
+  const { context, page } = await open(browser, `/ssh/${learner.login}`);
+  try {
+    await logIn(page, learner.password);
+    for (const step of learner.steps) {
+      const bellsBefore = await page.evaluate(() => window.courshBells ?? 0);
+      for (const token of step.keys) await press(page, token);
+      if (step.screen) {
+        const expected = readFileSync(step.screen, 'utf8').replace(/\n$/, '').split('\n');
+        while (expected.length < 25) expected.push('');
+        try {
+          await waitForRows(page, expected, `the screen after ${step.keys.join(',')}`);
+        } catch (error) {
+          const sent = await page.evaluate(() => JSON.stringify(window.courshSent.slice(-8)));
+          throw new Error(`${learner.login}: ${error.message}\n-- the headless screen:\n${expected.join('\n')}` +
+            `\n-- the terminal's last input: ${sent}`);
+        }
+      }
+      if (step.bell) {
+        await page.waitForFunction((before) => (window.courshBells ?? 0) > before, { timeout: kWait }, bellsBefore)
+          .catch(() => { throw new Error(`${learner.login}: no bell was seen after ${step.keys.join(',')}`); });
+      }
+    }
+    // After F10 and Y the connection closes and the page says so.
+    await page.waitForFunction(() => {
+      const message = document.getElementById('msg');
+      return message && message.textContent.includes('Session ended') &&
+        getComputedStyle(document.getElementById('overlay')).display !== 'none';
+    }, { timeout: kWait }).catch(() => { throw new Error(`${learner.login}: the page never said the session ended`); });
+    console.log(`${learner.login}: ${learner.steps.length} screens as headless, the session ended`);
+  } finally {
+    await context.close();
+  }
+}
+
+// A wrong password gets nowhere: sshd asks again, and the course never shows. The page is opened
+// with the right password in its link, which must be dropped before WeTTY could use it.
+async function wrongPassword(browser, { login, password, right }) {
+  const { context, page } = await open(browser, `/ssh/${login}?pass=${encodeURIComponent(right)}`);
+  try {
+    if (page.url().includes('?')) throw new Error(`the page kept its query: ${page.url()}`);
+    await logIn(page, password);
+    await waitForRows(page, 'Permission denied', 'sshd refusing the wrong password');
+    const seen = await rows(page);
+    if (seen.some((row) => row.includes('THE NIGHT SKY'))) throw new Error('a wrong password opened the course');
+    console.log(`${login}: a wrong password was refused`);
+  } finally {
+    await context.close();
+  }
+}
+
+// A remote-user header would choose the login: WeTTY must ask for the name instead.
+async function remoteUserDropped(browser, login) {
+  const { context, page } = await open(browser, '', { 'remote-user': login });
+  try {
+    await waitForRows(page, 'Enter your username', "WeTTY's own prompt for the login");
+    const seen = await rows(page);
+    if (seen.some((row) => row.includes('password:'))) throw new Error('a remote-user header chose the login');
+    console.log('a remote-user header chose no login');
+  } finally {
+    await context.close();
+  }
+}
+
+const browser = await puppeteer.launch({
+  executablePath: '/usr/bin/chromium',
+  headless: true,
+  args: process.getuid() === 0 ? ['--no-sandbox'] : [],
+});
+let status = 0;
+try {
+  const results = await Promise.allSettled(plan.learners.map((learner) => walk(browser, learner)));
+  for (const result of results) {
+    if (result.status === 'rejected') {
+      console.log(`FAIL: ${result.reason.message}`);
+      status = 1;
+    }
+  }
+  for (const check of [() => wrongPassword(browser, plan.wrong), () => remoteUserDropped(browser, plan.wrong.login)]) {
+    await check().catch((error) => {
+      console.log(`FAIL: ${error.message}`);
+      status = 1;
+    });
+  }
+} finally {
+  await browser.close();
+}
+process.exit(status);
