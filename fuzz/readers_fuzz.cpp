@@ -110,7 +110,10 @@ void fuzzQuestion(std::string_view bytes) {
   check(question.blockCount >= 0 && question.blockCount <= kBlocksRead, "blocks 0 to 16");
   for (const MoreReading& more : question.mores) {
     check(lineAt(lines, more.moreLine) == kMoreLine, "a \"/more\" is its line");
-    check(more.firstItemLine == more.moreLine + 1, "the items follow their \"/more\"");
+    // On the next line, or on the same when "/more" ends the file or is cut off at its length.
+    check(more.firstItemLine == more.moreLine + 1 ||
+              (more.firstItemLine == more.moreLine && (more.unfinished || more.lastItemLine > 0)),
+          "the items follow their \"/more\"");
     check(more.unfinished || more.lastItemLine >= more.firstItemLine,
           "the items are read from the lines after it");
     check(more.unfinished == (&more == &question.mores.back() && !read.ok()),

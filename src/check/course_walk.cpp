@@ -10,12 +10,8 @@
 
 namespace coursh {
 std::string readWholeFile(TextFiles& files, const std::string& name) {
-  files.openForReading(name, kContentChannel);
-  // Closed on every way out, a failed read included.
-  struct Closer {
-    TextFiles& files;
-    ~Closer() { files.closeAll(); }
-  } closer{files};
+  // Opened as the screens open it, and closed on every way out, a failed read included.
+  const ChannelLines file(files, name, kContentChannel);
   return files.readRest(kContentChannel);
 }
 

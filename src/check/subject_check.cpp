@@ -79,8 +79,8 @@ bool isOneSlipFrom(std::string_view word, std::string_view key) {
          word[first + 1] == key[first] && word.substr(first + 2) == key.substr(first + 2);
 }
 
-// The key that an unknown key was meant to be, if it looks like one: a colour or note key (or
-// "monochrome") a couple of letters away, or any other key one slip away.
+// The colour or note key (or "monochrome") that an unknown key was meant to be, if it looks like
+// one.
 std::optional<std::string_view> meantKey(std::string_view word) {
   std::optional<std::string_view> best;
   std::size_t bestDistance = kMisspellingDistance + 1;
@@ -99,15 +99,35 @@ std::optional<std::string_view> meantKey(std::string_view word) {
   for (std::string_view key : kMenuNoteKeys) consider(key);
   consider("monochrome");
   if (best) return best;
-  // The other keys only at one slip of a finger, so that a comment is never taken for one.
-  for (std::string_view key : kBindingKeys) {
-    if (isOneSlipFrom(word, key)) return key;
-  }
-  for (std::string_view key : kOtherKeys) {
-    if (isOneSlipFrom(word, key)) return key;
-  }
   for (std::string_view prefix : kLookalikePrefixes) {
     if (word.starts_with(prefix)) return std::string_view();
+  }
+  return std::nullopt;
+}
+
+// Whether the rest of the line is what `key` takes: a kind for the start and the bindings, a
+// switch, the one encoding, nothing for "monochrome", one value for the others.
+bool takesTheRest(std::string_view key, const SplitLine& split) {
+  const std::string& value = split.fields[2];
+  if (key == "start" || isOneOf(key, kBindingKeys)) {
+    return actionKindOf(value) != ActionKind::Other;
+  }
+  if (key == "user.dat" || key == "user.notes") return value == "on" || value == "off";
+  if (key == kEncodingKey) return value == kUtf8Encoding;
+  if (key == "monochrome") return split.fieldCount == 1;
+  return split.fieldCount == 2 && !value.empty();
+}
+
+// The other key a first field was meant to be: one slip of a finger from it (f1flie, strat,
+// usr.dat), on a line whose rest that key takes, so that a comment ("Stars of the north") is
+// never taken for a setting.
+std::optional<std::string_view> slippedKey(const SplitLine& split) {
+  const std::string& word = split.fields[1];
+  for (std::string_view key : kBindingKeys) {
+    if (isOneSlipFrom(word, key) && takesTheRest(key, split)) return key;
+  }
+  for (std::string_view key : kOtherKeys) {
+    if (isOneSlipFrom(word, key) && takesTheRest(key, split)) return key;
   }
   return std::nullopt;
 }
@@ -123,6 +143,7 @@ void checkKeyForm(CourseWalk& walk, const SplitLine& split, const SourcePlace& p
   }
   if (isSettingKey(key)) return;
   std::optional<std::string_view> meant = meantKey(key);
+  if (!meant) meant = slippedKey(split);
   if (!meant) return;
   std::string message = "unknown key " + quotedName(key) + " is ignored";
   if (!meant->empty()) message += "; did you mean " + quotedName(*meant) + "?";

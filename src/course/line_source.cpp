@@ -53,17 +53,8 @@ int MemoryLines::peek() {
 
 bool MemoryLines::atEnd() { return peek() == kTextEnd; }
 
-std::string MemoryLines::readLine() {
-  ++linesEnded_;
-  inLine_ = false;
-  return text_reading::readLinePiece(*this).text;
-}
+std::string MemoryLines::readLine() { return text_reading::readLinePiece(*this); }
 
-std::string MemoryLines::readItem() {
-  TextPiece item = text_reading::readItemPiece(*this);
-  linesEnded_ += item.lineEnds;
-  inLine_ = item.stoppedInLine;
-  return std::move(item.text);
-}
+std::string MemoryLines::readItem() { return text_reading::readItemPiece(*this); }
 
 }  // namespace coursh

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "services/files/text_reading.h"
+
 namespace coursh {
 
 class TextFiles;
@@ -21,8 +23,8 @@ class LineSource {
   virtual std::string readLine() = 0;
   // The next comma-separated item, quoted or plain; only when !atEnd().
   virtual std::string readItem() = 0;
-  // The line the next read begins on, from 1: each readLine counts one, an item the line ends it
-  // takes (one at its end, and any inside its quotes).
+  // The line the next read begins on, from 1: the lines as a line reading cuts them, whether
+  // lines or items take their bytes.
   virtual int lineNumber() = 0;
   // The line of the last byte read (0 before any): where a file that ends now ends.
   virtual int lastLine() = 0;
@@ -58,18 +60,20 @@ class MemoryLines final : public LineSource {
   bool atEnd() override;
   std::string readLine() override;
   std::string readItem() override;
-  int lineNumber() override { return linesEnded_ + 1; }
-  int lastLine() override { return inLine_ ? linesEnded_ + 1 : linesEnded_; }
+  int lineNumber() override { return lines_.lineNumber(); }
+  int lastLine() override { return lines_.lastLine(); }
 
   // For the byte rules of services/files/text_reading.h.
   int peek();
-  void take() { ++position_; }
+  void take() {
+    lines_.count(static_cast<unsigned char>(bytes_[position_]));
+    ++position_;
+  }
 
  private:
   std::string bytes_;
   std::size_t position_ = 0;
-  int linesEnded_ = 0;
-  bool inLine_ = false;
+  LineCounter lines_;
 };
 
 }  // namespace coursh

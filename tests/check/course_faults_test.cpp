@@ -255,9 +255,10 @@ TEST(CourseFaultsTest, EachFaultGivesItsMessageAtItsLine) {
        0},
       // A key one slip of a finger away is named; other words stay comments.
       {"key-slipped",
-       {{"subject.dat", crlf({"strat menu main.mnu", "start menu main.mnu", "f1flie text a.txt",
-                              "usr.dat off", "userr.notes off", "The stars of the north",
-                              "Directions: read on", "menu.notes1", "menu.notes2"})},
+       {{"subject.dat",
+         crlf({"strat menu main.mnu", "start menu main.mnu", "f1flie text a.txt", "usr.dat off",
+               "userr.notes off", "Stars of the north", "Strat and start", "directry ./lesson",
+               "menu.notes1", "menu.notes2"})},
         {"main.mnu", menuOf({"Leave", "quit,x"})}},
        "key-slipped/subject.dat:1: warning: unknown key \"strat\" is ignored; did you mean "
        "\"start\"?\n"
@@ -266,7 +267,9 @@ TEST(CourseFaultsTest, EachFaultGivesItsMessageAtItsLine) {
        "key-slipped/subject.dat:4: warning: unknown key \"usr.dat\" is ignored; did you mean "
        "\"user.dat\"?\n"
        "key-slipped/subject.dat:5: warning: unknown key \"userr.notes\" is ignored; did you mean "
-       "\"user.notes\"?\n",
+       "\"user.notes\"?\n"
+       "key-slipped/subject.dat:8: warning: unknown key \"directry\" is ignored; did you mean "
+       "\"directory\"?\n",
        0},
       // Every character shown as "?", the first five at their lines, then how many more.
       {"question-marks",

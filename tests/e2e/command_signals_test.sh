@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SIGTERM and SIGHUP while a command of the course waits for input in a real terminal: the signal
-# goes on to the command, and coursh ends the normal way (the signal's status, the final dump
-# written, the terminal given back) once the command has gone; a command that ignores the signal is killed
-# when the grace period is over. Ctrl-Z during a command still stops the job and fg resumes it.
+# goes on to the command, and coursh ends the normal way (the final dump written, the terminal
+# given back, status 128 and the signal's number) once the command has gone; a command that
+# ignores the signal is killed when the grace period is over. Ctrl-Z during a command still
+# stops the job and fg resumes it.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
@@ -63,6 +64,6 @@ e2e_keys Enter
 e2e_wait_for "COMMAND MAIN MENU"
 [ "$(cat "$COURSE/got.txt")" = got-sky ] || e2e_fail "the command did not get its line back"
 kill -s TERM "$(e2e_coursh_pid)"
-e2e_expect_exit $((128 + $(kill -l TERM))) 15
+e2e_expect_exit 143 15
 e2e_expect_normal_shell
 echo "PASS"

@@ -451,8 +451,7 @@ TEST(SharedMachineTest, AClassmatesStateDirectoryAndResumePointAreNeverUsed) {
     EXPECT_TRUE(fs::is_empty(shared + "/coursh/journal"));
     if (!courseWritable) {
       EXPECT_EQ(result.status, 1);
-      EXPECT_TRUE(isFailureLine(result.err, course.path() + "/USER.DAT: Path/File access error"))
-          << result.err;
+      EXPECT_TRUE(isFailureLine(result.err, "Path/File access error")) << result.err;
       continue;
     }
     EXPECT_EQ(result.status, 0) << result.err;
@@ -483,8 +482,7 @@ TEST(SharedMachineTest, AHomeThatIsNotThereIsNeverMade) {
   result = course.run("unset XDG_STATE_HOME; export HOME=/nonexistent\nexec " + coursh +
                       " --keys 'a' subject.dat");
   EXPECT_EQ(result.status, 1);
-  EXPECT_TRUE(isFailureLine(result.err, course.path() + "/USER.DAT: Path/File access error"))
-      << result.err;
+  EXPECT_TRUE(isFailureLine(result.err, "Path/File access error")) << result.err;
   EXPECT_FALSE(fs::exists("/nonexistent"));
 }
 

@@ -117,15 +117,11 @@ class FileChannel {
     return byte;
   }
   // Reading: takes the byte that peek() returned.
-  void take() { ++position_; }
-  // Reading: every readLine counts one line, an item the line ends it took; the reading then
-  // stands inside a line or at the start of the next.
-  void countLines(int lines, bool inLine) {
-    linesRead_ += lines;
-    inLine_ = inLine;
+  void take() {
+    lines_.count(static_cast<unsigned char>(buffer_[position_]));
+    ++position_;
   }
-  int linesRead() const { return linesRead_; }
-  bool inLine() const { return inLine_; }
+  const LineCounter& lines() const { return lines_; }
 
   // Appending: the bytes join the record being written.
   void put(std::string_view bytes) {
@@ -202,8 +198,7 @@ class FileChannel {
   std::size_t filled_ = 0;
   std::size_t position_ = 0;
   bool ended_ = false;
-  int linesRead_ = 0;
-  bool inLine_ = false;
+  LineCounter lines_;
   // Appending: the record being written, and how many groups are open around it.
   std::string record_;
   int groups_ = 0;
@@ -327,8 +322,7 @@ std::string TextFiles::readLine(int channel) {
   if (file.mode() != Mode::Reading || file.peek() == kEnd) {
     raiseFileError(kInputPastEndOfFile, file.path());
   }
-  file.countLines(1, false);
-  return text_reading::readLinePiece(file).text;
+  return text_reading::readLinePiece(file);
 }
 
 std::string TextFiles::readItem(int channel) {
@@ -336,9 +330,7 @@ std::string TextFiles::readItem(int channel) {
   if (file.mode() != Mode::Reading || file.peek() == kEnd) {
     raiseFileError(kInputPastEndOfFile, file.path());
   }
-  TextPiece item = text_reading::readItemPiece(file);
-  file.countLines(item.lineEnds, item.stoppedInLine);
-  return std::move(item.text);
+  return text_reading::readItemPiece(file);
 }
 
 std::string TextFiles::readRest(int channel) {
@@ -355,13 +347,13 @@ std::string TextFiles::readRest(int channel) {
 int TextFiles::lineNumber(int channel) {
   FileChannel& file = channelInUse(channel);
   if (file.mode() != Mode::Reading) raiseError(kBadFileMode);
-  return file.linesRead() + 1;
+  return file.lines().lineNumber();
 }
 
 int TextFiles::lastLine(int channel) {
   FileChannel& file = channelInUse(channel);
   if (file.mode() != Mode::Reading) raiseError(kBadFileMode);
-  return file.inLine() ? file.linesRead() + 1 : file.linesRead();
+  return file.lines().lastLine();
 }
 
 bool TextFiles::atEndOfFile(int channel) {

@@ -52,11 +52,10 @@ class TextFiles {
   // Every byte left before the end of the text (the physical end or a byte 26), for a reader
   // that reads them from memory with the same rules (course/line_source.h).
   std::string readRest(int channel);
-  // The line the next read begins on, from 1: each readLine counts one line, and each readItem
-  // the line ends it takes.
+  // The line the next read begins on, from 1, the lines counted as readLine cuts them whatever
+  // reads them (text_reading.h's LineCounter).
   int lineNumber(int channel);
-  // The line of the last byte read (0 before any): lineNumber, or the line before it when the
-  // last read took its line's end.
+  // The line of the last byte read (0 before any).
   int lastLine(int channel);
   // A record goes to the file at its line end, in one write.
   void writeItem(int channel, std::string_view text, Separator separator);

@@ -14,13 +14,37 @@ inline constexpr unsigned char kTextEndMark = 26;
 // Longer lines and items go on in the next read.
 inline constexpr std::size_t kMaxLineLength = 32767;
 
-// A line or item read, the line ends its reading took (a quoted item may take several), and
-// whether it stopped inside a line (at a comma, a cut or the end of the text) rather than at the
-// end of one.
-struct TextPiece {
-  std::string text;
-  int lineEnds = 0;
-  bool stoppedInLine = true;
+// The lines of a text as its line reading cuts them, counted over every byte taken, whoever
+// takes it (a line read or an item read): a CR ends a line unless the byte before it in the line
+// (bytes 0 aside) is a LF, and a LF right after that CR belongs to the line end. So an item that
+// takes a line end, even inside its quotes, moves on the line number as a line read would.
+class LineCounter {
+ public:
+  void count(int byte) {
+    if (afterLineEnd_ && byte == '\n') {
+      afterLineEnd_ = false;
+      return;
+    }
+    afterLineEnd_ = false;
+    if (byte == '\r' && !afterLineFeed_) {
+      ++ended_;
+      afterLineEnd_ = true;
+      inLine_ = false;
+      return;
+    }
+    inLine_ = true;
+    if (byte != 0) afterLineFeed_ = byte == '\n';
+  }
+  // The line the next byte belongs to, from 1.
+  int lineNumber() const { return ended_ + 1; }
+  // The line of the last byte taken (0 before any).
+  int lastLine() const { return inLine_ ? ended_ + 1 : ended_; }
+
+ private:
+  int ended_ = 0;
+  bool inLine_ = false;
+  bool afterLineFeed_ = false;
+  bool afterLineEnd_ = false;
 };
 
 namespace text_reading {
@@ -55,62 +79,42 @@ class PieceReader {
 // Takes bytes up to the end of the line; a LF alone does not end it, nor does a CR directly after
 // such a LF.
 template <typename Input>
-TextPiece readLinePiece(Input& input) {
+std::string readLinePiece(Input& input) {
   PieceReader<Input> reader(input);
-  TextPiece piece;
+  std::string line;
   bool afterLineFeed = false;
   while (!reader.full()) {
     int byte = reader.peek();
-    if (byte == kTextEnd) return piece;
+    if (byte == kTextEnd) return line;
     reader.take();
     if (byte == '\r' && !afterLineFeed) {
       reader.takeLineFeed();
-      piece.lineEnds = 1;
-      piece.stoppedInLine = false;
-      return piece;
+      return line;
     }
     if (byte == 0) continue;
     afterLineFeed = byte == '\n';
-    piece.text += static_cast<char>(byte);
+    line += static_cast<char>(byte);
   }
   // Cut at the longest text; a line end right there belongs to this piece.
   if (reader.peek() == '\r' && !afterLineFeed) {
     reader.take();
     reader.takeLineFeed();
-    piece.lineEnds = 1;
-    piece.stoppedInLine = false;
   }
-  return piece;
+  return line;
 }
 
 // quoted item -> '"' bytes '"' blanks [ "," | CR [LF] ]
 template <typename Input>
-TextPiece quotedItem(PieceReader<Input>& reader) {
-  TextPiece piece;
-  // A CR inside the quotes is part of the item, and still ends a line of the file as the line
-  // reading would end it there: the LF after it belongs to that line end.
-  bool afterLineFeed = false;
-  bool afterLineEnd = false;
+std::string quotedItem(PieceReader<Input>& reader) {
+  std::string item;
   for (;;) {
     // Cut at the longest text; the rest is read as the next item.
-    if (reader.full()) return piece;
+    if (reader.full()) return item;
     int byte = reader.peek();
-    if (byte == kTextEnd) return piece;
+    if (byte == kTextEnd) return item;
     reader.take();
     if (byte == '"') break;
-    if (byte == 0) {
-      // Not part of a line end: the line that follows begins with it.
-      afterLineEnd = false;
-      continue;
-    }
-    piece.text += static_cast<char>(byte);
-    if (byte == '\r' && !afterLineFeed) {
-      ++piece.lineEnds;
-      afterLineEnd = true;
-      continue;
-    }
-    afterLineFeed = byte == '\n' && !afterLineEnd;
-    afterLineEnd = false;
+    if (byte != 0) item += static_cast<char>(byte);
   }
   reader.skipBlanks();
   int next = reader.peek();
@@ -119,16 +123,13 @@ TextPiece quotedItem(PieceReader<Input>& reader) {
   } else if (next == '\r') {
     reader.take();
     reader.takeLineFeed();
-    ++piece.lineEnds;
-    piece.stoppedInLine = false;
   }
-  return piece;
+  return item;
 }
 
 // plain item -> bytes up to "," or CR [LF]; LF bytes, and a CR right after them, are ignored
 template <typename Input>
-TextPiece plainItem(PieceReader<Input>& reader) {
-  TextPiece piece;
+std::string plainItem(PieceReader<Input>& reader) {
   std::string item;
   bool afterLineFeed = false;
   while (!reader.full()) {
@@ -138,8 +139,6 @@ TextPiece plainItem(PieceReader<Input>& reader) {
     if (byte == ',') break;
     if (byte == '\r' && !afterLineFeed) {
       reader.takeLineFeed();
-      piece.lineEnds = 1;
-      piece.stoppedInLine = false;
       break;
     }
     afterLineFeed = byte == '\n';
@@ -147,15 +146,14 @@ TextPiece plainItem(PieceReader<Input>& reader) {
     item += static_cast<char>(byte);
   }
   std::size_t first = item.find_first_not_of(" \t\n");
-  if (first == std::string::npos) return piece;
+  if (first == std::string::npos) return {};
   std::size_t last = item.find_last_not_of(' ');
-  piece.text = item.substr(first, last + 1 - first);
-  return piece;
+  return item.substr(first, last + 1 - first);
 }
 
 // The next comma-separated item, quoted or plain.
 template <typename Input>
-TextPiece readItemPiece(Input& input) {
+std::string readItemPiece(Input& input) {
   PieceReader<Input> reader(input);
   reader.skipBlanks();
   if (!reader.full() && reader.peek() == '"') {

@@ -23,6 +23,8 @@ static_assert(std::atomic<int>::is_always_lock_free, "flags set by signal handle
 
 // The number of the first ending signal that came, 0 before one has.
 std::atomic<int> gEndRequested{0};
+// The number of the ending signal that came last.
+std::atomic<int> gEndSignal{0};
 std::atomic<int> gResized{0};
 std::atomic<int> gStopRequested{0};
 std::atomic<int> gContinued{0};
@@ -58,6 +60,8 @@ void note(std::atomic<int>& flag) {
 extern "C" void onEndSignal(int number) {
   // During a command the runner ignores these itself; one that slips in between is its too.
   if ((number == SIGINT || number == SIGQUIT) && gCommandRuns.load() != 0) return;
+  // The last ending signal is the one passed on to a running command.
+  gEndSignal = number;
   int savedErrno = errno;
   // The first ending signal is the one the exit status reports.
   int none = 0;
@@ -178,7 +182,7 @@ bool TerminalSignals::install(bool stopAllowed) {
   gReadWake = fds[0];
   gWakeFd = fds[1];
   stopAllowed_ = stopAllowed;
-  gEndRequested = gResized = gStopRequested = gContinued = gCommandRuns = 0;
+  gEndRequested = gEndSignal = gResized = gStopRequested = gContinued = gCommandRuns = 0;
   gPrevious.assign(static_cast<std::size_t>(SIGRTMAX) + 1, {});
   for (const HandledSignal& handled : handledSignals()) {
     struct sigaction& previous = gPrevious[static_cast<std::size_t>(handled.number)];
@@ -248,7 +252,7 @@ class TerminalSignalWatch : public SignalWatch {
     while (gReadWake >= 0 && read(gReadWake, bytes.data(), bytes.size()) > 0) {
     }
   }
-  int endSignal() const override { return gEndRequested.load(); }
+  int endSignal() const override { return gEndRequested.load() != 0 ? gEndSignal.load() : 0; }
 };
 
 }  // namespace
