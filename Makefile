@@ -23,9 +23,9 @@ ARGS ?=
 BUILD_PACKAGES := cmake=/usr/bin/cmake g++=/usr/bin/g++ make=/usr/bin/make \
   libncurses-dev=/usr/include/curses.h
 SOUND_PACKAGES := libasound2-dev=/usr/include/alsa/asoundlib.h
-# What the tests need besides.
+# What the tests need besides (acl: the class directory of learner accounts, setfacl).
 TEST_PACKAGES := libgtest-dev=/usr/include/gtest/gtest.h tmux=/usr/bin/tmux sqlite3=/usr/bin/sqlite3 \
-  bash-completion=/usr/share/bash-completion/bash_completion
+  bash-completion=/usr/share/bash-completion/bash_completion acl=/usr/bin/setfacl
 PACKAGES := $(BUILD_PACKAGES) $(SOUND_PACKAGES) $(TEST_PACKAGES)
 # The class-in-a-browser test (tests/classroom) besides: sshd, Chromium, node and npm, ACLs; and the
 # npm packages of its two lock files (WeTTY's and the test's puppeteer-core), installed in

@@ -4,7 +4,8 @@
 # figure, only on a measurement that could not be made.
 #
 # usage: bench/run_bench.sh BUILD_DIR [FIGURE...]    (every figure by default)
-# Figures: replay, long-replay, terminal, start, quit, idle, crowd, report, check.
+# Figures: replay, long-replay, terminal, start, quit, idle, crowd, report (and the gradebook of the
+# class of logs), check.
 # BENCH_RUNS (5), BENCH_START_RUNS (11), BENCH_IDLE_RUNS (3), BENCH_KEYS (100000), BENCH_LONG_KEYS
 # (1000000), BENCH_LEARNERS (200), BENCH_REPORT_RUNS (3) and BENCH_REPORT_MB (1000, the size of the
 # large log) and BENCH_CHECK_FILES (10001) set the size.
@@ -355,6 +356,13 @@ measure_report() {
       unavailable report "coursh --report failed on the logs of the class"
       return
     }
+    # The gradebook of the same class, and of one of its logs: its memory is the report's and the
+    # course's (the checker's walk), and does not grow with the logs.
+    timed report_gradebook "$coursh" --report "$work"/class/*.dat --course "$dir/subject.dat" \
+      --format csv --table answers || unavailable report_gradebook "coursh --course failed"
+    timed report_gradebook_one "$coursh" --report "$work/class/learner0.dat" \
+      --course "$dir/subject.dat" --format csv --table answers ||
+      unavailable report_gradebook_one "coursh --course failed"
   done
   rm -rf "$work/large.dat" "$work/class" "$work/one.dat" "$dir"
 }
@@ -532,6 +540,10 @@ print_table() {
     row "6 peak RSS, json, kB (against awk)" report_json.kb report_awk.kb atmost:51200 "< 50 MB"
     row "6 ${report_mb} logs of 1 MB, csv, s (against 1 log)" report_class.s report_csv.s ratio:1.25 "linear"
     row "6 ${report_mb} logs of 1 MB, peak RSS, kB" report_class.kb "" atmost:51200 "< 50 MB"
+    row "6 gradebook of them, peak RSS, kB (against 1 log)" report_gradebook.kb \
+      report_gradebook_one.kb ratio:1.05 "no growth"
+    row "6 gradebook of them, peak RSS, kB (against report)" report_gradebook.kb report_class.kb \
+      none "-"
     ;;
   esac
   case $figures in *" check "*)

@@ -8,8 +8,10 @@
 namespace coursh::fuzz {
 
 void fuzzActivityLog(std::string_view bytes);
+void fuzzAnswerKey(std::string_view bytes);
 void fuzzCheck(std::string_view bytes);
 void fuzzCourseWalk(std::string_view bytes);
+void fuzzGradebook(std::string_view bytes);
 void fuzzJump(std::string_view bytes);
 void fuzzKeyTokens(std::string_view bytes);
 void fuzzLineEntry(std::string_view bytes);
@@ -28,10 +30,12 @@ void fuzzTextFiles(std::string_view bytes);
 
 namespace {
 
-constexpr std::array<FuzzTarget, 18> kFuzzTargets = {{
+constexpr std::array<FuzzTarget, 20> kFuzzTargets = {{
     {"activity_log", fuzzActivityLog},
+    {"answer_key", fuzzAnswerKey},
     {"check", fuzzCheck},
     {"course_walk", fuzzCourseWalk},
+    {"gradebook", fuzzGradebook},
     {"jump", fuzzJump},
     {"key_tokens", fuzzKeyTokens},
     {"line_entry", fuzzLineEntry},

@@ -3,12 +3,15 @@
 #include "app/author_tools.h"
 
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/gradebook_course.h"
 #include "check/course_check.h"
 #include "report/activity_report.h"
+#include "report/gradebook_report.h"
 #include "services/base/program_end.h"
 
 namespace coursh {
@@ -26,6 +29,12 @@ int runTools(int argc, char** argv) {
   if (options.report) {
     std::vector<std::string> logs = options.words;
     if (!options.reportLog.empty()) logs.insert(logs.begin(), options.reportLog);
+    if (!options.course.empty()) {
+      std::optional<GradebookCourse> course = gradebookCourse(options.course, std::cerr);
+      if (!course) return 2;
+      return runGradebook(logs, std::move(*course), options.format, options.table, std::cout,
+                          std::cerr);
+    }
     return runActivityReport(logs, options.format, std::cout, std::cerr);
   }
   std::cerr << "coursh-tools: give --check or --report; coursh starts this program for them\n";

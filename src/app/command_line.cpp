@@ -25,6 +25,8 @@ enum class Option {
   kCheck,
   kReport,
   kFormat,
+  kCourse,
+  kTable,
   kLogDir,
   kResume,
   kSecure,
@@ -43,7 +45,7 @@ struct KnownOption {
 };
 
 // Each option, and the two short forms every Unix tool has.
-constexpr std::array<KnownOption, 19> kOptions = {{
+constexpr std::array<KnownOption, 21> kOptions = {{
     {"--keys", Option::kKeys, Value::kRequired},
     {"--keys-file", Option::kKeysFile, Value::kRequired},
     {"--screen", Option::kScreen, Value::kRequired},
@@ -54,6 +56,8 @@ constexpr std::array<KnownOption, 19> kOptions = {{
     {"--check", Option::kCheck, Value::kNone},
     {"--report", Option::kReport, Value::kOptional},
     {"--format", Option::kFormat, Value::kRequired},
+    {"--course", Option::kCourse, Value::kRequired},
+    {"--table", Option::kTable, Value::kRequired},
     {"--log-dir", Option::kLogDir, Value::kRequired},
     {"--resume", Option::kResume, Value::kNone},
     {"--secure", Option::kSecure, Value::kNone},
@@ -187,6 +191,12 @@ void applyOption(CommandLine& line, const KnownOption& known, const std::string&
       if (!isFormat(value)) return wants("text, csv or json");
       line.format = value;
       return;
+    case Option::kCourse:
+      line.course = value;
+      return;
+    case Option::kTable:
+      line.table = value;
+      return;
     case Option::kLogDir:
       line.logDirectory = value;
       return;
@@ -262,6 +272,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       break;
     }
     applyOption(line, *known, value);
+  }
+  if (line.error.empty() && (!line.course.empty() || !line.table.empty()) && !line.report) {
+    line.error = std::string(line.course.empty() ? "option '--table'" : "option '--course'") +
+                 " goes with '--report'";
   }
   return line;
 }

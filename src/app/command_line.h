@@ -26,6 +26,9 @@ struct CommandLine {
   bool report = false;
   std::string reportLog;
   std::string format = "text";
+  // --course SUBJECT: the gradebook of that course; --table: the gradebook's CSV table.
+  std::string course;
+  std::string table;
   // --log-dir as given (empty: not given), --resume and --secure.
   std::string logDirectory;
   bool resume = false;

@@ -91,7 +91,8 @@ The teacher's options:
                          the command interpreter and external programs, and its
                          end; for a notes log each note with its screen, file,
                          time and typed lines; status 1 when a log cannot be
-                         read (the others are still reported)
+                         read (the others are still reported); a run mixed
+                         with another open at the same time is flagged
   --format text|csv|json|html
                          the form of the report: text to read; csv, one row per
                          record under one fixed header, log,owner,run,line,
@@ -101,6 +102,8 @@ The teacher's options:
   --course SUBJECT       with --report: the gradebook, each learner's answers
                          against the course's answer key and the files opened
                          of the course's total
+  --table NAME           the gradebook's CSV table: learners (the default),
+                         answers, questions or files, each under a fixed header
 
 Keys on the screens:
   A to P                 choose a menu entry (A to O in a jump-word box or on a

@@ -73,6 +73,7 @@ int checkOneSubject(const std::string& subject, bool named, std::ostream& out, s
   std::string why;
   if (!checkSubject(walk, name, why)) return cannotRead(why);
   walk.followAll();
+  checkAnswerKey(walk);
   out << report.diagnosticsText();
   if (named) out << printableText(subject) << ": ";
   out << summaryText(report.filesChecked(), report.errors(), report.warnings()) << "\n"

@@ -89,6 +89,7 @@ std::optional<std::string> CourseWalk::readFile(FileRole role, const std::string
       const std::string shown = placeIn(name, 1).file;
       report.countFile(shown);
       warnOfBareLineFeeds(report, shown, linesOf(bytes));
+      reached.emplace_back(role, name);
       return bytes;
     } catch (const FatalError& error) {
       known = unopened_.emplace(key, Unopened{std::string(error.message), {}}).first;

@@ -12,9 +12,11 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "check/check_report.h"
+#include "course/answer_key_reader.h"
 #include "program/program_state.h"
 
 namespace coursh {
@@ -34,6 +36,14 @@ struct QuestionFacts {
   // An answer offers more information (the Right arrow opens the question's jump file).
   bool moreOutsideSequence = false;
   bool moreInSequence = false;
+  // The answers it has: letters A to this one's can be chosen.
+  int answers = 0;
+};
+
+// The answer key the subject names, read before its "directory" setting moves the walk.
+struct KeyToCheck {
+  std::string shown;  // the key's name as the author finds it
+  AnswerKey key;
 };
 
 class CourseWalk {
@@ -61,6 +71,9 @@ class CourseWalk {
   void followAll();
 
   std::map<std::string, QuestionFacts> questions;
+  // Every file read, in the order first read, with its role and its name as the course gives it.
+  std::vector<std::pair<FileRole, std::string>> reached;
+  std::optional<KeyToCheck> answerKey;
 
  private:
   std::string visitKey(FileRole role, const std::string& name);
@@ -112,6 +125,12 @@ void checkCommandCut(CourseWalk& walk, std::string_view line, const Action& acti
 // An Action written at `from`. Inside a sequence the text reader offers no jump words and a
 // "sequence" answer offers no more information.
 void checkAction(CourseWalk& walk, const Action& action, const SourcePlace& from, bool inSequence);
+
+// The key the subject's "answer.key" line at `from` names, read for checkAnswerKey.
+void readAnswerKeyOf(CourseWalk& walk, const AnswerKeyName& named, const SourcePlace& from);
+// After the walk: each key line against the questions the course reaches, and each of them
+// against the key.
+void checkAnswerKey(CourseWalk& walk);
 
 void checkMenuFile(CourseWalk& walk, const PendingFile& file);
 void checkSequenceFile(CourseWalk& walk, const PendingFile& file);

@@ -126,6 +126,7 @@ QuestionFacts checkQuestionFile(CourseWalk& walk, const std::string& name,
     return facts;
   }
   facts.opened = true;
+  facts.answers = question.blockCount;
   if (question.blockCount == 0) {
     walk.report.warning(walk.placeIn(name, 1),
                         "the question has no \"/answer\" line: no letter can be chosen, and the "

@@ -11,6 +11,7 @@
 #include "check/course_walk.h"
 #include "check/setting_lines.h"
 #include "check/shown_text_check.h"
+#include "course/answer_key_reader.h"
 #include "course/subject_reader.h"
 #include "program/change_location.h"
 #include "program/subject_settings.h"
@@ -20,8 +21,9 @@ namespace coursh {
 namespace {
 
 constexpr std::size_t kBindings = kBindingKeys.size();
-constexpr std::array<std::string_view, 7> kOtherKeys = {
-    "start", "user.dat", "directory", "dospath", "user.notes", "monochrome", kEncodingKey};
+constexpr std::array<std::string_view, 8> kOtherKeys = {
+    "start",      "user.dat",   "directory",  "dospath",
+    "user.notes", "monochrome", kEncodingKey, kAnswerKeySetting};
 // What a UTF-8 editor may put before the first line; the first key is then no key.
 constexpr std::string_view kByteOrderMarkBytes = "\xef\xbb\xbf";
 
@@ -253,8 +255,10 @@ bool checkSubject(CourseWalk& walk, const std::string& name, std::string& why) {
 
   SettingLines where;
   MemoryLines source(bytes);
-  for (const SubjectLine& line : readSubjectLines(source).content) {
-    applyLine(walk, line.split, {shown, line.line}, where);
+  const std::vector<SubjectLine> settings = readSubjectLines(source).content;
+  for (const SubjectLine& line : settings) applyLine(walk, line.split, {shown, line.line}, where);
+  if (std::optional<AnswerKeyName> key = answerKeyNamed(settings)) {
+    readAnswerKeyOf(walk, *key, {shown, key->line});
   }
   checkColors(walk, shown, where);
   checkNoteLines(walk, shown, where);

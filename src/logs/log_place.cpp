@@ -3,11 +3,14 @@
 // keeps the same directory from one version of coursh to the next.
 #include "logs/log_place.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <vector>
 
 #include "program/program_state.h"
 #include "services/files/log_file.h"
@@ -43,7 +46,49 @@ std::string stateHome(const System& system) {
   return home + std::string(kDefaultStateHome);
 }
 
+// The login name of the learner running the program: of the real user, as the password database
+// has it (the environment's USER is the learner's to change), or the number when it has none.
+std::string learnerLoginName() {
+  const uid_t uid = ::getuid();
+  std::vector<char> buffer(1024);
+  passwd entry{};
+  passwd* found = nullptr;
+  while (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == ERANGE) {
+    buffer.resize(buffer.size() * 2);
+  }
+  const std::string_view name = found != nullptr ? found->pw_name : "";
+  // A name that would lead out of the class directory is no folder name.
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos) {
+    return std::to_string(uid);
+  }
+  return std::string(name);
+}
+
+// A learner's own folder in a class directory must be theirs: one a classmate made in their name
+// beforehand would give the classmate every record.
+bool isLearnersOwn(const std::string& directory) {
+  struct stat info {};
+  return ::stat(directory.c_str(), &info) == 0 && info.st_uid == ::getuid();
+}
+
 }  // namespace
+
+std::string expandLogDirectory(std::string_view pattern, std::string_view login) {
+  std::string expanded;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
+    if (pattern[i] == '%' && next == 'u') {
+      expanded += login;
+      ++i;
+    } else if (pattern[i] == '%' && next == '%') {
+      expanded += '%';
+      ++i;
+    } else {
+      expanded += pattern[i];
+    }
+  }
+  return expanded;
+}
 
 std::uint32_t fnv1a32(std::string_view bytes) {
   std::uint32_t hash = kFnvOffsetBasis;
@@ -75,11 +120,18 @@ void findStateDirectory(Program& program) {
 std::string openLogWhereItGoes(Program& program, std::string_view name, int channel) {
   const ProgramState& state = program.state;
   TextFiles& files = program.files;
-  const std::string& logDirectory = state.options.logDirectory;
-  if (!logDirectory.empty()) {
+  const std::string& pattern = state.options.logDirectory;
+  if (!pattern.empty()) {
+    // The pattern names the learner when two learners' names give two directories.
+    const bool perLearner = expandLogDirectory(pattern, "a") != expandLogDirectory(pattern, "b");
+    const std::string logDirectory = perLearner ? expandLogDirectory(pattern, learnerLoginName())
+                                                : expandLogDirectory(pattern, "");
     // A directory the learner may not make is one that cannot take the logs; one that a file
     // stands in the way of is not found.
     if (!makeDirectories(logDirectory, kOrdinaryDirectoryMode) && isAccessRefused(errno)) {
+      raiseFileError(kPathFileAccessError, logDirectory);
+    }
+    if (perLearner && !isLearnersOwn(logDirectory)) {
       raiseFileError(kPathFileAccessError, logDirectory);
     }
     std::string_view refused = files.openLog(logDirectory, name, channel);

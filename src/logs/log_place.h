@@ -18,12 +18,17 @@ std::uint32_t fnv1a32(std::string_view bytes);
 // hash of its real path in eight lower-case hex digits.
 std::string stateDirectoryName(std::string_view courseRealPath);
 
+// The log directory `pattern` for the learner `login`: "%u" is the login name, "%%" a percent sign;
+// any other "%" stands as it is.
+std::string expandLogDirectory(std::string_view pattern, std::string_view login);
+
 // Sets courseDirectory, stateRoot ($XDG_STATE_HOME/coursh, or ~/.local/state/coursh) and
 // stateDirectory (stateRoot/NAME) for the course in the working directory, from System's
 // environment; the last two empty when neither names a directory, or HOME is not there.
 void findStateDirectory(Program& program);
 
-// Opens the log `name` on `channel` where it goes and returns the path of the file in use. Made
+// Opens the log `name` on `channel` where it goes and returns the path of the file in use. A "%u"
+// in the log directory names the learner's own folder (expandLogDirectory). Made
 // with its parents when missing, the log directory must take the log; the course's directory
 // may refuse it, and the state directory then takes it, the learner seeing nothing of it. A log
 // that cannot be opened even there, or whose state directory is not the learner's own, raises the

@@ -16,6 +16,7 @@
 #include <ostream>
 #include <string>
 
+#include "report/log_finder.h"
 #include "report/log_report.h"
 #include "report/output_buffer.h"
 #include "report/report_writer.h"
@@ -144,7 +145,39 @@ bool reportLog(const std::string& name, ReportPlace& place) {
   return true;
 }
 
+// Reports a log, or every log under a directory; false when one could not be read.
+bool reportLogsNamed(const std::string& name, ReportPlace& place) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(name, error)) return reportLog(name, place);
+  FoundLogs found = logsUnder(name);
+  if (found.logs.empty() && found.unreadable.empty()) {
+    place.out.flush();
+    place.err << "coursh: no logs under the directory '" << printableText(name) << "'\n";
+  }
+  bool all = true;
+  for (const std::string& log : found.logs) all = reportLog(log, place) && all;
+  for (const auto& [directory, why] : found.unreadable) {
+    place.out.flush();
+    place.err << "coursh: cannot read the directory '" << printableText(directory) << "': " << why
+              << "\n";
+    all = false;
+  }
+  return all;
+}
+
 }  // namespace
+
+int readLogs(const std::vector<std::string>& logs, ReportWriter& writer, std::ostream& out,
+             std::ostream& err) {
+  const std::vector<std::string> names =
+      logs.empty() ? std::vector<std::string>{std::string(kDefaultLog)} : logs;
+  ReportPlace place{writer, out, err, {}, std::vector<char>(kReadSize)};
+  int status = 0;
+  for (const std::string& name : names) {
+    if (!reportLogsNamed(name, place)) status = kLogNotRead;
+  }
+  return status;
+}
 
 int runActivityReport(const std::vector<std::string>& logs, std::string_view formatName,
                       std::ostream& out, std::ostream& err) {
@@ -154,16 +187,10 @@ int runActivityReport(const std::vector<std::string>& logs, std::string_view for
         << "' (text, csv or json)\n";
     return kUnknownFormat;
   }
-  const std::vector<std::string> names =
-      logs.empty() ? std::vector<std::string>{std::string(kDefaultLog)} : logs;
   OutputBuffer gathered(out);
   std::ostream report(&gathered);
   std::unique_ptr<ReportWriter> writer = makeReportWriter(*format, report);
-  ReportPlace place{*writer, report, err, {}, std::vector<char>(kReadSize)};
-  int status = 0;
-  for (const std::string& name : names) {
-    if (!reportLog(name, place)) status = kLogNotRead;
-  }
+  const int status = readLogs(logs, *writer, report, err);
   writer->endReport();
   if (!report.flush() || !out) {
     err << "coursh: cannot write the report\n";

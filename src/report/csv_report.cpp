@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "report/interleaving.h"
 #include "report/report_names.h"
 #include "report/report_writer.h"
 #include "services/base/printable_text.h"
@@ -51,6 +52,7 @@ class CsvReport : public ReportWriter {
       writeRow({run.line, kStartRecord, &run.start, &run.startAction,
                 printableText(run.startAction.extra), ""});
     }
+    if (runsInterleave(run)) writeRow({run.line, kInterleavedRecord, nullptr, nullptr, "", ""});
     for (const LoggedRecord& record : run.records) {
       std::visit([&](const auto& item) { writeRecord(run, item); }, record);
     }

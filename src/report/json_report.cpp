@@ -5,6 +5,7 @@
 #include <ostream>
 #include <variant>
 
+#include "report/interleaving.h"
 #include "report/json_writer.h"
 #include "report/report_names.h"
 #include "report/report_writer.h"
@@ -44,6 +45,7 @@ class JsonReport : public ReportWriter {
     } else {
       json_.null();
     }
+    json_.key("mixed").boolean(runsInterleave(run));
     dumps(run);
     answers(run);
     visits(run);
@@ -73,6 +75,9 @@ class JsonReport : public ReportWriter {
       json_.key("noteCount").number(static_cast<std::int64_t>(totals.notes));
     }
     json_.key("unreadableCount").number(totals.unreadable);
+    if (kind_ == LogKind::Activity) {
+      json_.key("mixedRunCount").number(static_cast<std::int64_t>(totals.interleavedRuns));
+    }
     json_.endObject();
   }
 

@@ -2,7 +2,9 @@
 // first; an empty container closes where it opened ("[]", "{}").
 #include "report/json_writer.h"
 
+#include <array>
 #include <cassert>
+#include <cstdio>
 #include <ostream>
 #include <string>
 
@@ -57,6 +59,13 @@ void JsonWriter::beforeValue() {
     out_ << ' ';
   }
   container.empty = false;
+}
+
+void JsonWriter::fixed(double value, int places) {
+  beforeValue();
+  std::array<char, 64> digits{};
+  std::snprintf(digits.data(), digits.size(), "%.*f", places, value);
+  out_ << digits.data();
 }
 
 void JsonWriter::begin(char opening, char closing, JsonLayout layout) {

@@ -26,6 +26,8 @@ class JsonWriter {
   // Any bytes: control bytes come out as escapes (printable_text.h).
   void string(std::string_view bytes);
   void number(std::int64_t value);
+  // A number with `places` digits after the point (0.67).
+  void fixed(double value, int places);
   void boolean(bool value);
   void null();
 

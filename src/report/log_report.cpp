@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "logs/log_records.h"
+#include "report/interleaving.h"
 
 namespace coursh {
 namespace {
@@ -21,7 +22,10 @@ LogReport::LogReport(ReportWriter& writer, LogSource source)
     : writer_(writer),
       source_(std::move(source)),
       lines_(*this),
-      activity_([this](const LoggedRun& run) { writer_.activityRun(run); }),
+      activity_([this](const LoggedRun& run) {
+        if (runsInterleave(run)) ++interleavedRuns_;
+        writer_.activityRun(run);
+      }),
       notes_(writer) {}
 
 void LogReport::readLine(LineNumber number, std::string_view text) {
@@ -41,7 +45,7 @@ void LogReport::finish() {
     totals = {notes_.runs(), notes_.notes(), notes_.unreadableLines()};
   } else {
     activity_.finish();
-    totals = {activity_.runs(), 0, activity_.unreadableLines()};
+    totals = {activity_.runs(), 0, activity_.unreadableLines(), interleavedRuns_};
   }
   writer_.endLog(totals);
 }

@@ -32,6 +32,7 @@ class LogReport : public LineReader {
   ActivityLogReader activity_;
   NotesLogReader notes_;
   LineReader* reader_ = nullptr;
+  std::size_t interleavedRuns_ = 0;
 };
 
 }  // namespace coursh

@@ -18,6 +18,8 @@ inline constexpr std::string_view kStartRecord = "start";
 inline constexpr std::string_view kAnswerRecord = "answer";
 inline constexpr std::string_view kNoteRecord = "note";
 inline constexpr std::string_view kUnreadableRecord = "unreadable";
+// A run that holds records of another run open at the same time.
+inline constexpr std::string_view kInterleavedRecord = "mixed";
 
 std::string_view recordName(EntryEvent event);
 std::string_view recordName(VisitKind kind);

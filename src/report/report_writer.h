@@ -33,6 +33,8 @@ struct LogTotals {
   std::size_t runs = 0;
   std::size_t notes = 0;
   LineNumber unreadable = 0;
+  // Runs that hold records of another run open at the same time (interleaving.h).
+  std::size_t interleavedRuns = 0;
 };
 
 class ReportWriter : public NotesTaker {

@@ -6,6 +6,7 @@
 #include <string>
 #include <variant>
 
+#include "report/interleaving.h"
 #include "report/report_names.h"
 #include "report/report_writer.h"
 #include "report/text_layout.h"
@@ -16,6 +17,8 @@ namespace {
 
 constexpr std::size_t kKindColumn = 10;
 constexpr std::size_t kFileColumn = 15;
+constexpr std::string_view kInterleavedText =
+    "Mixed: records of another run follow this run's end (two runs were open at once in this log)";
 
 std::string plural(std::size_t count, std::string_view one, std::string_view many) {
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
@@ -110,6 +113,7 @@ class TextReport : public ReportWriter {
       text_.line("Start action: " +
                  (run.hasStartAction ? actionText(run.startAction) : "not in the log"));
     }
+    if (runsInterleave(run)) text_.line(std::string(kInterleavedText));
     writeDumps(run);
     writeAnswers(run);
     writeVisits(run);
@@ -134,8 +138,12 @@ class TextReport : public ReportWriter {
     text_.blankLine();
     std::string line = plural(totals.runs, "run", "runs") + ", ";
     if (kind_ == LogKind::Notes) line += plural(totals.notes, "note", "notes") + ", ";
-    text_.line(line + plural(static_cast<std::size_t>(totals.unreadable), "unreadable line",
-                             "unreadable lines"));
+    line +=
+        plural(static_cast<std::size_t>(totals.unreadable), "unreadable line", "unreadable lines");
+    if (totals.interleavedRuns > 0) {
+      line += ", " + plural(totals.interleavedRuns, "run", "runs") + " mixed with another";
+    }
+    text_.line(line);
     text_.endBlock();
   }
 

@@ -216,6 +216,19 @@ TEST(CommandLineTest, KeyFilesAreCheckedWholeAndReadAgain) {
             (Keys{characterKey('b'), extendedKey(kScanDown), extendedKey(kScanDown)}));
 }
 
+TEST(CommandLineTest, TheGradebookOptionsGoWithReport) {
+  CommandLine book = parseCommandLine(
+      {"--report", "class", "--course=subject.dat", "--table", "answers", "--format", "csv"});
+  EXPECT_EQ(book.error, "");
+  EXPECT_EQ(book.reportLog, "class");
+  EXPECT_EQ(book.course, "subject.dat");
+  EXPECT_EQ(book.table, "answers");
+  EXPECT_EQ(parseCommandLine({"--course", "subject.dat"}).error,
+            "option '--course' goes with '--report'");
+  EXPECT_EQ(parseCommandLine({"--table", "files", "subject.dat"}).error,
+            "option '--table' goes with '--report'");
+}
+
 TEST(CommandLineTest, HelpFitsOneScreenAndHelpAllListsEveryOption) {
   const std::string_view help = helpText();
   EXPECT_LE(std::count(help.begin(), help.end(), '\n'), 22);
@@ -235,6 +248,7 @@ TEST(CommandLineTest, HelpFitsOneScreenAndHelpAllListsEveryOption) {
                              "--report [LOG|DIR...]",
                              "--format text|csv|json|html",
                              "--course SUBJECT",
+                             "--table NAME",
                              "--book SUBJECT",
                              "--output DIR",
                              "--log-dir DIR",

@@ -57,6 +57,17 @@ TEST(CourseCheckTest, FindsEachFaultInACourseMadeToHaveIt) {
        "sequence-last-not-menu/tour.seq:2: error: the last step \"text\" is neither a menu nor a "
        "sequence\n"},
       {"sequence-empty", "sequence-empty/tour.seq:1: error: the sequence is empty\n"},
+      // The answer key: read for the gradebook only, checked here.
+      {"answer-key-not-found",
+       "answer-key-not-found/subject.dat:4: error: answer key \"gone.key\" cannot be found\n"},
+      {"answer-key-unreached",
+       "answer-key-unreached/answer.key:3: error: the course never reaches the question file "
+       "\"lost.qam\"\n"},
+      {"answer-key-letter",
+       "answer-key-letter/answer.key:1: error: \"quiz.qam\" has no answer C (its answers are A "
+       "to B)\n"},
+      {"answer-key-bad-letter",
+       "answer-key-bad-letter/answer.key:1: error: \"7\" is no answer letter (A to O)\n"},
       {"colour-refused",
        "colour-refused/subject.dat:2: error: colour 99 of \"color.menu.b\" would be refused by the "
        "console\n"},
@@ -107,6 +118,9 @@ TEST(CourseCheckTest, WarnsOfWhatTheLearnerWouldFindOdd) {
        "ignored\n"
        "key-misspelled/subject.dat:5: warning: unknown key \"colour.text.b\" is ignored; did you "
        "mean \"color.text.b\"?\n"},
+      {"answer-key-missing-line",
+       "answer-key-missing-line/answer.key:1: warning: no line for the question file \"more.qam\", "
+       "which the course reaches: its answers count as neither right nor wrong\n"},
       {"colour-blinks",
        "colour-blinks/subject.dat:2: warning: colour 20 of \"color.text.f\" blinks: it shows as "
        "colour 4, blinking\n"},

@@ -5,6 +5,7 @@
 #include "logs/log_place.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -80,6 +81,23 @@ TEST(LogPlaceTest, TheStateDirectoryComesFromTheEnvironment) {
   EXPECT_FALSE(fs::exists("/nonexistent"));
 }
 
+TEST(LogPlaceTest, PercentUNamesTheLearnerAndPercentPercentAPercentSign) {
+  struct Case {
+    std::string_view pattern;
+    std::string_view expanded;
+  };
+  constexpr Case kCases[] = {
+      {"/srv/class/%u", "/srv/class/cgalice"},
+      {"/srv/%u/logs/%u", "/srv/cgalice/logs/cgalice"},
+      {"/srv/100%%/%u", "/srv/100%/cgalice"},
+      {"/srv/%%u", "/srv/%u"},  // a percent sign, then the letter
+      {"/srv/50%", "/srv/50%"},
+      {"/srv/%x%", "/srv/%x%"},
+      {"/srv/class", "/srv/class"},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(expandLogDirectory(c.pattern, "cgalice"), c.expanded);
+}
+
 class LogPlaceStartTest : public ::testing::Test {
  protected:
   LogPlaceStartTest() {
@@ -127,6 +145,25 @@ TEST_F(LogPlaceStartTest, ALogDirectoryIsMadeWithItsParentsAndFindsItsLogsWhatev
   EXPECT_EQ(test.program.state.notesLogPath, logs + "/U-NOTES.DAT");
   EXPECT_EQ(test.program.state.activityLogPath, logs + "/user.dat");
   EXPECT_TRUE(test.readFile("class logs/sky+1/user.dat").starts_with("earlier\r\nstarting "));
+}
+
+// "%u": a folder of the learner's own, made on first use; one made beforehand by someone else is
+// refused, as it would hand them the learner's records.
+TEST_F(LogPlaceStartTest, PercentUGivesTheLearnerAFolderOfTheirOwn) {
+  const passwd* self = ::getpwuid(::getuid());
+  ASSERT_NE(self, nullptr);
+  const std::string login = self->pw_name;
+  test.program.state.options.logDirectory = test.directory() + "/class/%u";
+  start();
+  EXPECT_EQ(test.program.state.activityLogPath, test.directory() + "/class/" + login + "/USER.DAT");
+  EXPECT_TRUE(test.readFile("class/" + login + "/USER.DAT").starts_with("starting "));
+  if (::getuid() != 0) GTEST_SKIP() << "a folder of another owner needs root to make";
+  const std::string planted = test.directory() + "/class/" + login;
+  fs::remove_all(planted);
+  fs::create_directories(planted);
+  ASSERT_EQ(::chown(planted.c_str(), 65534, 65534), 0);
+  EXPECT_EQ(failureOf([&] { start(); }), kPathFileAccessError);
+  EXPECT_FALSE(fs::exists(planted + "/USER.DAT"));
 }
 
 // Another learner's link in a shared directory: the run ends with the message, the target is

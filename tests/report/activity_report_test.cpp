@@ -78,7 +78,7 @@ TEST(ActivityReportTest, NamesTheLogsItCannotReadAndReportsTheOthers) {
   EXPECT_EQ(some.status, 1);
   EXPECT_EQ(some.err,
             "coursh: cannot read the log 'missing.dat': No such file or directory\n"
-            "coursh: cannot read the log 'lessons': Is a directory\n");
+            "coursh: no logs under the directory 'lessons'\n");
   EXPECT_NE(some.out.find("\"log\": \"USER.DAT\""), std::string::npos) << some.out;
   EXPECT_EQ(some.out.find("missing.dat"), std::string::npos) << some.out;
 
