@@ -105,23 +105,10 @@ for login in cwlearn1 cwlearn2 cwteach; do
   passwords[$login]=$password
 done
 
-# Where coursh does not expand %u in the log directory itself, a stand-in does it for the learner.
-class_coursh=$work/bin/coursh
-(cd "$work" && XDG_STATE_HOME=$work/probe HOME=$work/probe "$work/bin/coursh" --keys "" \
-  --log-dir "$work/probe/%u" "$work/course/subject.dat" >/dev/null 2>&1)
-if [ ! -d "$work/probe/$(id -un)" ]; then
-  class_coursh=$work/bin/coursh-class
-  cat >"$class_coursh" <<EOF
-#!/bin/sh
-COURSH_LOG_DIR=\$(echo "\$COURSH_LOG_DIR" | sed "s|%u|\$(id -un)|g") exec $work/bin/coursh "\$@"
-EOF
-  chmod 755 "$class_coursh"
-fi
-
 ssh_port=$(free_port)
 wetty_port=$(free_port)
 ssh-keygen -q -t ed25519 -N '' -C '' -f "$work/host_key" || skip "ssh-keygen cannot make a host key"
-setup_options=(--group cwclass --class-dir "$work/class" --teacher cwteach --coursh "$class_coursh"
+setup_options=(--group cwclass --class-dir "$work/class" --teacher cwteach --coursh "$work/bin/coursh"
   --course "$work/course/subject.dat" --sshd-dir "$work/sshd" --ssh-port "$ssh_port"
   --host-key "$work/host_key.pub" --known-hosts "$work/known_hosts" --wetty-dir "$node_dir/wetty"
   --wetty-port "$wetty_port" --unit-dir "$work/units" --no-reload)
@@ -273,11 +260,11 @@ as() { local login=$1; shift; setpriv --reuid="$login" --regid=cwclass --init-gr
 as cwlearn2 cat "$work/class/cwlearn1/USER.DAT" >/dev/null 2>&1 && fail "cwlearn2 can read cwlearn1's log"
 as cwlearn2 sh -c "echo x >>'$work/class/cwlearn1/USER.DAT'" 2>/dev/null && fail "cwlearn2 can write cwlearn1's log"
 as cwlearn1 ls "$work/class/cwlearn2" >/dev/null 2>&1 && fail "cwlearn1 can list cwlearn2's folder"
-setpriv --reuid=cwteach --regid=cwteach --init-groups "$work/bin/coursh" --report \
-  "$work/class/cwlearn1/USER.DAT" "$work/class/cwlearn2/USER.DAT" \
+setpriv --reuid=cwteach --regid=cwteach --init-groups "$work/bin/coursh" --report "$work/class" --format json \
   >"$work/report" 2>&1 || { fail "the teacher's coursh --report of the class"; cat "$work/report"; }
 for login in cwlearn1 cwlearn2; do
-  grep -q "$login" "$work/report" || fail "the teacher's report names no $login"
+  [ "$(grep -c "\"owner\": \"$login\"" "$work/report")" = 2 ] ||
+    fail "the teacher's report names $login the owner of other than two logs"
 done
 
 # Straight through ssh, with the right password: a command asked for, a subsystem, a connection

@@ -10,6 +10,9 @@ target=$2
 command -v npm >/dev/null 2>&1 || { echo "npm is not installed: the class-in-a-browser test will skip"; exit 0; }
 sum=$(sha256sum "$source/package-lock.json" | cut -d' ' -f1)
 [ "$(cat "$target/node_modules/.coursh-lock" 2>/dev/null)" = "$sum" ] && exit 0
+# node-pty is built from source: with Debian's Node.js headers in place, node-gyp builds against
+# them instead of downloading a copy, which a machine without the Internet cannot.
+[ -f /usr/include/node/common.gypi ] && export npm_config_nodedir=/usr
 mkdir -p "$target"
 cp "$source/package.json" "$source/package-lock.json" "$target/"
 echo "npm ci in $target"
