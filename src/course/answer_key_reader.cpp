@@ -2,6 +2,8 @@
 // Letters in either case; a letter written twice counts once.
 #include "course/answer_key_reader.h"
 
+#include <algorithm>
+
 #include "services/base/ascii.h"
 
 namespace coursh {
@@ -47,8 +49,11 @@ bool readAnswerKeyLine(std::string_view text, int line, AnswerKeyLine& read) {
 
 ReadResult<AnswerKey> readAnswerKey(LineSource& lines) {
   ReadResult<AnswerKey> read;
+  // The line an editor shows: a LF inside a read line ends a line too, which the line source,
+  // counting CR line ends, does not know of.
+  int next = 1;
   while (!lines.atEnd()) {
-    int number = lines.lineNumber();
+    int number = std::max(lines.lineNumber(), next);
     const std::string text = lines.readLine();
     // The key is the teacher's tools' alone: a key saved with LF line ends is read line by line
     // too, rather than as one line that no question file matches.
@@ -62,6 +67,7 @@ ReadResult<AnswerKey> readAnswerKey(LineSource& lines) {
       if (end == std::string_view::npos) break;
       rest.remove_prefix(end + 1);
     }
+    next = number;
   }
   return read;
 }
