@@ -7,11 +7,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-COURSE="$E2E_DIR/course"
-mkdir -p "$COURSE"
-e2e_crlf >"$COURSE/subject.dat" <<'END'
-start menu main.mnu
-END
+e2e_course
 e2e_crlf >"$COURSE/main.mnu" <<'END'
 COMMAND MAIN MENU
 Letters choose
