@@ -3,15 +3,14 @@
 #include "check/course_check.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <ostream>
 #include <string>
 
 #include "check/check_program.h"
 #include "check/check_report.h"
 #include "check/course_walk.h"
+#include "check/subject_directory.h"
 #include "services/base/printable_text.h"
-#include "services/files/path_lookup.h"
 
 namespace coursh {
 namespace {
@@ -19,21 +18,6 @@ namespace {
 constexpr std::string_view kDefaultSubject = "SUBJECT.DAT";
 constexpr int kFoundErrors = 1;
 constexpr int kCannotRead = 2;
-
-class DirectoryGuard {
- public:
-  DirectoryGuard() : saved_(std::filesystem::current_path()) {}
-  ~DirectoryGuard() {
-    std::error_code ignored;
-    std::filesystem::current_path(saved_, ignored);
-  }
-  DirectoryGuard(const DirectoryGuard&) = delete;
-  DirectoryGuard& operator=(const DirectoryGuard&) = delete;
-  const std::filesystem::path& saved() const { return saved_; }
-
- private:
-  std::filesystem::path saved_;
-};
 
 // What the subjects of one run found, for the line at the end.
 struct Totals {
@@ -58,19 +42,13 @@ int checkOneSubject(const std::string& subject, bool named, std::ostream& out, s
 
   DirectoryGuard guard;
   // The subject's directory becomes the working directory, and the file is read from there.
-  PathLookup lookup = lookupPath(subject);
-  std::filesystem::path path = lookup.found ? lookup.path : nativePath(subject);
-  std::string name = path.filename().string();
-  if (path.has_parent_path()) {
-    std::error_code error;
-    std::filesystem::current_path(path.parent_path(), error);
-    if (error) return cannotRead("Path not found");
-  }
+  std::string name;
+  std::string why;
+  if (!enterSubjectDirectory(subject, name, why)) return cannotRead(why);
 
   CheckProgram checkProgram;
   CheckReport report;
   CourseWalk walk(checkProgram.program(), report, guard.saved());
-  std::string why;
   if (!checkSubject(walk, name, why)) return cannotRead(why);
   walk.followAll();
   checkAnswerKey(walk);
