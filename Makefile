@@ -26,7 +26,16 @@ SOUND_PACKAGES := libasound2-dev=/usr/include/alsa/asoundlib.h
 # What the tests need besides (acl: the class directory of learner accounts, setfacl).
 TEST_PACKAGES := libgtest-dev=/usr/include/gtest/gtest.h tmux=/usr/bin/tmux sqlite3=/usr/bin/sqlite3 \
   bash-completion=/usr/share/bash-completion/bash_completion acl=/usr/bin/setfacl
-PACKAGES := $(BUILD_PACKAGES) $(SOUND_PACKAGES) $(TEST_PACKAGES)
+# The course book draws its map with Graphviz, and its screens in a font that has every glyph of
+# code page 437.
+BOOK_PACKAGES := graphviz=/usr/bin/dot \
+  fonts-dejavu-core=/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
+# The browser tests: Debian's chromium (no browser is downloaded), driven by puppeteer-core from
+# npm on Node, and tidy, which validates every page.
+BROWSER_PACKAGES := chromium=/usr/bin/chromium tidy=/usr/bin/tidy nodejs=/usr/bin/node \
+  npm=/usr/bin/npm
+PACKAGES := $(BUILD_PACKAGES) $(SOUND_PACKAGES) $(TEST_PACKAGES) $(BOOK_PACKAGES) \
+  $(BROWSER_PACKAGES)
 # The class-in-a-browser test (tests/classroom) besides: sshd, Chromium, node and npm, ACLs; and the
 # npm packages of its two lock files (WeTTY's and the test's puppeteer-core), installed in
 # $(BUILD_DIR)/classroom. Without them that test skips and says why.
@@ -55,8 +64,8 @@ ENSURE := bash scripts/ensure-packages.sh
 CONFIGURE_DEVELOPER := -DCOURSH_WERROR=ON -DBUILD_TESTING=ON
 CONFIGURE_INSTALL := -DCMAKE_BUILD_TYPE=Release -DCOURSH_WERROR=OFF -DBUILD_TESTING=OFF
 
-.PHONY: all deps classroom-deps fuzz-deps lint-deps configure build programs run test test-sanitize \
-  test-thread lint bench fuzz-build fuzz fuzz-smoke install uninstall deb deps-deb clean
+.PHONY: all deps classroom-deps fuzz-deps lint-deps configure build programs run test screenshots \
+  test-sanitize test-thread lint bench fuzz-build fuzz fuzz-smoke install uninstall deb deps-deb clean
 
 all: build
 
@@ -96,12 +105,26 @@ $(BUILD_DIR)/demo.copied: $(DEMO_FILES)
 run: programs $(BUILD_DIR)/demo.copied
 	./$(BUILD_DIR)/coursh $(ARGS) $(SUBJECT)
 
-test: build classroom-deps
+# The npm packages of the browser tests, installed from tests/browser's lock file into a build
+# tree (npm ci, no install scripts) whenever the lock changes.
+BROWSER_LOCK := tests/browser/package.json tests/browser/package-lock.json
+%/browser/node_modules/.package-lock.json: $(BROWSER_LOCK)
+	mkdir -p $*/browser
+	cp $(BROWSER_LOCK) $*/browser/
+	cd $*/browser && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error
+
+test: build classroom-deps $(BUILD_DIR)/browser/node_modules/.package-lock.json
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The screenshots of the README (doc/book-map.png, doc/book-text.png, doc/report.png and
+# doc/gradebook.png), taken again by the browser tests from the pages they open.
+screenshots: build $(BUILD_DIR)/browser/node_modules/.package-lock.json
+	cd $(BUILD_DIR) && COURSH_DOC_SHOTS=$(CURDIR)/doc ctest --output-on-failure -R '^browser[.]'
 
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DCOURSH_SANITIZE=ON $(CONFIGURE_DEVELOPER)
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	$(MAKE) $(SANITIZE_DIR)/browser/node_modules/.package-lock.json
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
 
 test-thread: deps

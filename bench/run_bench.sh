@@ -5,15 +5,15 @@
 #
 # usage: bench/run_bench.sh BUILD_DIR [FIGURE...]    (every figure by default)
 # Figures: replay, long-replay, terminal, start, quit, idle, crowd, report (and the gradebook of the
-# class of logs), check.
+# class of logs), check, book.
 # BENCH_RUNS (5), BENCH_START_RUNS (11), BENCH_IDLE_RUNS (3), BENCH_KEYS (100000), BENCH_LONG_KEYS
 # (1000000), BENCH_LEARNERS (200), BENCH_REPORT_RUNS (3) and BENCH_REPORT_MB (1000, the size of the
-# large log) and BENCH_CHECK_FILES (10001) set the size.
+# large log), BENCH_CHECK_FILES (10001) and BENCH_BOOK_FILES (1000) set the size.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
-all_figures="replay long-replay terminal start quit idle crowd report check"
+all_figures="replay long-replay terminal start quit idle crowd report check book"
 [ $# -ge 1 ] || { echo "usage: $0 BUILD_DIR [FIGURE...] ($all_figures)" >&2; exit 2; }
 build=$(cd "$1" && pwd)
 shift
@@ -34,6 +34,7 @@ learners=${BENCH_LEARNERS:-200}
 report_runs=${BENCH_REPORT_RUNS:-3}
 report_mb=${BENCH_REPORT_MB:-1000}
 check_files=${BENCH_CHECK_FILES:-10001}
+book_files=${BENCH_BOOK_FILES:-1000}
 
 coursh=$build/coursh
 driver=$build/bench/pty_driver
@@ -374,10 +375,10 @@ measure_report() {
 # next menu, FILES files in all; the action lines name every file in lower case, as authors write
 # them, and "upper" gives the files capital names on disk, as a course copied from an old disk.
 make_check_course() {
-  local dir=$1 case=$2
+  local dir=$1 case=$2 files=${3:-$check_files}
   rm -rf "$dir"
   mkdir -p "$dir"
-  awk -v dir="$dir" -v files="$check_files" -v upper="$([ "$case" = upper ] && echo 1 || echo 0)" '
+  awk -v dir="$dir" -v files="$files" -v upper="$([ "$case" = upper ] && echo 1 || echo 0)" '
     function name(n) { return upper ? toupper(n) : n }
     function put(file, text) { printf "%s", text > (dir "/" name(file)); close(dir "/" name(file)) }
     BEGIN {
@@ -413,6 +414,41 @@ measure_check() {
         return
       fi
       awk '$1 == "wall_us" { printf "ms %.1f\n", $2 / 1000 }' "$work/check.txt" | record "check_$case"
+    done
+  done
+}
+
+# ---------------------------------------------------------------------------------------------
+# 8. --book of a course of BENCH_BOOK_FILES files and of twice as many: the book is written in
+# linear time. The book's own work is timed with a stand-in for dot that draws nothing (the book
+# is then written without its map, as where Graphviz is missing); Graphviz's layout of the map,
+# whose time is its own and grows faster than the map, is timed apart on the book's map.dot.
+
+measure_book() {
+  local small=$book_files large=$((book_files * 2)) files
+  note "book: --book on $small and $large files, $runs runs each"
+  if ! command -v dot >/dev/null 2>&1; then
+    unavailable book_dot "Graphviz (dot) is not installed"
+  fi
+  mkdir -p "$work/no-dot"
+  printf '#!/bin/sh\nexit 1\n' >"$work/no-dot/dot"
+  chmod +x "$work/no-dot/dot"
+  make_check_course "$work/book-small" lower "$small"
+  make_check_course "$work/book-large" lower "$large"
+  for ((run = 1; run <= runs; run++)); do
+    for files in small large; do
+      rm -rf "$work/book-out"
+      (cd "$work/book-$files" && PATH="$work/no-dot:$PATH" "$timed" -- "$coursh" --book subject.dat \
+        --output "$work/book-out") </dev/null >"$work/book.txt" 2>/dev/null
+      if ! grep -q '^status 0$' "$work/book.txt"; then
+        unavailable "book_$files" "coursh --book ended with $(grep '^status' "$work/book.txt")"
+        return
+      fi
+      awk '$1 == "wall_us" { printf "ms %.1f\n", $2 / 1000 } $1 == "maxrss_kb" { print "kb", $2 }' \
+        "$work/book.txt" | record "book_$files"
+      [ "$files" = small ] && ! is_missing book_dot || continue
+      "$timed" -- dot -Tsvg -o /dev/null "$work/book-out/map.dot" </dev/null >"$work/dot.txt"
+      awk '$1 == "wall_us" { printf "ms %.1f\n", $2 / 1000 }' "$work/dot.txt" | record book_dot
     done
   done
 }
@@ -550,6 +586,13 @@ print_table() {
     row "7 --check, capital names, ms (against lower)" check_upper.ms check_lower.ms ratio:1.5 "<= 1.5x"
     ;;
   esac
+  case $figures in *" book "*)
+    row "8 --book of ${book_files} files, without the map, ms" book_small.ms "" none "-"
+    row "8 --book of $((book_files * 2)) files, ms (against ${book_files})" book_large.ms book_small.ms ratio:2.4 "linear"
+    row "8 --book of $((book_files * 2)) files, peak RSS kB" book_large.kb "" none "-"
+    row "8 dot's layout of the ${book_files}-file map, ms" book_dot.ms "" none "-"
+    ;;
+  esac
   if [ -s "$missing" ]; then
     echo
     echo "not measured:"
@@ -568,6 +611,7 @@ for figure in $figures; do
     crowd) measure_crowd ;;
     report) measure_report ;;
     check) measure_check ;;
+    book) measure_book ;;
   esac
 done
 print_table

@@ -59,5 +59,7 @@ The package holds the program, its manual page and a demo course.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/cmake/debian_package_check.cmake)
 # The sound library is opened when a sound device is first used, so dpkg-shlibdeps cannot see it.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libasound2)
+# --book runs Graphviz's dot for its map (the book is written without the map where it is missing).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "graphviz")
 include(CPack)

@@ -110,18 +110,24 @@ TEST(LayersTest, NoFileIncludesAHeaderOfALibraryItsOwnDoesNotLink) {
   EXPECT_GT(includesSeen, 100);
 }
 
-// The course is data below every screen: its readers reach no more than the file service, and
-// the checker reads a course through them, never through the screens.
-TEST(LayersTest, TheCourseAndItsCheckerReachNoScreen) {
+// The course is data below every screen: its readers reach no more than the file service and
+// the screen model, and the checker and the course book read a course through them, never
+// through the screens.
+TEST(LayersTest, TheCourseItsCheckerAndItsBookReachNoScreen) {
   const std::map<std::string, Layer> layers = readLayers();
   ASSERT_EQ(layers.count("coursh_course"), 1U);
-  EXPECT_EQ(reachable(layers, "coursh_course"),
-            (std::set<std::string>{"coursh_course", "coursh_files", "coursh_base"}));
-  const std::set<std::string> checker = reachable(layers, "coursh_check");
-  EXPECT_EQ(checker.count("coursh_course"), 1U);
-  for (const char* screens : {"coursh_viewers", "coursh_exits", "coursh_navigation",
-                              "coursh_startup", "coursh_logs", "coursh_terminal"}) {
-    EXPECT_EQ(checker.count(screens), 0U) << "coursh_check reaches " << screens;
+  // The screen model is below everything: the text reader and the course book draw a text's
+  // pages on it with the same code of course/.
+  EXPECT_EQ(
+      reachable(layers, "coursh_course"),
+      (std::set<std::string>{"coursh_course", "coursh_console", "coursh_files", "coursh_base"}));
+  for (const char* tool : {"coursh_check", "coursh_book"}) {
+    const std::set<std::string> reached = reachable(layers, tool);
+    EXPECT_EQ(reached.count("coursh_course"), 1U) << tool;
+    for (const char* screens : {"coursh_viewers", "coursh_exits", "coursh_navigation",
+                                "coursh_startup", "coursh_logs", "coursh_terminal"}) {
+      EXPECT_EQ(reached.count(screens), 0U) << tool << " reaches " << screens;
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/gradebook_course.h"
+#include "book/course_book.h"
 #include "check/course_check.h"
 #include "report/activity_report.h"
 #include "report/gradebook_report.h"
@@ -26,6 +27,9 @@ int runTools(int argc, char** argv) {
     return 2;
   }
   if (options.check) return runCourseCheck(options.words, std::cout, std::cerr);
+  if (!options.bookSubject.empty()) {
+    return runCourseBook(options.bookSubject, options.outputDirectory, std::cout, std::cerr);
+  }
   if (options.report) {
     std::vector<std::string> logs = options.words;
     if (!options.reportLog.empty()) logs.insert(logs.begin(), options.reportLog);
@@ -37,7 +41,8 @@ int runTools(int argc, char** argv) {
     }
     return runActivityReport(logs, options.format, std::cout, std::cerr);
   }
-  std::cerr << "coursh-tools: give --check or --report; coursh starts this program for them\n";
+  std::cerr
+      << "coursh-tools: give --check, --report or --book; coursh starts this program for them\n";
   return 2;
 }
 

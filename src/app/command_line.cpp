@@ -25,6 +25,8 @@ enum class Option {
   kCheck,
   kReport,
   kFormat,
+  kBook,
+  kOutput,
   kCourse,
   kTable,
   kLogDir,
@@ -45,7 +47,7 @@ struct KnownOption {
 };
 
 // Each option, and the two short forms every Unix tool has.
-constexpr std::array<KnownOption, 21> kOptions = {{
+constexpr std::array<KnownOption, 23> kOptions = {{
     {"--keys", Option::kKeys, Value::kRequired},
     {"--keys-file", Option::kKeysFile, Value::kRequired},
     {"--screen", Option::kScreen, Value::kRequired},
@@ -56,6 +58,8 @@ constexpr std::array<KnownOption, 21> kOptions = {{
     {"--check", Option::kCheck, Value::kNone},
     {"--report", Option::kReport, Value::kOptional},
     {"--format", Option::kFormat, Value::kRequired},
+    {"--book", Option::kBook, Value::kRequired},
+    {"--output", Option::kOutput, Value::kRequired},
     {"--course", Option::kCourse, Value::kRequired},
     {"--table", Option::kTable, Value::kRequired},
     {"--log-dir", Option::kLogDir, Value::kRequired},
@@ -71,7 +75,7 @@ constexpr std::array<KnownOption, 21> kOptions = {{
 
 constexpr std::array<std::string_view, 3> kSoundChoices = {"auto", "alsa", "none"};
 constexpr std::string_view kWavPrefix = "wav:";
-constexpr std::array<std::string_view, 3> kFormats = {"text", "csv", "json"};
+constexpr std::array<std::string_view, 4> kFormats = {"text", "csv", "json", "html"};
 
 // The dates the console's clock can hold.
 constexpr int kFirstYear = 1980;
@@ -188,8 +192,14 @@ void applyOption(CommandLine& line, const KnownOption& known, const std::string&
       line.reportLog = value;
       return;
     case Option::kFormat:
-      if (!isFormat(value)) return wants("text, csv or json");
+      if (!isFormat(value)) return wants("text, csv, json or html");
       line.format = value;
+      return;
+    case Option::kBook:
+      line.bookSubject = value;
+      return;
+    case Option::kOutput:
+      line.outputDirectory = value;
       return;
     case Option::kCourse:
       line.course = value;
@@ -262,16 +272,24 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       value = arguments[++i];
     }
     bool namesAFile = known->option == Option::kKeysFile || known->option == Option::kScreen ||
-                      known->option == Option::kAttrs || known->option == Option::kTrace;
+                      known->option == Option::kAttrs || known->option == Option::kTrace ||
+                      known->option == Option::kBook;
     if (namesAFile && value.empty()) {
       line.error = "option '" + name + "' needs a file name";
       break;
     }
-    if (known->option == Option::kLogDir && value.empty()) {
+    if ((known->option == Option::kLogDir || known->option == Option::kOutput) && value.empty()) {
       line.error = "option '" + name + "' needs a directory";
       break;
     }
     applyOption(line, *known, value);
+  }
+  // The book is written somewhere named, never over whatever lies in the current directory.
+  if (line.error.empty() && !line.bookSubject.empty() && line.outputDirectory.empty()) {
+    line.error = "option '--book' needs '--output DIR'";
+  }
+  if (line.error.empty() && line.bookSubject.empty() && !line.outputDirectory.empty()) {
+    line.error = "option '--output' is for '--book'";
   }
   if (line.error.empty() && (!line.course.empty() || !line.table.empty()) && !line.report) {
     line.error = std::string(line.course.empty() ? "option '--table'" : "option '--course'") +

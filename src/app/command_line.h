@@ -29,6 +29,9 @@ struct CommandLine {
   // --course SUBJECT: the gradebook of that course; --table: the gradebook's CSV table.
   std::string course;
   std::string table;
+  // --book SUBJECT and the --output DIR it writes in.
+  std::string bookSubject;
+  std::string outputDirectory;
   // --log-dir as given (empty: not given), --resume and --secure.
   std::string logDirectory;
   bool resume = false;

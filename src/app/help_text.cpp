@@ -78,9 +78,13 @@ The author's options:
   --clock "YYYY-MM-DD HH:MM:SS"
                          headless: the date and time stand still there for the
                          whole run
-  --book SUBJECT         write the course book, HTML pages of the whole course,
-                         into the directory --output names
-  --output DIR           where --book writes its pages
+  --book SUBJECT         write the course book into the directory --output
+                         names: a page for every file the learner can reach
+                         (each text page as the learner sees it), a map of the
+                         course drawn by Graphviz (dot) and what --check
+                         reports on each page; a course with errors still gets
+                         its book
+  --output DIR           where --book writes its pages, made when missing
 
 The teacher's options:
   --report [LOG|DIR...]  one report of the logs (USER.DAT when none is named),

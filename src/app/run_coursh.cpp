@@ -82,8 +82,8 @@ int usageError(const std::string& message) {
   return 2;
 }
 
-// --help, --help-all, --version, --check and --report answer without running a course; the last two
-// in the tools program, started in place of this one.
+// --help, --help-all, --version, --check, --report and --book answer without running a course;
+// the last three in the tools program, started in place of this one.
 std::optional<int> runWithoutCourse(const CommandLine& options, char** argv) {
   if (options.help || options.helpAll) {
     print(stdout, options.helpAll ? helpAllText() : helpText());
@@ -93,7 +93,9 @@ std::optional<int> runWithoutCourse(const CommandLine& options, char** argv) {
     print(stdout, "coursh " COURSH_VERSION "\n");
     return 0;
   }
-  if (options.check || options.report) return startAuthorTools(argv);
+  if (options.check || options.report || !options.bookSubject.empty()) {
+    return startAuthorTools(argv);
+  }
   return std::nullopt;
 }
 

@@ -43,12 +43,14 @@ std::string CheckReport::diagnosticsText() const {
     return orderA != orderB ? orderA < orderB : a.line < b.line;
   });
   std::string out;
-  for (const Diagnostic& diagnostic : sorted) {
-    out += printableText(diagnostic.file) + ":" + std::to_string(diagnostic.line) + ": ";
-    out += diagnostic.severity == Severity::Error ? "error: " : "warning: ";
-    out += printableText(diagnostic.message) + "\n";
-  }
+  for (const Diagnostic& diagnostic : sorted) out += diagnosticLine(diagnostic) + "\n";
   return out;
+}
+
+std::string diagnosticLine(const Diagnostic& diagnostic) {
+  return printableText(diagnostic.file) + ":" + std::to_string(diagnostic.line) + ": " +
+         (diagnostic.severity == Severity::Error ? "error: " : "warning: ") +
+         printableText(diagnostic.message);
 }
 
 std::string CheckReport::text() const {

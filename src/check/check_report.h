@@ -50,6 +50,9 @@ class CheckReport {
   std::map<std::string, int> fileOrder_;
 };
 
+// One diagnostic as --check prints it, escaped: "FILE:LINE: error: MESSAGE".
+std::string diagnosticLine(const Diagnostic& diagnostic);
+
 // "9 files checked, 2 errors, 1 warning"
 std::string summaryText(int files, int errors, int warnings);
 

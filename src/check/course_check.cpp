@@ -1,15 +1,13 @@
-// The checker's entry: works in the subject's directory, as a run of the program would, and
-// returns to where it was started on every way out.
+// The checker's entry: each subject checked in its own directory, as a run of the program would
+// work (CheckedCourse), and the diagnostics and summary of each printed.
 #include "check/course_check.h"
 
 #include <algorithm>
 #include <ostream>
 #include <string>
 
-#include "check/check_program.h"
 #include "check/check_report.h"
-#include "check/course_walk.h"
-#include "check/subject_directory.h"
+#include "check/checked_course.h"
 #include "services/base/printable_text.h"
 
 namespace coursh {
@@ -40,18 +38,10 @@ int checkOneSubject(const std::string& subject, bool named, std::ostream& out, s
     return kCannotRead;
   };
 
-  DirectoryGuard guard;
-  // The subject's directory becomes the working directory, and the file is read from there.
-  std::string name;
+  CheckedCourse course;
   std::string why;
-  if (!enterSubjectDirectory(subject, name, why)) return cannotRead(why);
-
-  CheckProgram checkProgram;
-  CheckReport report;
-  CourseWalk walk(checkProgram.program(), report, guard.saved());
-  if (!checkSubject(walk, name, why)) return cannotRead(why);
-  walk.followAll();
-  checkAnswerKey(walk);
+  if (!course.check(subject, why)) return cannotRead(why);
+  const CheckReport& report = course.report();
   out << report.diagnosticsText();
   if (named) out << printableText(subject) << ": ";
   out << summaryText(report.filesChecked(), report.errors(), report.warnings()) << "\n"

@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "program/line_splitter.h"
+#include "course/action.h"
+#include "course/line_splitter.h"
 #include "program/program_state.h"
 #include "services/files/path_lookup.h"
 #include "services/files/state_files.h"
@@ -91,11 +92,11 @@ void takeResumePoint(Program& program) {
     if (line.course == state.courseDirectory) state.resumeLine = line.action;
   }
   if (!state.options.resume || state.resumeLine.empty()) return;
-  state.inputLine = state.resumeLine;
-  splitLine(program);
-  if (state.fields[1] != "menu" || state.fields[2].empty()) return;
-  if (!liesInside(state.fields[2], state.courseDirectory)) return;
-  state.currentAction = {"menu", state.fields[2], state.fields[3]};
+  const SplitLine split = splitFields(state.resumeLine);
+  const std::string& menu = split.fields[2];
+  if (actionKindOf(split.fields[1]) != ActionKind::Menu || menu.empty()) return;
+  if (!liesInside(menu, state.courseDirectory)) return;
+  state.currentAction = makeAction(ActionKind::Menu, menu, split.fields[3]);
 }
 
 }  // namespace coursh

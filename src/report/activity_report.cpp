@@ -184,7 +184,7 @@ int runActivityReport(const std::vector<std::string>& logs, std::string_view for
   std::optional<ReportFormat> format = reportFormatNamed(formatName);
   if (!format) {
     err << "coursh: unknown report format '" << printableText(formatName)
-        << "' (text, csv or json)\n";
+        << "' (text, csv, json or html)\n";
     return kUnknownFormat;
   }
   OutputBuffer gathered(out);

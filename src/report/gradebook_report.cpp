@@ -46,6 +46,7 @@ int runGradebook(const std::vector<std::string>& logs, GradebookCourse course,
     case ReportFormat::Text: writeGradebookText(book, written); break;
     case ReportFormat::Csv: writeGradebookCsv(book, *table, written); break;
     case ReportFormat::Json: writeGradebookJson(book, written); break;
+    case ReportFormat::Html: writeGradebookHtml(book, written); break;
       // clang-format on
   }
   if (!written.flush() || !out) {

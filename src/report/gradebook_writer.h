@@ -1,5 +1,6 @@
 // The gradebook written out: as text to read (every table), as CSV (one table, named, under its
-// fixed header) or as one JSON document. Each writer only lays out the figures of a Gradebook.
+// fixed header), as one JSON document or as one HTML page. Each writer only lays out the figures
+// of a Gradebook.
 #pragma once
 
 #include <array>
@@ -41,5 +42,7 @@ std::string durationText(std::int64_t seconds);
 void writeGradebookText(const Gradebook& book, std::ostream& out);
 void writeGradebookCsv(const Gradebook& book, GradebookTable table, std::ostream& out);
 void writeGradebookJson(const Gradebook& book, std::ostream& out);
+// One page that needs nothing else: the class as two charts, then every table.
+void writeGradebookHtml(const Gradebook& book, std::ostream& out);
 
 }  // namespace coursh

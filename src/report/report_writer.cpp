@@ -12,10 +12,11 @@ struct ReportFormatName {
   std::unique_ptr<ReportWriter> (*make)(std::ostream&);
 };
 
-constexpr std::array<ReportFormatName, 3> kReportFormats = {{
+constexpr std::array<ReportFormatName, 4> kReportFormats = {{
     {"text", ReportFormat::Text, makeTextReport},
     {"csv", ReportFormat::Csv, makeCsvReport},
     {"json", ReportFormat::Json, makeJsonReport},
+    {"html", ReportFormat::Html, makeHtmlReport},
 }};
 
 }  // namespace

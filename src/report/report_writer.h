@@ -16,9 +16,9 @@
 
 namespace coursh {
 
-enum class ReportFormat { Text, Csv, Json };
+enum class ReportFormat { Text, Csv, Json, Html };
 
-// "text", "csv" or "json"; nothing for any other name.
+// "text", "csv", "json" or "html"; nothing for any other name.
 std::optional<ReportFormat> reportFormatNamed(std::string_view name);
 
 enum class LogKind { Activity, Notes };
@@ -51,5 +51,9 @@ std::unique_ptr<ReportWriter> makeReportWriter(ReportFormat format, std::ostream
 std::unique_ptr<ReportWriter> makeTextReport(std::ostream& out);
 std::unique_ptr<ReportWriter> makeCsvReport(std::ostream& out);
 std::unique_ptr<ReportWriter> makeJsonReport(std::ostream& out);
+// One HTML page: the class as a chart, then each log's runs and notes as tables. The tables wait
+// in a temporary file while the logs are read, so the chart can come first and the report still
+// holds only one run in memory.
+std::unique_ptr<ReportWriter> makeHtmlReport(std::ostream& out);
 
 }  // namespace coursh

@@ -4,15 +4,14 @@
 #include "viewers/text_reader.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "course/text_pages.h"
+#include "course/text_screen.h"
 #include "logs/log_records.h"
 #include "logs/trail.h"
-#include "program/author_text.h"
 #include "program/program_state.h"
 #include "services/console/keys.h"
 #include "viewers/jump_words.h"
@@ -20,13 +19,11 @@
 namespace coursh {
 namespace {
 
-constexpr int kPromptRow = 25;
 // F8 copies the line above the screen and the twelve below it.
 constexpr int kNotesCopyLines = 13;
 
 constexpr std::string_view kNoJumpWords = "x";
 static_assert(kBottomLine.size() == 77);
-constexpr std::string_view kJumpPrompt = "PRESS --> FOR CURRENT JUMP WORDS";
 
 // What the reader does after a key.
 enum class Next { Redraw, Restart, End };
@@ -56,26 +53,16 @@ void startText(Program& program, TextPage& page) {
 void drawPage(Program& program, TextPage& page) {
   const ProgramState& state = program.state;
   const ColorScheme& colors = state.colors;
-  Console& console = program.console;
-  console.setColors(colors.textForeground, colors.textBackground);
-  console.clearScreen();
-  page.stopRow = pageStopRow(page);
-  for (int n = page.topLine + 1; n < page.topLine + 1 + kPageRows && !endsPage(page, n); ++n) {
-    const std::string& line = page.textLines[static_cast<std::size_t>(n)];
-    const std::optional<int> colour = colourLineForeground(line);
-    if (colour && !state.noColor) console.setForeground(*colour);
-    writeAuthorLine(program, line);
-    console.setForeground(colors.textForeground);
-  }
+  const TextLook look{
+      colors.textForeground, colors.textBackground, colors.textPromptForeground,
+      state.noColor,         state.textInUtf8,      hasJumpWords(state) && !isGuided(state)};
+  drawTextPage(program.console.screen(), page, look);
   // The terminal's cursor waits on the prompt, or at the top of the page where there is none.
-  if (hasJumpWords(state) && !isGuided(state)) {
-    console.moveCursor(kPromptRow, 1);
-    console.setForeground(colors.textPromptForeground);
-    console.writeText(kJumpPrompt);
-    console.parkCursor(kPromptRow, 1);
+  if (look.prompt) {
+    program.console.parkCursor(kTextPromptRow, 1);
     return;
   }
-  console.parkCursor(1, 1);
+  program.console.parkCursor(1, 1);
 }
 
 // The paging keys; every other key leaves the page where it is.

@@ -146,9 +146,21 @@ TEST(CommandLineTest, UsageErrorsNameWhatWasWrong) {
        "'2000-02-30 00:00:00'"},
       {{"--sound", "beeper"}, "option '--sound' wants auto, alsa, wav:FILE or none, not 'beeper'"},
       {{"--sound=wav:"}, "option '--sound' wants auto, alsa, wav:FILE or none, not 'wav:'"},
-      {{"--format", "xml"}, "option '--format' wants text, csv or json, not 'xml'"},
+      {{"--format", "xml"}, "option '--format' wants text, csv, json or html, not 'xml'"},
+      {{"--book", "subject.dat"}, "option '--book' needs '--output DIR'"},
+      {{"--output", "site"}, "option '--output' is for '--book'"},
+      {{"--book=", "--output", "site"}, "option '--book' needs a file name"},
+      {{"--book", "subject.dat", "--output="}, "option '--output' needs a directory"},
   };
   for (const Case& c : kCases) EXPECT_EQ(parseCommandLine(c.arguments).error, c.error) << c.error;
+}
+
+TEST(CommandLineTest, TheBookTakesItsSubjectAndDirectory) {
+  CommandLine line = parseCommandLine({"--book", "sky/subject.dat", "--output=site", "--"});
+  EXPECT_EQ(line.error, "");
+  EXPECT_EQ(line.bookSubject, "sky/subject.dat");
+  EXPECT_EQ(line.outputDirectory, "site");
+  EXPECT_EQ(parseCommandLine({"--report", "--format", "html"}).format, "html");
 }
 
 TEST(CommandLineTest, ClockValues) {

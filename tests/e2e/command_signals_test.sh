@@ -8,13 +8,16 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
 e2e_course
-e2e_crlf >"$COURSE/main.mnu" <<'END'
+# The stubborn command's words are this test's own, so that no other run of it on the machine is
+# taken for a command left running here.
+STUBBORN="stubborn-$$-waiting"
+e2e_crlf >"$COURSE/main.mnu" <<END
 COMMAND MAIN MENU
 Letters choose
 A command that waits
-shellp,echo waiting-for-a-line; read line; echo got-$line >got.txt
+shellp,echo waiting-for-a-line; read line; echo got-\$line >got.txt
 A command that will not end
-shellp,trap "" TERM HUP; echo stubborn-and-waiting; read line
+shellp,trap "" TERM HUP; echo $STUBBORN; read line
 END
 
 expect_final_dump() {
@@ -32,13 +35,13 @@ for signal in TERM HUP; do
     e2e_coursh "$COURSE"
     e2e_wait_for "COMMAND MAIN MENU"
     e2e_keys "$entry"
-    if [ "$entry" = a ]; then e2e_wait_for "waiting-for-a-line"; else e2e_wait_for "stubborn-and-waiting"; fi
+    if [ "$entry" = a ]; then e2e_wait_for "waiting-for-a-line"; else e2e_wait_for "$STUBBORN"; fi
     kill -s "$signal" "$(e2e_coursh_pid)"
     # A watchdog well past the grace period, not a measurement.
     e2e_expect_exit $((128 + $(kill -l "$signal"))) 15
     e2e_expect_normal_shell
     expect_final_dump "$signal"
-    pgrep -f "stubborn-and-waitin[g]" >/dev/null && e2e_fail "SIG$signal: the command was left running"
+    pgrep -f "${STUBBORN%g}[g]" >/dev/null && e2e_fail "SIG$signal: the command was left running"
   done
 done
 

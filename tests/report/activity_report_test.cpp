@@ -92,7 +92,7 @@ TEST(ActivityReportTest, NamesTheLogsItCannotReadAndReportsTheOthers) {
   Report format = report({}, "xml");
   EXPECT_EQ(format.status, 2);
   EXPECT_EQ(format.out, "");
-  EXPECT_EQ(format.err, "coursh: unknown report format 'xml' (text, csv or json)\n");
+  EXPECT_EQ(format.err, "coursh: unknown report format 'xml' (text, csv, json or html)\n");
 }
 
 TEST(ActivityReportTest, AnEmptyLogOrOneOfNoiseIsStillAReport) {

@@ -1,0 +1,147 @@
+// The frame of a book page. Every page links back to the map, and every file named on a page
+// is a link to its own page, so a reader can walk the book as a learner walks the course.
+#include "book/book_page.h"
+
+#include <string>
+
+#include "book/screen_html.h"
+#include "services/base/printable_text.h"
+
+namespace coursh {
+namespace {
+
+std::string makeBookStyle() {
+  std::string style(htmlBaseStyle());
+  style += screenStyle();
+  style +=
+      "header p{margin:.2em 0}\n"
+      ".findings li{font-family:'DejaVu Sans Mono',monospace;font-size:.92em}\n"
+      ".map{border:1px solid #999;padding:.5em;background:#fafafa}\n"
+      ".map svg{max-width:100%;height:auto}\n"
+      ".music td:nth-child(2){font-family:'DejaVu Sans Mono',monospace}\n"
+      "figure.shown{margin:.8em 0}figcaption{font-size:.9em;max-width:60em}\n"
+      ".block{display:block;padding:.5em;margin:.4em 0;white-space:pre-wrap;"
+      "font-family:'DejaVu Sans Mono',monospace;print-color-adjust:exact;"
+      "-webkit-print-color-adjust:exact}\n"
+      "@media print{.map{border:none}}\n";
+  return style;
+}
+
+}  // namespace
+
+std::string_view bookStyle() {
+  static const std::string style = makeBookStyle();
+  return style;
+}
+
+std::string fileTitle(const BookFile& file) {
+  return roleWordOf(file) + " " + printableText(file.name);
+}
+
+void writeFindings(HtmlWriter& html, const std::vector<Diagnostic>& findings,
+                   std::string_view none) {
+  if (findings.empty()) {
+    html.element("p", none);
+    return;
+  }
+  html.open("ul", {{"class", "findings"}});
+  for (const Diagnostic& finding : findings) {
+    const bool error = finding.severity == Severity::Error;
+    html.open("li", {{"class", error ? "error" : "warning"}});
+    html.text(diagnosticLine(finding));
+    html.close();
+  }
+  html.close();
+}
+
+BookPage::BookPage(const CourseMap& map, std::size_t file, std::string_view courseTitle)
+    : map_(map),
+      file_(file),
+      html_(fileTitle(map.files[file]) + " - " + std::string(courseTitle), bookStyle()) {
+  html_.element("a", "Skip to the content", {{"class", "skip"}, {"href", "#content"}});
+  html_.open("nav", {{"aria-label", "Course book"}});
+  html_.open("ul");
+  html_.open("li");
+  html_.element("a", "The course map", {{"href", "index.html#map"}});
+  html_.close();
+  html_.open("li");
+  html_.element("a", "Every file", {{"href", "index.html#files"}});
+  html_.close();
+  html_.close();
+  html_.close();
+  html_.open("main", {{"id", "content"}});
+  html_.open("header");
+  if (file == 0) {
+    html_.element("h1", "The course book of " + std::string(courseTitle));
+    html_.element("p", "The subject file " + printableText(map.files[0].shownName) +
+                           " and every file the learner can reach from it.");
+  } else {
+    html_.element("h1", fileTitle(map.files[file]));
+    html_.element("p", "From the course book of " + std::string(courseTitle) + ".");
+  }
+  html_.close();
+  writeFindings();
+  if (!map.files[file].opened) {
+    html_.element("p",
+                  "This file was not found, so the learner cannot open it: the program stops "
+                  "with \"File not found\" where it is named.",
+                  {{"class", "error"}});
+  }
+}
+
+void BookPage::linkTo(std::size_t file) {
+  html_.element("a", fileTitle(map_.files[file]), {{"href", map_.files[file].page}});
+}
+
+void BookPage::writeFindings() {
+  html_.open("section", {{"aria-labelledby", "findings"}});
+  html_.element("h2", "What --check reports", {{"id", "findings"}});
+  coursh::writeFindings(html_, map_.files[file_].findings,
+                        "--check reports nothing about this file.");
+  html_.close();
+}
+
+void BookPage::writeWays() {
+  html_.open("section", {{"aria-labelledby", "ways"}});
+  html_.element("h2", "Ways here and on", {{"id", "ways"}});
+  html_.open("table");
+  html_.element("caption", "How the learner comes to this file and where it leads");
+  html_.open("thead");
+  html_.open("tr");
+  html_.element("th", "From", {{"scope", "col"}});
+  html_.element("th", "How", {{"scope", "col"}});
+  html_.element("th", "To", {{"scope", "col"}});
+  html_.close();
+  html_.close();
+  html_.open("tbody");
+  int rows = 0;
+  for (std::size_t w : map_.waysOf[file_]) {
+    const BookWay& way = map_.ways[w];
+    ++rows;
+    html_.open("tr");
+    html_.open("td");
+    linkTo(way.from);
+    html_.close();
+    html_.element("td", way.label.empty() ? way.how : way.how + ": " + way.label);
+    html_.open("td");
+    linkTo(way.to);
+    html_.close();
+    html_.close();
+  }
+  if (rows == 0) {
+    html_.open("tr");
+    html_.element("td", "none", {{"colspan", "3"}});
+    html_.close();
+  }
+  html_.close();
+  html_.close();
+  html_.close();
+}
+
+std::string BookPage::finish() {
+  // The index lists every way already.
+  if (file_ != 0) writeWays();
+  return html_.finish();
+}
+
+}  // namespace coursh

@@ -1,0 +1,54 @@
+// A text's page of the book: every page the learner turns to with PgDn from the first, drawn
+// on the screen model by the text reader's own drawing, until the page that shows the bottom
+// line. Each grid carries the text's file and jump file, for a reader that checks it.
+#include <string>
+
+#include "book/file_pages.h"
+#include "book/screen_html.h"
+#include "services/console/screen.h"
+
+namespace coursh {
+namespace {
+
+constexpr std::string_view kNoJumpWords = "x";
+
+int plainAttribute(const TextLook& look) {
+  Screen screen;
+  screen.setColors(look.foreground, look.background);
+  return screen.attribute();
+}
+
+}  // namespace
+
+void writeTextContent(BookPage& page, const BookCourse& book, std::size_t file,
+                      const TextPage& text) {
+  const BookFile& shown = book.map.files[file];
+  TextLook look = book.textLook;
+  look.prompt = !shown.guided && !shown.jumpFile.empty() && shown.jumpFile != kNoJumpWords;
+  HtmlWriter& html = page.html();
+  html.open("section", {{"aria-labelledby", "content-heading"},
+                        {"class", "text-pages"},
+                        {"data-file", shown.name},
+                        {"data-jump", look.prompt ? shown.jumpFile : std::string(kNoJumpWords)}});
+  html.element("h2", "The pages, as the learner sees them", {{"id", "content-heading"}});
+  html.element("p",
+               std::to_string(text.linesInFile) + " lines in the file" +
+                   (text.linesInFile > kMaxTextLines
+                        ? ", of which the reader shows the first " + std::to_string(kMaxTextLines)
+                        : std::string()) +
+                   ". PgDn or Enter turns from one page to the next.");
+  TextPage paging = text;
+  paging.topLine = 0;
+  const int attribute = plainAttribute(look);
+  for (int number = 1;; ++number) {
+    Screen screen;
+    drawTextPage(screen, paging, look);
+    writeScreen(html, screen, "Page " + std::to_string(number), attribute);
+    // The next PgDn would show the last page again as End shows it: the book stops here.
+    if (paging.topLine + paging.stopRow >= paging.lineCount) break;
+    turnPage(paging, PageTurn::PageDown);
+  }
+  html.close();
+}
+
+}  // namespace coursh
