@@ -3,20 +3,19 @@
 // colours, the bindings). The directory it was started in is restored when it goes.
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "check/check_program.h"
 #include "check/check_report.h"
 #include "check/course_walk.h"
+#include "check/subject_directory.h"
 
 namespace coursh {
 
 class CheckedCourse {
  public:
-  CheckedCourse();
-  ~CheckedCourse();
+  CheckedCourse() = default;
   CheckedCourse(const CheckedCourse&) = delete;
   CheckedCourse& operator=(const CheckedCourse&) = delete;
 
@@ -31,7 +30,8 @@ class CheckedCourse {
   const Action& startAction() const { return startAction_; }
 
  private:
-  std::filesystem::path startDirectory_;
+  // First, so that the directory is given back after everything else has gone.
+  DirectoryGuard startDirectory_;
   CheckProgram checkProgram_;
   CheckReport report_;
   std::unique_ptr<CourseWalk> walk_;

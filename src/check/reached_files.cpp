@@ -4,41 +4,17 @@
 
 #include "check/check_program.h"
 #include "check/check_report.h"
-#include "services/files/path_lookup.h"
+#include "check/subject_directory.h"
 
 namespace coursh {
-namespace {
-
-class WorkingDirectory {
- public:
-  WorkingDirectory() : saved_(std::filesystem::current_path()) {}
-  ~WorkingDirectory() {
-    std::error_code ignored;
-    std::filesystem::current_path(saved_, ignored);
-  }
-  WorkingDirectory(const WorkingDirectory&) = delete;
-  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
-  const std::filesystem::path& saved() const { return saved_; }
-
- private:
-  std::filesystem::path saved_;
-};
-
-}  // namespace
 
 std::optional<ReachedCourse> reachCourse(const std::string& subject, std::string& why) {
-  WorkingDirectory guard;
-  PathLookup lookup = lookupPath(subject);
-  std::filesystem::path path = lookup.found ? lookup.path : nativePath(subject);
-  const std::string name = path.filename().string();
+  DirectoryGuard guard;
+  std::string name;
+  std::optional<std::filesystem::path> directory = enterSubjectDirectory(subject, name, why);
+  if (!directory) return std::nullopt;
   ReachedCourse course;
-  course.subjectDirectory = std::filesystem::absolute(path).parent_path();
-  std::error_code error;
-  std::filesystem::current_path(course.subjectDirectory, error);
-  if (error) {
-    why = "Path not found";
-    return std::nullopt;
-  }
+  course.subjectDirectory = *directory;
   CheckProgram checkProgram;
   CheckReport report;
   try {
@@ -50,6 +26,7 @@ std::optional<ReachedCourse> reachCourse(const std::string& subject, std::string
   CourseWalk walk(checkProgram.program(), report, guard.saved());
   if (!checkSubject(walk, name, why)) return std::nullopt;
   walk.followAll();
+  std::error_code error;
   course.courseDirectory = std::filesystem::current_path(error);
   course.files = std::move(walk.reached);
   return course;

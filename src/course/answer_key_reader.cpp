@@ -20,6 +20,9 @@ std::string courseKeyOf(std::string_view name) {
   return key;
 }
 
+namespace {
+
+// One line of the key, numbered from 1; false for a blank or ";" line.
 bool readAnswerKeyLine(std::string_view text, int line, AnswerKeyLine& read) {
   std::size_t at = 0;
   while (at < text.size() && isBlank(text[at])) ++at;
@@ -46,6 +49,8 @@ bool readAnswerKeyLine(std::string_view text, int line, AnswerKeyLine& read) {
   }
   return true;
 }
+
+}  // namespace
 
 ReadResult<AnswerKey> readAnswerKey(LineSource& lines) {
   ReadResult<AnswerKey> read;

@@ -36,9 +36,6 @@ struct AnswerKey {
 // case, as the program finds a file in any letter case, and no "./" before it.
 std::string courseKeyOf(std::string_view name);
 
-// One line of the key, numbered from 1; false for a blank or ";" line.
-bool readAnswerKeyLine(std::string_view text, int line, AnswerKeyLine& read);
-
 // Every line of the key that says something. Reading a key never fails once it is open.
 ReadResult<AnswerKey> readAnswerKey(LineSource& lines);
 

@@ -61,7 +61,8 @@ struct DispatchRow {
   void (*carryOut)(Program&);
 };
 
-// Compared in this order; "sequence" has no row, since the main loop runs sequences itself.
+// One row a kind that is carried out here; "sequence" has none, since the main loop runs
+// sequences itself, and a kind no rule knows is carried out as nothing.
 constexpr std::array<DispatchRow, 8> kDispatchRows = {{
     {ActionKind::Batch, runBatchFile},
     {ActionKind::Shell, runShellScreen},
@@ -89,8 +90,9 @@ void dispatchAction(Program& program) {
     stepBack(program);
     return;
   }
+  const ActionKind kind = state.currentAction.kindCode();
   for (const DispatchRow& row : kDispatchRows) {
-    if (state.currentAction.is(row.kind)) {
+    if (row.kind == kind) {
       row.carryOut(program);
       return;
     }

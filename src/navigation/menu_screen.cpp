@@ -57,8 +57,8 @@ void drawMenu(Program& program, const Menu& menu) {
 }
 
 // The two kinds the menu screen carries out itself rather than through the dispatcher.
-bool takenByTheMenuScreen(std::string_view kind) {
-  return actionKindOf(kind) == ActionKind::Menu || actionKindOf(kind) == ActionKind::Sequence;
+bool takenByTheMenuScreen(const Action& action) {
+  return action.is(ActionKind::Menu) || action.is(ActionKind::Sequence);
 }
 
 // Shows the menu an Action names, or returns to the main loop with a sequence; any other kind
@@ -98,7 +98,7 @@ Next chooseEntry(Program& program, const Menu& menu, int code) {
   const Action& chosen = menu.entries[e].action;
   if (chosen.kind == kEmptyEntry) return Next::ReadAgain;
   program.state.currentAction = chosen;
-  if (!takenByTheMenuScreen(chosen.kind)) dispatchAction(program);
+  if (!takenByTheMenuScreen(chosen)) dispatchAction(program);
   // Back from a viewer the menu is still in memory and is only drawn again, unless the viewer
   // left a menu or a sequence to go to.
   return followAction(program, Next::Redraw);
@@ -106,9 +106,9 @@ Next chooseEntry(Program& program, const Menu& menu, int code) {
 
 Next boundKey(Program& program) {
   handleFunctionKey(program);
-  const std::string& kind = program.state.currentAction.kind;
-  if (kind.empty()) return Next::Redraw;
-  if (!takenByTheMenuScreen(kind)) dispatchAction(program);
+  const Action& action = program.state.currentAction;
+  if (action.kind.empty()) return Next::Redraw;
+  if (!takenByTheMenuScreen(action)) dispatchAction(program);
   // A menu or a sequence that the Action left (a jump word or a function key of the text reader)
   // is followed too, so that the learner's choice is not lost; otherwise the menu is read again.
   return followAction(program, Next::ReadAgain);

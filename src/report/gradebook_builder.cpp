@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "course/action.h"
 #include "report/interleaving.h"
 #include "report/question_choices.h"
 
@@ -158,14 +159,14 @@ Gradebook GradebookBuilder::gradebook() const {
 std::string_view courseFileKindName(CourseFileKind kind) {
   switch (kind) {
     // clang-format off
-    case CourseFileKind::Menu: return "menu";
-    case CourseFileKind::Text: return "text";
-    case CourseFileKind::Question: return "qamc";
-    case CourseFileKind::Sequence: return "sequence";
-    case CourseFileKind::Music: return "music";
+    case CourseFileKind::Menu: return kindText(ActionKind::Menu);
+    case CourseFileKind::Text: return kindText(ActionKind::Text);
+    case CourseFileKind::Question: return kindText(ActionKind::Question);
+    case CourseFileKind::Sequence: return kindText(ActionKind::Sequence);
+    case CourseFileKind::Music: return kindText(ActionKind::Music);
       // clang-format on
   }
-  return "text";
+  return kindText(ActionKind::Text);
 }
 
 }  // namespace coursh

@@ -20,7 +20,6 @@ namespace coursh {
 namespace {
 
 constexpr int kMoreRow = 25;
-constexpr std::string_view kQuestionKind = kindText(ActionKind::Question);
 
 constexpr std::string_view kSelectionPrompt = "ENTER YOUR SELECTION";
 constexpr std::string_view kMorePrompt = "      --> FOR MORE INFORMATION OR 'ESC'";
@@ -81,7 +80,7 @@ bool showAnswer(Program& program, const Question& question) {
   if (!more || state.lastKey != extendedKey(kScanRight)) return false;
   state.jumpFile = state.questionJumpFile;
   runJumpWords(program);
-  return state.currentAction.kind == kQuestionKind;
+  return state.currentAction.is(ActionKind::Question);
 }
 
 }  // namespace
@@ -95,7 +94,8 @@ void runQuestion(Program& program) {
   std::vector<std::string> startedJumpFiles;
   for (;;) {
     Question question;
-    state.trailAction = {std::string(kQuestionKind), state.questionFile, state.questionJumpFile};
+    state.trailAction =
+        makeAction(ActionKind::Question, state.questionFile, state.questionJumpFile);
     startedJumpFiles.push_back(state.questionJumpFile);
     recordTrail(program);
     loadQuestionFile(program, question);
@@ -106,7 +106,7 @@ void runQuestion(Program& program) {
     state.questionJumpFile = state.currentAction.extra;
   }
   for (auto jumpFile = startedJumpFiles.rbegin(); jumpFile != startedJumpFiles.rend(); ++jumpFile) {
-    state.trailAction = {std::string(kQuestionKind), std::string(kQuestionEndEntry), *jumpFile};
+    state.trailAction = makeAction(ActionKind::Question, std::string(kQuestionEndEntry), *jumpFile);
     recordTrail(program);
   }
   state.questionRunning = false;

@@ -13,23 +13,18 @@
 #include <vector>
 
 #include "check/course_check.h"
+#include "support/screen_support.h"
 #include "support/test_program.h"
 
 namespace coursh::testing {
 namespace {
 
-std::string crlf(std::initializer_list<std::string_view> lines) {
-  std::string bytes;
-  for (std::string_view line : lines) bytes += std::string(line) + "\r\n";
-  return bytes;
-}
-
-const std::string kMenuHead = crlf({"MAIN MENU", "Choose a letter"});
-const std::string kSubject = crlf({"start menu main.mnu", "menu.notes1", "menu.notes2"});
+const std::string kMenuHead = crlfLines({"MAIN MENU", "Choose a letter"});
+const std::string kSubject = crlfLines({"start menu main.mnu", "menu.notes1", "menu.notes2"});
 
 // The menu main.mnu: its two titles, then labels and action lines.
 std::string menuOf(std::initializer_list<std::string_view> entries) {
-  return kMenuHead + crlf(entries);
+  return kMenuHead + crlfLines(entries);
 }
 
 // Lines PREFIX1 SUFFIX to PREFIXn SUFFIX.
@@ -44,7 +39,7 @@ std::string numbered(const std::string& prefix, const std::string& suffix, int c
 std::string pairs(const std::string& prefix, std::string_view action, int count) {
   std::string bytes;
   for (int i = 1; i <= count; ++i)
-    bytes.append(prefix).append(std::to_string(i)).append("\r\n" + crlf({action}));
+    bytes.append(prefix).append(std::to_string(i)).append("\r\n" + crlfLines({action}));
   return bytes;
 }
 
@@ -91,39 +86,39 @@ TEST(CourseFaultsTest, EachFaultGivesItsMessageAtItsLine) {
        1},
       {"item-line-short",
        {{"main.mnu", menuOf({"Water", "qamc,water.qam,water.jmp"})},
-        {"water.jmp", crlf({"Back to the menu", "menu,main.mnu"})},
-        {"water.qam", crlf({"At what heat does water boil?", "/answer", "Right: 100 degrees.",
-                            "/more", "text,more.txt", "See more.", "/answer", "Wrong."})}},
+        {"water.jmp", crlfLines({"Back to the menu", "menu,main.mnu"})},
+        {"water.qam", crlfLines({"At what heat does water boil?", "/answer", "Right: 100 degrees.",
+                                 "/more", "text,more.txt", "See more.", "/answer", "Wrong."})}},
        "item-line-short/water.qam:5: warning: the item line after \"/more\" holds 2 items, not 3 "
        "(kind, file, extra)\n",
        0},
       {"jump-file-missing",
-       {{"intro.txt", crlf({"Hello, learner."})},
+       {{"intro.txt", crlfLines({"Hello, learner."})},
         {"main.mnu",
          menuOf({"Read", "text,intro.txt,nothere.jmp", "Quiz", "qamc,quiz.qam,gone.jmp"})},
-        {"quiz.qam", crlf({"Is the sky blue?", "/answer", "Right.", "/more", "text,more.txt,x",
-                           "See more with the arrow"})}},
+        {"quiz.qam", crlfLines({"Is the sky blue?", "/answer", "Right.", "/more", "text,more.txt,x",
+                                "See more with the arrow"})}},
        "jump-file-missing/main.mnu:4: warning: jump file \"nothere.jmp\" cannot be found\n"
        "jump-file-missing/main.mnu:6: warning: jump file \"gone.jmp\" cannot be found\n",
        0},
       {"jump-label-without-action",
-       {{"intro.jmp", crlf({"Read it again", "text,intro.txt", "A label and nothing after"})},
-        {"intro.txt", crlf({"Hello, learner."})},
+       {{"intro.jmp", crlfLines({"Read it again", "text,intro.txt", "A label and nothing after"})},
+        {"intro.txt", crlfLines({"Hello, learner."})},
         {"main.mnu", menuOf({"Read the introduction", "text,intro.txt,intro.jmp"})}},
        "jump-label-without-action/intro.jmp:3: error: the label has no action line: the jump file "
        "ends here\n",
        1},
       {"jump-too-many-words",
        {{"intro.jmp", pairs("Word ", "text,intro.txt", 16)},
-        {"intro.txt", crlf({"Hello, learner."})},
+        {"intro.txt", crlfLines({"Hello, learner."})},
         {"main.mnu", menuOf({"Read", "text,intro.txt,intro.jmp"})}},
        "jump-too-many-words/intro.jmp:31: warning: jump words after the 15th are ignored\n",
        0},
       {"label-too-wide",
        {{"intro.jmp",
-         crlf({"JJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJ",
-               "text,intro.txt"})},
-        {"intro.txt", crlf({"Hello, learner."})},
+         crlfLines({"JJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJ",
+                    "text,intro.txt"})},
+        {"intro.txt", crlfLines({"Hello, learner."})},
         {"main.mnu",
          menuOf({"MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM",
                  "text,intro.txt,intro.jmp"})}},
@@ -133,72 +128,73 @@ TEST(CourseFaultsTest, EachFaultGivesItsMessageAtItsLine) {
        "characters, at most 76)\n",
        0},
       {"menu-label-without-action",
-       {{"intro.txt", crlf({"Hello, learner."})},
+       {{"intro.txt", crlfLines({"Hello, learner."})},
         {"main.mnu",
          menuOf({"Read the introduction", "text,intro.txt", "A label and nothing after"})}},
        "menu-label-without-action/main.mnu:5: error: the label has no action line: the menu ends "
        "here\n",
        1},
       {"menu-one-word-action",
-       {{"intro.txt", crlf({"Read this first."})},
+       {{"intro.txt", crlfLines({"Read this first."})},
         {"main.mnu", menuOf({"Read", "text,intro.txt,x", "Leave", "quit"})}},
        "menu-one-word-action/main.mnu:6: warning: the action line is the one word \"quit\", which "
        "makes an empty entry: an Action needs a kind and a file (\"quit,x\")\n",
        0},
       {"menu-too-many-entries",
-       {{"intro.txt", crlf({"Hello, learner."})},
+       {{"intro.txt", crlfLines({"Hello, learner."})},
         {"main.mnu", kMenuHead + pairs("Entry ", "text,intro.txt", 17)}},
        "menu-too-many-entries/main.mnu:35: warning: menu entries after the 16th are ignored\n",
        0},
       {"menu-without-titles",
-       {{"main.mnu", crlf({"ONLY ONE TITLE"})}},
+       {{"main.mnu", crlfLines({"ONLY ONE TITLE"})}},
        "menu-without-titles/main.mnu:1: error: the menu ends before its second title line\n",
        1},
       {"music-refused",
        {{"main.mnu", menuOf({"Listen", "music,tune.mus"})},
-        {"tune.mus", crlf({"T120 L4 C D E", "O3 CXD"})}},
+        {"tune.mus", crlfLines({"T120 L4 C D E", "O3 CXD"})}},
        "music-refused/tune.mus:2: error: column 5: the music string is refused from here: "
        "\"XD\"\n",
        1},
       {"page-after-full-page",
        {{"intro.txt",
-         numbered("Line ", " of the first page.", 22) + crlf({"/page", "The second page."})},
+         numbered("Line ", " of the first page.", 22) + crlfLines({"/page", "The second page."})},
         {"main.mnu", menuOf({"Read", "text,intro.txt,x"})}},
        "page-after-full-page/intro.txt:23: warning: \"/page\" right after a full page of 22 lines "
        "gives an empty page\n",
        0},
       {"question-item-last",
        {{"main.mnu", menuOf({"Take the quiz", "qamc,quiz.qam,quiz.jmp"})},
-        {"quiz.qam", crlf({"Is the sky blue?", "A. Yes   B. No", "/answer", "Right.", "/more",
-                           "text,more.txt,x"})}},
+        {"quiz.qam", crlfLines({"Is the sky blue?", "A. Yes   B. No", "/answer", "Right.", "/more",
+                                "text,more.txt,x"})}},
        "question-item-last/quiz.qam:6: error: the \"/more\" item line is the last line: the "
        "program stops with "
        "\"Input past end of file\"\n",
        1},
       {"question-more-last",
        {{"main.mnu", menuOf({"Take the quiz", "qamc,quiz.qam,quiz.jmp"})},
-        {"quiz.qam", crlf({"Is the sky blue?", "A. Yes   B. No", "/answer", "Right.", "/more"})}},
+        {"quiz.qam",
+         crlfLines({"Is the sky blue?", "A. Yes   B. No", "/answer", "Right.", "/more"})}},
        "question-more-last/quiz.qam:5: error: \"/more\" is the last line: the program stops with "
        "\"Input past end of file\"\n",
        1},
       {"question-more-then-answer",
        {{"main.mnu", menuOf({"Water", "qamc,water.qam"})},
-        {"water.qam", crlf({"At what heat does water boil?", "/answer", "Right: 100 degrees.",
-                            "At sea level.", "/more", "/answer", "Wrong."})}},
+        {"water.qam", crlfLines({"At what heat does water boil?", "/answer", "Right: 100 degrees.",
+                                 "At sea level.", "/more", "/answer", "Wrong."})}},
        "question-more-then-answer/water.qam:5: error: \"/more\" needs an item line of kind, file "
        "and extra and one line more, and the file ends before them: the program stops with "
        "\"Input past end of file\"\n",
        1},
       {"question-phantom-answer",
        {{"main.mnu", menuOf({"Quiz", "qamc,quiz.qam"})},
-        {"quiz.qam", crlf({"Is the sky blue?", "A. Yes   B. No", "/answer", "Right.", "/answer",
-                           "No, look again.", "/answer"})}},
+        {"quiz.qam", crlfLines({"Is the sky blue?", "A. Yes   B. No", "/answer", "Right.",
+                                "/answer", "No, look again.", "/answer"})}},
        "question-phantom-answer/quiz.qam:7: warning: no answer follows the last \"/answer\": "
        "letter C is taken too and shows an empty screen\n",
        0},
       {"question-without-answers",
        {{"main.mnu", menuOf({"Take the quiz", "qamc,quiz.qam,quiz.jmp"})},
-        {"quiz.qam", crlf({"Is the sky blue?", "A. Yes   B. No"})}},
+        {"quiz.qam", crlfLines({"Is the sky blue?", "A. Yes   B. No"})}},
        "question-without-answers/quiz.qam:1: warning: the question has no \"/answer\" line: no "
        "letter can be chosen, and the learner can only leave it with Esc\n",
        0},
@@ -214,12 +210,12 @@ TEST(CourseFaultsTest, EachFaultGivesItsMessageAtItsLine) {
        "text-too-long/intro.txt:218: warning: text lines after the 217th are not shown\n",
        0},
       {"unknown-kind",
-       {{"intro.txt", crlf({"Hello, learner."})},
+       {{"intro.txt", crlfLines({"Hello, learner."})},
         {"main.mnu", menuOf({"Read the introduction", "txet,intro.txt"})}},
        "unknown-kind/main.mnu:4: error: unknown kind \"txet\"\n",
        1},
       {"utf8-without-setting",
-       {{"intro.txt", crlf({"Your R\xc3\xa9sum\xc3\xa9", "Plain lines."})},
+       {{"intro.txt", crlfLines({"Your R\xc3\xa9sum\xc3\xa9", "Plain lines."})},
         {"main.mnu", menuOf({"Read", "text,intro.txt,x"})}},
        "utf8-without-setting/intro.txt:1: warning: the text looks like UTF-8, which shows as code "
        "page 437 characters; write \"encoding utf-8\" in the subject file to show it as UTF-8\n",
@@ -256,9 +252,9 @@ TEST(CourseFaultsTest, EachFaultGivesItsMessageAtItsLine) {
       // A key one slip of a finger away is named; other words stay comments.
       {"key-slipped",
        {{"subject.dat",
-         crlf({"strat menu main.mnu", "start menu main.mnu", "f1flie text a.txt", "usr.dat off",
-               "userr.notes off", "Stars of the north", "Strat and start", "directry ./lesson",
-               "menu.notes1", "menu.notes2"})},
+         crlfLines({"strat menu main.mnu", "start menu main.mnu", "f1flie text a.txt",
+                    "usr.dat off", "userr.notes off", "Stars of the north", "Strat and start",
+                    "directry ./lesson", "menu.notes1", "menu.notes2"})},
         {"main.mnu", menuOf({"Leave", "quit,x"})}},
        "key-slipped/subject.dat:1: warning: unknown key \"strat\" is ignored; did you mean "
        "\"start\"?\n"
@@ -273,10 +269,10 @@ TEST(CourseFaultsTest, EachFaultGivesItsMessageAtItsLine) {
        0},
       // Every character shown as "?", the first five at their lines, then how many more.
       {"question-marks",
-       {{"subject.dat", kSubject + crlf({"encoding utf-8"})},
+       {{"subject.dat", kSubject + crlfLines({"encoding utf-8"})},
         {"main.mnu", menuOf({"Read", "text,intro.txt,x"})},
-        {"intro.txt", crlf({"\u2713 done", "fine", "\u2713\u2713 twice", "Caf\x82", "\u2713",
-                            "\u2713 and \u2713"})}},
+        {"intro.txt", crlfLines({"\u2713 done", "fine", "\u2713\u2713 twice", "Caf\x82", "\u2713",
+                                 "\u2713 and \u2713"})}},
        "question-marks/intro.txt:1: warning: U+2713 has no glyph in code page 437 and shows as "
        "\"?\"\n"
        "question-marks/intro.txt:3: warning: U+2713 has no glyph in code page 437 and shows as "

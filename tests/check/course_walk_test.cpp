@@ -7,16 +7,11 @@
 
 #include "check/course_check.h"
 #include "services/music/music_string.h"
+#include "support/screen_support.h"
 #include "support/test_program.h"
 
 namespace coursh::testing {
 namespace {
-
-std::string crlf(std::initializer_list<std::string_view> lines) {
-  std::string bytes;
-  for (std::string_view line : lines) bytes += std::string(line) + "\r\n";
-  return bytes;
-}
 
 // The checker's output for the subject file "subject.dat" of the test's directory.
 std::string checkHere(int* status = nullptr) {
@@ -36,12 +31,12 @@ const std::string kQuietNotes = "menu.notes1\r\nmenu.notes2\r\n";
 // names it, so an author who mends one reference does not ship the other.
 TEST(CourseWalkTest, ChecksEachFileOnceAndFollowsTheFunctionKeys) {
   TestProgram test;
-  test.writeFile("subject.dat", crlf({"start menu main.mnu", "f1file menu main.mnu",
-                                      "f4file text gone.txt", "menu.notes2 F4 - GONE"}));
+  test.writeFile("subject.dat", crlfLines({"start menu main.mnu", "f1file menu main.mnu",
+                                           "f4file text gone.txt", "menu.notes2 F4 - GONE"}));
   test.writeFile("main.mnu",
-                 kMenuHead + crlf({"A", "text,a.txt", "Again", "text,a.txt", "Home",
-                                   "menu,main.mnu", "Missing twice", "music,x.mus", "Again",
-                                   "music,x.mus", "Leave", "quit,now", "Leave", "quit,quit"}));
+                 kMenuHead + crlfLines({"A", "text,a.txt", "Again", "text,a.txt", "Home",
+                                        "menu,main.mnu", "Missing twice", "music,x.mus", "Again",
+                                        "music,x.mus", "Leave", "quit,now", "Leave", "quit,quit"}));
   test.writeFile("a.txt", "text\r\n");
   int status = 0;
   EXPECT_EQ(checkHere(&status),
@@ -57,11 +52,12 @@ TEST(CourseWalkTest, ChecksEachFileOnceAndFollowsTheFunctionKeys) {
 TEST(CourseWalkTest, NamesEveryReferenceToAMissingFileHoweverSpelt) {
   TestProgram test;
   std::filesystem::create_directory(test.directory() + "/sub");
-  test.writeFile("subject.dat", crlf({"start menu main.mnu"}) + kQuietNotes);
-  test.writeFile("main.mnu", kMenuHead + crlf({"A", "text,gone.txt", "B", "text,.\\gone.txt", "C",
-                                               "text,sub\\x.txt", "D", "text,sub/x.txt", "E",
-                                               "qamc,q.qam", "F", "qamc,./q.qam", "G", "qamc,q.qam",
-                                               "H", "menu,m.mnu", "I", "menu,M.MNU"}));
+  test.writeFile("subject.dat", crlfLines({"start menu main.mnu"}) + kQuietNotes);
+  test.writeFile(
+      "main.mnu",
+      kMenuHead + crlfLines({"A", "text,gone.txt", "B", "text,.\\gone.txt", "C", "text,sub\\x.txt",
+                             "D", "text,sub/x.txt", "E", "qamc,q.qam", "F", "qamc,./q.qam", "G",
+                             "qamc,q.qam", "H", "menu,m.mnu", "I", "menu,M.MNU"}));
   EXPECT_EQ(checkHere(),
             "main.mnu:4: error: text file \"gone.txt\" cannot be found\n"
             "main.mnu:6: error: text file \".\\gone.txt\" cannot be found\n"
@@ -77,20 +73,21 @@ TEST(CourseWalkTest, NamesEveryReferenceToAMissingFileHoweverSpelt) {
 
 TEST(CourseWalkTest, FollowsWhatTheLearnerCanReach) {
   TestProgram test;
-  test.writeFile("subject.dat", crlf({"start menu main.mnu"}) + kQuietNotes);
+  test.writeFile("subject.dat", crlfLines({"start menu main.mnu"}) + kQuietNotes);
   // In a sequence the text reader offers no jump words, and a "sequence" answer no more
   // information; a question's jump file matters only when an answer offers more.
   test.writeFile(
       "main.mnu",
-      kMenuHead + crlf({"Tour", "sequence,tour.seq", "Read", "text,a.txt,a.jmp", "Plain quiz",
-                        "qamc,plain.qam,plain.jmp", "Menu more", "qamc,menu.qam,menu.jmp",
-                        "Sequence more", "qamc,seq.qam,seqmore.jmp"}));
-  test.writeFile("tour.seq", crlf({"text,a.txt,a.jmp", "qamc,seq.qam,seqmore.jmp", "menu,main.mnu",
-                                   "text,b.txt"}));
+      kMenuHead + crlfLines({"Tour", "sequence,tour.seq", "Read", "text,a.txt,a.jmp", "Plain quiz",
+                             "qamc,plain.qam,plain.jmp", "Menu more", "qamc,menu.qam,menu.jmp",
+                             "Sequence more", "qamc,seq.qam,seqmore.jmp"}));
+  test.writeFile("tour.seq", crlfLines({"text,a.txt,a.jmp", "qamc,seq.qam,seqmore.jmp",
+                                        "menu,main.mnu", "text,b.txt"}));
   test.writeFile("a.txt", "text\r\n");
-  test.writeFile("plain.qam", crlf({"Q", "/answer", "A"}));
-  test.writeFile("menu.qam", crlf({"Q", "/answer", "A", "/more", "menu,main.mnu,x", "more"}));
-  test.writeFile("seq.qam", crlf({"Q", "/answer", "A", "/more", "sequence,tour.seq,x", "more"}));
+  test.writeFile("plain.qam", crlfLines({"Q", "/answer", "A"}));
+  test.writeFile("menu.qam", crlfLines({"Q", "/answer", "A", "/more", "menu,main.mnu,x", "more"}));
+  test.writeFile("seq.qam",
+                 crlfLines({"Q", "/answer", "A", "/more", "sequence,tour.seq,x", "more"}));
   EXPECT_EQ(checkHere(),
             "main.mnu:6: warning: jump file \"a.jmp\" cannot be found\n"
             "main.mnu:12: warning: jump file \"seqmore.jmp\" cannot be found\n"
@@ -100,8 +97,8 @@ TEST(CourseWalkTest, FollowsWhatTheLearnerCanReach) {
 
 TEST(CourseWalkTest, ReportsTheSequenceLinesThatAreNeverUsed) {
   TestProgram test;
-  test.writeFile("subject.dat", crlf({"start sequence long.seq"}) + kQuietNotes);
-  std::string steps = crlf({"sequence,other.seq"});
+  test.writeFile("subject.dat", crlfLines({"start sequence long.seq"}) + kQuietNotes);
+  std::string steps = crlfLines({"sequence,other.seq"});
   for (int i = 0; i < 69; ++i) steps += "text,a.txt\r\n";
   test.writeFile("long.seq", steps);
   test.writeFile("a.txt", "");
@@ -114,10 +111,11 @@ TEST(CourseWalkTest, ReportsTheSequenceLinesThatAreNeverUsed) {
 
 TEST(CourseWalkTest, ReportsSettingsThatStopTheProgram) {
   TestProgram test;
-  test.writeFile("subject.dat",
-                 crlf({"start menu main.mnu", "dospath =x", "color.text.f 99999", "color.text.j 40",
-                       "color.menu.j 99", "color.shel.b 30", "monochrome", "color.quit.b 16"}) +
-                     kQuietNotes);
+  test.writeFile(
+      "subject.dat",
+      crlfLines({"start menu main.mnu", "dospath =x", "color.text.f 99999", "color.text.j 40",
+                 "color.menu.j 99", "color.shel.b 30", "monochrome", "color.quit.b 16"}) +
+          kQuietNotes);
   test.writeFile("main.mnu", kMenuHead);
   EXPECT_EQ(checkHere(),
             "subject.dat:2: error: the program stops here with \"Illegal function call\"\n"
@@ -129,8 +127,8 @@ TEST(CourseWalkTest, ReportsSettingsThatStopTheProgram) {
 TEST(CourseWalkTest, WorksInTheDirectoryTheSubjectNames) {
   TestProgram test;
   test.writeFile("course/subject.dat",
-                 crlf({"start menu main.mnu", "directory lessons"}) + kQuietNotes);
-  test.writeFile("course/lessons/main.mnu", kMenuHead + crlf({"Read", "text,missing.txt"}));
+                 crlfLines({"start menu main.mnu", "directory lessons"}) + kQuietNotes);
+  test.writeFile("course/lessons/main.mnu", kMenuHead + crlfLines({"Read", "text,missing.txt"}));
   const std::vector<std::string> subjects = {"course/subject.dat"};
   std::ostringstream out;
   std::ostringstream err;
@@ -139,7 +137,8 @@ TEST(CourseWalkTest, WorksInTheDirectoryTheSubjectNames) {
             "course/lessons/main.mnu:4: error: text file \"missing.txt\" cannot be found\n"
             "2 files checked, 1 error, 0 warnings\n");
 
-  test.writeFile("subject.dat", crlf({"start menu main.mnu", "directory nowhere"}) + kQuietNotes);
+  test.writeFile("subject.dat",
+                 crlfLines({"start menu main.mnu", "directory nowhere"}) + kQuietNotes);
   test.writeFile("main.mnu", kMenuHead);
   EXPECT_EQ(
       checkHere(),
@@ -149,9 +148,9 @@ TEST(CourseWalkTest, WorksInTheDirectoryTheSubjectNames) {
 
 TEST(CourseWalkTest, EscapesWhatTheFilesHoldAndNamesLineFeedFiles) {
   TestProgram test;
-  test.writeFile("subject.dat", crlf({"start menu main.mnu"}) + kQuietNotes);
+  test.writeFile("subject.dat", crlfLines({"start menu main.mnu"}) + kQuietNotes);
   test.writeFile("main.mnu",
-                 kMenuHead + crlf({"Odd", "t\x1b[2Jxt,a.txt", "Unix", "text,unix.txt"}));
+                 kMenuHead + crlfLines({"Odd", "t\x1b[2Jxt,a.txt", "Unix", "text,unix.txt"}));
   test.writeFile("unix.txt", "one\ntwo\n");
   EXPECT_EQ(checkHere(),
             "main.mnu:4: error: unknown kind \"t\\x1b[2jxt\"\n"
@@ -165,9 +164,9 @@ TEST(CourseWalkTest, NoteLinesAndFunctionKeysAgree) {
   // F2 is bound and named; F1 is named and unbound, F8 named with the notes off, F12 has no use;
   // the default fourth note "F10- QUIT" names F10 alone.
   test.writeFile("subject.dat",
-                 crlf({"start menu main.mnu", "user.notes off", "f2file menu main.mnu",
-                       "menu.notes1 PRESS F1 - HELP   F2 - MAIN", "menu.notes2 F8 - NOTE",
-                       "menu.notes3 F12 - MORE"}));
+                 crlfLines({"start menu main.mnu", "user.notes off", "f2file menu main.mnu",
+                            "menu.notes1 PRESS F1 - HELP   F2 - MAIN", "menu.notes2 F8 - NOTE",
+                            "menu.notes3 F12 - MORE"}));
   test.writeFile("main.mnu", kMenuHead);
   EXPECT_EQ(checkHere(),
             "subject.dat:4: warning: note line 1 names F1, but no \"f1file\" line binds it\n"
@@ -182,11 +181,12 @@ TEST(CourseWalkTest, CommandsCutFromTheirFixedColumn) {
   // On a binding line the command is taken from the 14th character, which is the separator
   // after "shellp" only when every separator before it is one blank.
   test.writeFile("subject.dat",
-                 crlf({"start menu main.mnu", "f1file shellp menu.exe", "f2file  shellp dir",
-                       "f3file shellp,date", "menu.notes1 F1 F2 F3"}) +
+                 crlfLines({"start menu main.mnu", "f1file shellp menu.exe", "f2file  shellp dir",
+                            "f3file shellp,date", "menu.notes1 F1 F2 F3"}) +
                      "menu.notes2\r\n");
-  test.writeFile("main.mnu", kMenuHead + crlf({"Good", "shellp,ls -l", "Tour", "sequence,t.seq"}));
-  test.writeFile("t.seq", crlf({"shellp,,ls", "menu,main.mnu"}));
+  test.writeFile("main.mnu",
+                 kMenuHead + crlfLines({"Good", "shellp,ls -l", "Tour", "sequence,t.seq"}));
+  test.writeFile("t.seq", crlfLines({"shellp,,ls", "menu,main.mnu"}));
   EXPECT_EQ(
       checkHere(),
       "subject.dat:3: warning: the command is cut from a fixed column of the line and runs as "
@@ -202,12 +202,12 @@ TEST(CourseWalkTest, CommandsCutFromTheirFixedColumn) {
 
 TEST(CourseWalkTest, EveryPageBreakThatShowsAnEmptyPage) {
   TestProgram test;
-  test.writeFile("subject.dat", crlf({"start menu main.mnu"}) + kQuietNotes);
-  test.writeFile("main.mnu", kMenuHead + crlf({"Read", "text,a.txt,x"}));
-  std::string text = crlf({"/page", "one", "/page", "/page"});
+  test.writeFile("subject.dat", crlfLines({"start menu main.mnu"}) + kQuietNotes);
+  test.writeFile("main.mnu", kMenuHead + crlfLines({"Read", "text,a.txt,x"}));
+  std::string text = crlfLines({"/page", "one", "/page", "/page"});
   for (int i = 0; i < 21; ++i) text += "line\r\n";
   // A page of 21 lines and its "/page" are as they should be.
-  text += crlf({"/page", "last"});
+  text += crlfLines({"/page", "last"});
   test.writeFile("a.txt", text);
   EXPECT_EQ(checkHere(),
             "a.txt:1: warning: \"/page\" at the top of a page gives an empty page\n"
@@ -217,14 +217,14 @@ TEST(CourseWalkTest, EveryPageBreakThatShowsAnEmptyPage) {
 
 TEST(CourseWalkTest, FollowsTheItemsOfEachMoreLine) {
   TestProgram test;
-  test.writeFile("subject.dat", crlf({"start menu main.mnu"}) + kQuietNotes);
-  test.writeFile("main.mnu", kMenuHead + crlf({"Quiz", "qamc,q.qam,q.jmp"}));
-  test.writeFile("q.jmp", crlf({"Back", "menu,main.mnu"}));
+  test.writeFile("subject.dat", crlfLines({"start menu main.mnu"}) + kQuietNotes);
+  test.writeFile("main.mnu", kMenuHead + crlfLines({"Quiz", "qamc,q.qam,q.jmp"}));
+  test.writeFile("q.jmp", crlfLines({"Back", "menu,main.mnu"}));
   // A quoted item keeps its comma; a fourth item is read as the line after the items, and a
   // "/more" taken as an item is no "/more" of its own.
-  test.writeFile("q.qam", crlf({"Q", "/answer", "A", "/more", "text,\"a, b.txt\",x", "more",
-                                "/answer", "B", "/more", "text,b.txt,x,more", "/answer", "C",
-                                "/more", "/answer", "/more", "x"}));
+  test.writeFile("q.qam", crlfLines({"Q", "/answer", "A", "/more", "text,\"a, b.txt\",x", "more",
+                                     "/answer", "B", "/more", "text,b.txt,x,more", "/answer", "C",
+                                     "/more", "/answer", "/more", "x"}));
   EXPECT_EQ(checkHere(),
             "q.qam:10: warning: the item line after \"/more\" holds 4 items, not 3 (kind, file, "
             "extra)\n"
@@ -236,10 +236,10 @@ TEST(CourseWalkTest, FollowsTheItemsOfEachMoreLine) {
 
 TEST(CourseWalkTest, LabelsOfAUtf8CourseAreCountedInCharacters) {
   TestProgram test;
-  test.writeFile("subject.dat", crlf({"start menu main.mnu", "encoding utf-8"}) + kQuietNotes);
+  test.writeFile("subject.dat", crlfLines({"start menu main.mnu", "encoding utf-8"}) + kQuietNotes);
   std::string wide;
   for (int i = 0; i < 75; ++i) wide += "\xc3\xa9";
-  test.writeFile("main.mnu", kMenuHead + crlf({wide, "x", wide + "e", "x"}));
+  test.writeFile("main.mnu", kMenuHead + crlfLines({wide, "x", wide + "e", "x"}));
   EXPECT_EQ(checkHere(),
             "main.mnu:5: warning: the label does not fit beside its letter (76 characters, at most "
             "75)\n"

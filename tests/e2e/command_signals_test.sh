@@ -7,11 +7,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-COURSE="$E2E_DIR/course"
-mkdir -p "$COURSE"
-e2e_crlf >"$COURSE/subject.dat" <<'END'
-start menu main.mnu
-END
+e2e_course
 # The stubborn command's words are this test's own, so that no other run of it on the machine is
 # taken for a command left running here.
 STUBBORN="stubborn-$$-waiting"

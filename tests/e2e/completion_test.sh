@@ -35,29 +35,29 @@ complete_to() {
   e2e_keys C-u
 }
 
+# Waits until the pane shows the prompt's line LINE, else fails with WHY; C-u clears it.
+expect_line() {
+  local line=$1 why=$2 deadline=$((SECONDS + E2E_TIMEOUT))
+  until e2e_screen | grep -qxF -- "e2e\$ $line"; do
+    [ "$SECONDS" -lt "$deadline" ] || e2e_fail "$why"
+    sleep "$E2E_POLL"
+  done
+  e2e_keys C-u
+}
+
 complete_to "coursh --for" "coursh --format "
 # The blank after --format is there: c and Tab complete its value, not a word --formatc.
 e2e_text "coursh --for"
 e2e_keys Tab
 e2e_text "c"
 e2e_keys Tab
-deadline=$((SECONDS + E2E_TIMEOUT))
-until e2e_screen | grep -qx 'e2e\$ coursh --format csv'; do
-  [ "$SECONDS" -lt "$deadline" ] || e2e_fail "\"--format c\" Tab did not complete to csv"
-  sleep "$E2E_POLL"
-done
-e2e_keys C-u
+expect_line "coursh --format csv" "\"--format c\" Tab did not complete to csv"
 complete_to "coursh --format=j" "coursh --format=json "
 # wav: takes its file right after it, with no blank between.
 e2e_text "coursh --sound w"
 e2e_keys Tab
 e2e_text "tune.wav"
-deadline=$((SECONDS + E2E_TIMEOUT))
-until e2e_screen | grep -qx 'e2e\$ coursh --sound wav:tune.wav'; do
-  [ "$SECONDS" -lt "$deadline" ] || e2e_fail "\"--sound w\" Tab did not complete to wav:"
-  sleep "$E2E_POLL"
-done
-e2e_keys C-u
+expect_line "coursh --sound wav:tune.wav" "\"--sound w\" Tab did not complete to wav:"
 complete_to "coursh --res" "coursh --resume "
 complete_to "coursh --resume " "coursh --resume sky.dat "
 echo "PASS"

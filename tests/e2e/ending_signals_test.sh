@@ -6,9 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-COURSE="$E2E_DIR/course"
-mkdir -p "$COURSE"
-printf 'start menu main.mnu\r\n' >"$COURSE/subject.dat"
+e2e_course
 printf 'TUNE MENU\r\n\r\nA long tune\r\nmusic,long.mus\r\n' >"$COURSE/main.mnu"
 # Four whole notes at the slowest tempo: half a minute.
 printf 'MF T32 L1 C C C C\r\n' >"$COURSE/long.mus"

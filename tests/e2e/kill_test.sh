@@ -6,11 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-COURSE="$E2E_DIR/course"
-mkdir -p "$COURSE"
-e2e_crlf >"$COURSE/subject.dat" <<'END'
-start menu main.mnu
-END
+e2e_course
 e2e_crlf >"$COURSE/main.mnu" <<'END'
 KILL MAIN MENU
 Letters choose
@@ -48,12 +44,7 @@ pid=$(e2e_coursh_pid)
 kill -s KILL "$pid"
 e2e_expect_exit 137
 
-lines() { tr -d '\r' <"$1"; }
-for log in USER.DAT U-NOTES.DAT; do
-  [ "$(tail -c 2 "$COURSE/$log" | od -An -c | tr -d ' ')" = '\r\n' ] || e2e_fail "$log ends inside a line"
-done
-
-activity=$(lines "$COURSE/USER.DAT")
+activity=$(e2e_log_lines "$COURSE/USER.DAT") || exit 1
 expected_activity=$(printf '%s\n' "menu          main.mnu      " "q.qam         ANSWER SELECTED = A")
 [ "$(echo "$activity" | wc -l)" = 3 ] || e2e_fail "USER.DAT: $activity"
 echo "$activity" | head -1 | grep -qE '^starting {6}[0-9]{2}-[0-9]{2}-[0-9]{4} {4}[0-9:]{8}$' ||
@@ -62,7 +53,7 @@ echo "$activity" | head -1 | grep -qE '^starting {6}[0-9]{2}-[0-9]{2}-[0-9]{4} {
 
 # The banner, then the note: its header, the 13 lines copied from the text between two rules
 # (line 0 is empty), the typed line and ten empty ones, and the closing rule.
-notes=$(lines "$COURSE/U-NOTES.DAT")
+notes=$(e2e_log_lines "$COURSE/U-NOTES.DAT") || exit 1
 rule() { printf -- "$1%.0s" $(seq 80); }
 [ "$(echo "$notes" | wc -l)" = 32 ] || e2e_fail "U-NOTES.DAT: $notes"
 echo "$notes" | sed -n 5p | grep -qE '^TEXT\.FILE\$ = sky\.txt +START: [0-9-]{10} [0-9:]{8}$' ||

@@ -9,6 +9,8 @@
 #   e2e_demo_open [ARGS...]            that copy opened in a new pane with ARGS, its trace in
 #                                      $E2E_TRACE, once its main menu shows
 #   e2e_crlf                           standard input to standard output with CR LF line ends
+#   e2e_course                         $COURSE, a course folder whose subject.dat starts main.mnu
+#   e2e_log_lines FILE                 FILE without its CRs; fails unless every line ended in CR LF
 #   e2e_start [DIR]                    a plain shell in an 80x25 pane, in DIR (default $E2E_DIR)
 #   e2e_coursh DIR [ARGS...]           types the coursh command line into that shell and runs it
 #   e2e_keys KEY...                    tmux send-keys names: Enter, Escape, F1, Up, C-Left, M-x, a
@@ -48,6 +50,21 @@ e2e_demo_open() {
 }
 
 e2e_crlf() { sed 's/$/\r/'; }
+
+# The test writes main.mnu and the rest into $COURSE itself.
+e2e_course() {
+  COURSE="$E2E_DIR/course"
+  mkdir -p "$COURSE"
+  printf 'start menu main.mnu\r\n' >"$COURSE/subject.dat"
+}
+
+# Run as $(e2e_log_lines FILE) || exit 1: a failure inside the substitution ends only its subshell.
+e2e_log_lines() {
+  local file=$1
+  [ -s "$file" ] || e2e_fail "$file is empty or missing"
+  [ "$(tail -c 2 "$file" | od -An -c | tr -d ' ')" = '\r\n' ] || e2e_fail "$file ends inside a line"
+  tr -d '\r' <"$file"
+}
 
 e2e_init() {
   if [ $# -lt 1 ] || [ ! -x "$1" ]; then

@@ -5,11 +5,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-COURSE="$E2E_DIR/course"
-mkdir -p "$COURSE"
-e2e_crlf >"$COURSE/subject.dat" <<'END'
-start menu main.mnu
-END
+e2e_course
 e2e_crlf >"$COURSE/main.mnu" <<'END'
 SIGNAL MAIN MENU
 Letters choose
@@ -18,18 +14,10 @@ text,sky.txt,x
 END
 for i in $(seq -w 1 30); do echo "Sky line $i"; done | e2e_crlf >"$COURSE/sky.txt"
 
-# The lines of a log without their CR; fails unless every line ended in CR LF.
-log_lines() {
-  local file=$1
-  [ -s "$file" ] || e2e_fail "$file is empty or missing"
-  [ "$(tail -c 2 "$file" | od -An -c | tr -d ' ')" = '\r\n' ] || e2e_fail "$file ends inside a line"
-  tr -d '\r' <"$file"
-}
-
 expect_logs() {
   local place=$1
   local activity notes
-  activity=$(log_lines "$COURSE/USER.DAT")
+  activity=$(e2e_log_lines "$COURSE/USER.DAT") || exit 1
   # The start lines, then the trail entries that were waiting, in a final dump.
   [ "$(echo "$activity" | sed -n 3p)" = "/begin dump/" ] || e2e_fail "USER.DAT: $activity"
   [ "$(echo "$activity" | tail -1)" = "/end dump/" ] || e2e_fail "USER.DAT: $activity"
@@ -37,7 +25,7 @@ expect_logs() {
     e2e_fail "USER.DAT has no start line: $activity"
   [ "$(echo "$activity" | sed -n 2p)" = "menu          main.mnu      " ] ||
     e2e_fail "USER.DAT has no start Action: $activity"
-  notes=$(log_lines "$COURSE/U-NOTES.DAT")
+  notes=$(e2e_log_lines "$COURSE/U-NOTES.DAT") || exit 1
   echo "$notes" | grep -qx "NEW START OF APPLICATION - SUBJECT FILE IS SUBJECT.DAT" ||
     e2e_fail "U-NOTES.DAT has no banner: $notes"
   if [ "$place" = comments ]; then

@@ -5,9 +5,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-COURSE="$E2E_DIR/course"
-mkdir -p "$COURSE"
-printf 'start menu main.mnu\r\n' >"$COURSE/subject.dat"
+e2e_course
 printf 'SAFE MAIN MENU\r\n\r\nA text with escapes\r\ntext,evil.txt,x\r\n' >"$COURSE/main.mnu"
 # Clear, home, a title, 8-bit CSI, colours, leaving the alternate screen, a reset, C1 controls.
 printf 'Line before\r\nA\033[2J\033[H\033]0;pwned\033\\B\233%s\033[?1049l\177\033c\204\215\220\001\033[6n!\r\nLine after\r\n' \

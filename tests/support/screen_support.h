@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "program/program_state.h"
 #include "support/test_program.h"
@@ -31,9 +32,9 @@ inline void fillScreen(TestProgram& test) {
 }
 
 // Lines joined with CR LF, each line ended.
-inline std::string crlfLines(std::initializer_list<std::string> lines) {
+inline std::string crlfLines(std::initializer_list<std::string_view> lines) {
   std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
+  for (std::string_view line : lines) bytes.append(line).append("\r\n");
   return bytes;
 }
 

@@ -21,25 +21,26 @@ class PlainTranscriptTest : public ::testing::Test {
     table.text[27] = "\u2190";
     return table;
   }
+  // TEXT written from ROW, COLUMN.
+  void writeAt(int row, int column, const std::string& text) {
+    screen.moveCursor(row, column);
+    screen.writeText(text);
+  }
   Screen screen;
   PlainTranscript transcript{glyphs().text};
 };
 
 TEST_F(PlainTranscriptTest, WritesTheRowsThatChangedAsPlainLines) {
   screen.setColors(14, 1);
-  screen.moveCursor(2, 3);
-  screen.writeText("A MENU   ");
-  screen.moveCursor(25, 1);
-  screen.writeText("a\x1b[2Jb");
+  writeAt(2, 3, "A MENU   ");
+  writeAt(25, 1, "a\x1b[2Jb");
   EXPECT_EQ(transcript.changedRows(screen), "  A MENU\na\u2190[2Jb\n");
   EXPECT_EQ(transcript.changedRows(screen), "");
 
   // A change of colour alone is nothing to read; a changed row is read whole.
   screen.setColors(7, 0);
-  screen.moveCursor(2, 1);
-  screen.writeText("X");
-  screen.moveCursor(10, 1);
-  screen.writeText("    ");
+  writeAt(2, 1, "X");
+  writeAt(10, 1, "    ");
   EXPECT_EQ(transcript.changedRows(screen), "X A MENU\n");
 
   transcript.forget();
@@ -48,22 +49,17 @@ TEST_F(PlainTranscriptTest, WritesTheRowsThatChangedAsPlainLines) {
 
 TEST_F(PlainTranscriptTest, AScrolledScreenGivesOnlyItsNewRows) {
   for (int row = 1; row <= 24; ++row) {
-    screen.moveCursor(row, 1);
-    screen.writeText("line " + std::to_string(row));
+    writeAt(row, 1, "line " + std::to_string(row));
   }
-  screen.moveCursor(25, 1);
-  screen.writeText("status");
+  writeAt(25, 1, "status");
   transcript.changedRows(screen);
 
   // One row up, a box drawn over two rows, and a new last row.
   screen.moveCursor(24, 1);
   screen.writeLine("");
-  screen.moveCursor(24, 1);
-  screen.writeText("line 25");
-  screen.moveCursor(5, 10);
-  screen.writeText("[BOX]");
-  screen.moveCursor(6, 10);
-  screen.writeText("[BOX]");
+  writeAt(24, 1, "line 25");
+  writeAt(5, 10, "[BOX]");
+  writeAt(6, 10, "[BOX]");
   EXPECT_EQ(transcript.changedRows(screen), "line 6   [BOX]\nline 7   [BOX]\nline 25\n");
   EXPECT_EQ(transcript.changedRows(screen), "");
 
@@ -73,8 +69,7 @@ TEST_F(PlainTranscriptTest, AScrolledScreenGivesOnlyItsNewRows) {
     screen.writeLine("");
   }
   EXPECT_EQ(transcript.changedRows(screen), "");
-  screen.moveCursor(24, 1);
-  screen.writeText("new");
+  writeAt(24, 1, "new");
   EXPECT_EQ(transcript.changedRows(screen), "new\n");
 }
 
