@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "course/action.h"
 #include "logs/journal.h"
 #include "logs/log_records.h"
 #include "program/program_state.h"
@@ -68,7 +69,7 @@ void recordTrail(Program& program) {
     writeJournaledDump(program, [&] { writeFinalDump(program, state.trailCount); });
     return;
   }
-  if (state.trailAction.kind == "menu") pushMenu(state);
+  if (state.trailAction.is(ActionKind::Menu)) pushMenu(state);
 }
 
 }  // namespace coursh

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "course/action.h"
 #include "logs/log_records.h"
 #include "logs/trail.h"
 
@@ -18,8 +19,13 @@ constexpr std::size_t kTrailDumpEntries = kTrailSize;
 constexpr std::string_view kStartItem = kStartingLead.substr(0, kStartingLead.size() - 1);
 
 // The kinds that the trail records; they tell a dump's two middle items apart when it is cut short.
-constexpr std::string_view kTrailKinds[] = {"menu",  "sequence", "text",      "qamc",
-                                            "music", "batch",    kReturnEntry};
+constexpr std::string_view kTrailKinds[] = {kindText(ActionKind::Menu),
+                                            kindText(ActionKind::Sequence),
+                                            kindText(ActionKind::Text),
+                                            kindText(ActionKind::Question),
+                                            kindText(ActionKind::Music),
+                                            kindText(ActionKind::Batch),
+                                            kReturnEntry};
 
 bool isTrailKind(std::string_view word) {
   for (std::string_view kind : kTrailKinds) {

@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "course/action.h"
 #include "report/interleaving.h"
 #include "report/report_names.h"
 #include "report/report_writer.h"
@@ -88,7 +89,7 @@ class CsvReport : public ReportWriter {
   }
 
   void writeRecord(const LoggedRun& /*run*/, const LoggedAnswer& answer) {
-    const Action question{"qamc", answer.questionFile, ""};
+    const Action question = makeAction(ActionKind::Question, answer.questionFile);
     writeRow({answer.line, kAnswerRecord, nullptr, &question, "", printableText(answer.letter)});
   }
 

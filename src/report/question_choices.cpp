@@ -9,13 +9,13 @@
 #include <map>
 #include <variant>
 
+#include "course/action.h"
 #include "program/program_state.h"
 
 namespace coursh {
 namespace {
 
 constexpr std::size_t kDumpEntries = kTrailSize;
-constexpr std::string_view kQuestionKind = "qamc";
 
 struct Asking {
   std::size_t place = 0;  // in the trail, from 1
@@ -76,7 +76,7 @@ std::vector<RunChoice> choicesOf(const LoggedRun& run) {
       ++entries;
       if (entry->event == EntryEvent::Quit) continue;
       lastOpen = entry;
-      if (entry->event == EntryEvent::Open && entry->action.kind == kQuestionKind) {
+      if (entry->event == EntryEvent::Open && entry->action.is(ActionKind::Question)) {
         askings[entry->action.file].push_back({entries, entry, false});
       }
     } else if (const auto* answer = std::get_if<LoggedAnswer>(&record)) {
