@@ -8,25 +8,14 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { whyNotHere, launch } = require('./browser.cjs');
 const { runCoursh, copyCourse, scratchDirectory } = require('./coursh.cjs');
 const pages = require('./pages.cjs');
+const { pageSuite } = require('./suite.cjs');
 
-const why = whyNotHere();
-if (why) {
-  console.log(`skipped: ${why}`);
-  process.exit(77);
-}
-
-const source = process.env.COURSH_SOURCE_DIR;
-const shots = process.env.COURSH_SHOTS || scratchDirectory('shots');
-const docShots = process.env.COURSH_DOC_SHOTS;
+const suite = pageSuite();
+const { source, shots, docShots } = suite;
 const demo = copyCourse(path.join(source, 'examples', 'demo'), 'demo');
 const book = scratchDirectory('book');
-
-let browser;
-test.before(async () => { browser = await launch(); });
-test.after(async () => { if (browser) await browser.close(); });
 
 test('the book of the demo is written', () => {
   const run = runCoursh(['--book', path.join(demo, 'subject.dat'), '--output', book]);
@@ -42,7 +31,7 @@ test('every page is valid HTML', () => {
 test('every link leads to a page of the book, and nothing loads from outside it', async () => {
   fs.mkdirSync(shots, { recursive: true });
   for (const file of pages.htmlFilesOf(book)) {
-    const { page, refused } = await pages.openPage(browser, file);
+    const { page, refused } = await pages.openPage(suite.browser, file);
     pages.checkLinks(file, await pages.linksOf(page));
     await page.screenshot({ path: path.join(shots, `book-${path.basename(file, '.html')}.png`), fullPage: true });
     await page.close();
@@ -53,7 +42,7 @@ test('every link leads to a page of the book, and nothing loads from outside it'
 test('the map holds every file that --check reaches', async () => {
   const check = runCoursh(['--check', path.join(demo, 'subject.dat')]);
   const checked = Number(/(\d+) files? checked/.exec(check.out)[1]);
-  const { page } = await pages.openPage(browser, path.join(book, 'index.html'));
+  const { page } = await pages.openPage(suite.browser, path.join(book, 'index.html'));
   const files = await page.evaluate(() => [...document.querySelectorAll('table.files tbody tr')]
     .map((row) => ({ name: row.dataset.file, page: row.querySelector('a').getAttribute('href') })));
   const nodes = await page.evaluate(() => [...document.querySelectorAll('.map svg g.node a')]
@@ -84,7 +73,7 @@ function courseOpeningTexts(texts) {
 test('every text page shows the rows and colours of the headless --screen', async () => {
   const texts = [];
   for (const file of pages.htmlFilesOf(book)) {
-    const { page } = await pages.openPage(browser, file);
+    const { page } = await pages.openPage(suite.browser, file);
     const screens = (await pages.screensOf(page)).filter((screen) => screen.section);
     if (screens.length > 0) {
       texts.push({ ...screens[0].section, screens });
@@ -112,7 +101,7 @@ test('every text page shows the rows and colours of the headless --screen', asyn
 });
 
 test("a question's page marks the answer key's right answers", async () => {
-  const { page } = await pages.openPage(browser, path.join(book, 'question-phases.qam.html'));
+  const { page } = await pages.openPage(suite.browser, path.join(book, 'question-phases.qam.html'));
   const headings = await page.evaluate(() => [...document.querySelectorAll('section.answer h3')]
     .map((heading) => heading.textContent));
   await page.close();

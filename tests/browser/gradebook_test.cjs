@@ -9,19 +9,12 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { whyNotHere, launch } = require('./browser.cjs');
 const { runCoursh, copyCourse, scratchDirectory } = require('./coursh.cjs');
 const pages = require('./pages.cjs');
+const { pageSuite } = require('./suite.cjs');
 
-const why = whyNotHere();
-if (why) {
-  console.log(`skipped: ${why}`);
-  process.exit(77);
-}
-
-const source = process.env.COURSH_SOURCE_DIR;
-const shots = process.env.COURSH_SHOTS || scratchDirectory('shots');
-const docShots = process.env.COURSH_DOC_SHOTS;
+const suite = pageSuite();
+const { source, shots, docShots } = suite;
 const demo = copyCourse(path.join(source, 'examples', 'demo'), 'course');
 
 // Three learners whose answers are known: the demo's key says B for phases.qam, A for polestar.qam.
@@ -40,10 +33,6 @@ const logs = learners.map((keys, i) => {
   return log;
 });
 
-let browser;
-test.before(async () => { browser = await launch(); });
-test.after(async () => { if (browser) await browser.close(); });
-
 test('the charts of the class say what the gradebook says', async () => {
   const subject = path.join(demo, 'subject.dat');
   const html = runCoursh(['--report', ...logs, '--course', subject, '--format', 'html']);
@@ -53,7 +42,7 @@ test('the charts of the class say what the gradebook says', async () => {
   assert.equal(pages.tidyFindings(page), '');
   const book = JSON.parse(runCoursh(['--report', ...logs, '--course', subject, '--format', 'json']).out);
 
-  const { page: tab, refused } = await pages.openPage(browser, page);
+  const { page: tab, refused } = await pages.openPage(suite.browser, page);
   const chart = (id) => tab.evaluate((figure) => Object.fromEntries(
     [...document.querySelectorAll(`#${figure} svg g.group`)].map((group) => [group.dataset.group,
       Object.fromEntries([...group.querySelectorAll('g.bar')].map((bar) => [bar.dataset.measure,

@@ -7,19 +7,12 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { whyNotHere, launch } = require('./browser.cjs');
 const { runCoursh, copyCourse, scratchDirectory } = require('./coursh.cjs');
 const pages = require('./pages.cjs');
+const { pageSuite } = require('./suite.cjs');
 
-const why = whyNotHere();
-if (why) {
-  console.log(`skipped: ${why}`);
-  process.exit(77);
-}
-
-const source = process.env.COURSH_SOURCE_DIR;
-const shots = process.env.COURSH_SHOTS || scratchDirectory('shots');
-const docShots = process.env.COURSH_DOC_SHOTS;
+const suite = pageSuite();
+const { source, shots, docShots } = suite;
 
 // Two visits of the demo, each with its own logs: a text and an answer, then a note and a quiz.
 const visits = [
@@ -33,10 +26,6 @@ const logs = visits.flatMap((keys, i) => {
   assert.equal(run.status, 0, run.err);
   return [path.join(course, 'USER.DAT'), path.join(course, 'U-NOTES.DAT')];
 });
-
-let browser;
-test.before(async () => { browser = await launch(); });
-test.after(async () => { if (browser) await browser.close(); });
 
 test('the class comes first, and the chart says what the report says', async () => {
   const directory = scratchDirectory('report');
@@ -57,7 +46,7 @@ test('the class comes first, and the chart says what the report says', async () 
     }
   }
 
-  const { page: tab, refused } = await pages.openPage(browser, page);
+  const { page: tab, refused } = await pages.openPage(suite.browser, page);
   const chart = await tab.evaluate(() => Object.fromEntries(
     [...document.querySelectorAll('#activity svg g.group')].map((group) => [group.dataset.group,
       Object.fromEntries([...group.querySelectorAll('g.bar')].map((bar) => [bar.dataset.measure,

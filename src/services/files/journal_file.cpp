@@ -58,16 +58,7 @@ int takeJournal(const std::string& path) {
   return fd;
 }
 
-bool appendJournal(int fd, std::string_view bytes) {
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    written += static_cast<std::size_t>(n);
-  }
-  return true;
-}
+bool appendJournal(int fd, std::string_view bytes) { return writeAll(fd, bytes); }
 
 bool emptyJournal(int fd) { return ::ftruncate(fd, 0) == 0; }
 

@@ -25,6 +25,8 @@ bool isOwn(const struct stat& info) {
   return info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
+}  // namespace
+
 bool writeAll(int fd, std::string_view bytes) {
   std::size_t written = 0;
   while (written < bytes.size()) {
@@ -35,8 +37,6 @@ bool writeAll(int fd, std::string_view bytes) {
   }
   return true;
 }
-
-}  // namespace
 
 bool makeDirectories(const std::string& path, mode_t mode) {
   if (path.empty()) return false;

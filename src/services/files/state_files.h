@@ -31,6 +31,10 @@ bool isOwnDirectory(const std::string& path);
 // first, or made writable, is never used.
 bool makeOwnDirectory(const std::string& path);
 
+// Writes all of `bytes` to `fd`, going on after an interrupted or short write; false when a
+// write fails or writes nothing.
+bool writeAll(int fd, std::string_view bytes);
+
 // True when the open file `fd` is a regular file of this user's own, with one name, that neither
 // the group nor others may write to.
 bool isOwnFile(int fd);
