@@ -52,7 +52,7 @@ std::uint64_t rowHash(const ScreenCells& cells, int row) {
 }  // namespace
 
 TerminalPainter::TerminalPainter(TerminalStrings strings, const std::array<Pen, 256>& pens,
-                                 const std::array<std::string, 256>& glyphs)
+                                 const GlyphTable& glyphs)
     : strings_(std::move(strings)), pens_(pens), glyphs_(glyphs) {
   for (std::size_t byte = 0; byte < glyphs_.size(); ++byte) {
     blank_[byte] = glyphs_[byte] == " ";
@@ -66,6 +66,21 @@ void TerminalPainter::forget() {
   penAttribute_ = kNoAttribute;
   cursorRow_ = -1;
   cursorColumn_ = -1;
+  if (region_ == Region::kScrolling) region_ = Region::kUnknown;
+}
+
+std::string TerminalPainter::release() {
+  std::string out = plain();
+  if (region_ == Region::kWhole || !strings_.scrollRegion) return out;
+  out += strings_.scrollRegion(0, terminalRows_ - 1);
+  region_ = Region::kWhole;
+  cursorRow_ = cursorColumn_ = -1;
+  return out;
+}
+
+std::string TerminalPainter::handBack() const {
+  if (!strings_.scrollRegion) return strings_.reset;
+  return strings_.reset + strings_.scrollRegion(0, terminalRows_ - 1);
 }
 
 std::string TerminalPainter::plain() {
@@ -76,7 +91,7 @@ std::string TerminalPainter::plain() {
 }
 
 std::string TerminalPainter::notice(const std::vector<std::string>& lines) {
-  std::string out = plain() + strings_.clearScreen;
+  std::string out = release() + strings_.clearScreen;
   for (std::size_t row = 0; row < lines.size(); ++row) {
     if (row > 0) out += "\r\n";
     out += lines[row];
@@ -117,7 +132,8 @@ void TerminalPainter::moveTo(int row, int column, std::string& out) {
 }
 
 // From a known row a carriage return is safe even where the column is not known (after the last
-// column the cursor waits to wrap), and line feeds from it stay above the bottom, so never scroll.
+// column the cursor waits to wrap), and line feeds from it stay above the bottom, so never scroll;
+// nor do they step off the last row of a scrolling region, where they would scroll it.
 std::string TerminalPainter::shortestMove(int row, int column) const {
   std::string best = strings_.moveTo(row, column);
   auto consider = [&best](std::string way) {
@@ -130,6 +146,9 @@ std::string TerminalPainter::shortestMove(int row, int column) const {
   const int down = row - cursorRow_;
   if (down < 0 || down > kLongestLineFeeds || strings_.carriageReturn.empty()) return best;
   if (down > 0 && strings_.lineFeed.empty()) return best;
+  if (region_ != Region::kWhole && cursorRow_ < kScrollingArea && row >= kScrollingArea) {
+    return best;
+  }
   std::string way = strings_.carriageReturn;
   for (int step = 0; step < down; ++step) way += strings_.lineFeed;
   if (column > 0) {
@@ -212,13 +231,17 @@ void TerminalPainter::paintRow(const ScreenCells& cells, int row, bool all, std:
   while (same(last - 1)) --last;
 
   int tail = clearedTail(now, first, last);
-  writeStretches(now, was, all, row, first, std::min(last, tail), out);
+  int end = std::min(last, tail);
+  // A terminal that would scroll at the last cell of the screen is left without it.
+  int kept = last;
+  if (!strings_.writesLastCell && row == kRows - 1 && end == kColumns) kept = end = kColumns - 1;
+  writeStretches(now, was, all, row, first, end, out);
   if (tail < last) {
     moveTo(row, std::max(tail, first), out);
     usePen(now[kColumns - 1].attribute, out);
     out += strings_.clearToLineEnd;
   }
-  std::copy(now + first, now + last, was + first);
+  std::copy(now + first, now + std::max(first, kept), was + first);
 }
 
 // The shift of the scrolling area (rows up when positive, down when negative, by up to
@@ -293,13 +316,17 @@ void TerminalPainter::scrollLikeTheScreen(const ScreenCells& cells, std::string&
   if (!strings_.scrollRegion || strings_.scrollUp.empty() || strings_.scrollDown.empty()) return;
   int shift = bestScroll(cells);
   if (shift == 0) return;
-  out += strings_.scrollRegion(0, kScrollingArea - 1);
-  cursorRow_ = cursorColumn_ = -1;
+  // The region is set once and kept: row 25 lies outside it, and every move is by row and column
+  // or stays within it.
+  if (region_ != Region::kScrolling) {
+    out += strings_.scrollRegion(0, kScrollingArea - 1);
+    region_ = Region::kScrolling;
+    cursorRow_ = cursorColumn_ = -1;
+  }
   moveTo(shift > 0 ? kScrollingArea - 1 : 0, 0, out);
+  // The scroll leaves the cursor where it was.
   for (int step = 0; step < std::abs(shift); ++step)
     out += shift > 0 ? strings_.scrollUp : strings_.scrollDown;
-  out += strings_.scrollRegion(0, kRows - 1);
-  cursorRow_ = cursorColumn_ = -1;
   moveShownRows(shift);
 }
 
