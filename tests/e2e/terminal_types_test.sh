@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The terminal back end on the descriptions of other terminals, in a real terminal: with TERM
 # linux (no alternate screen, 8 colours, clears in its background), vt100 (no colour), screen (8
-# colours) and tmux-256color (16), a walk through a menu and a text that scrolls line by line and
+# colours), tmux-256color (16) and xterm-256color (16, clears in its background), a walk through a menu and a text that scrolls line by line and
 # a page leaves the pane showing what a headless run of the same keys ends on, cell for cell, and
 # in the same colours; the terminal is handed back as it was. LANG=C shows ASCII alone. A TERM
 # that is unset or unknown is refused, saying which, and naming --plain and --keys.
@@ -43,7 +43,7 @@ leave() {
   e2e_expect_exit 0
 }
 
-for term in tmux-256color screen linux vt100; do
+for term in tmux-256color xterm-256color screen linux vt100; do
   infocmp "$term" >/dev/null 2>&1 || { echo "no terminfo entry for $term: left out"; continue; }
   rm -f "$E2E_EXIT_FILE" "$E2E_DIR/demo/USER.DAT" "$E2E_DIR/demo/U-NOTES.DAT"
   e2e_text "cd '$E2E_DIR/demo' && clear && TERM=$term '$E2E_COURSH' subject.dat; echo \$? >'$E2E_EXIT_FILE'"

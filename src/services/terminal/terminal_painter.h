@@ -2,13 +2,15 @@
 // changed, one cursor move per stretch of them (the shortest of CR LF, a move right and a move to
 // the row and column), a colour change only where the colour changes, and a clear to the line end
 // for a blank tail where the terminal clears in the current colour and that is shorter, and
-// rows that moved scrolled into place within a region of rows 1 to 24 that stays set once made.
+// rows that moved scrolled into place within a region of just those rows (never row 25), which
+// stays set until the rows that move are others.
 // It knows the terminal only through the strings it is given, so it needs no terminal to test.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,11 +46,13 @@ struct TerminalStrings {
   std::vector<std::string> backgrounds;
   // The cursor to a row and column, both from 0.
   std::function<std::string(int row, int column)> moveTo;
-  // Shorter ways, each empty where the terminal has none: to the start of the row, down one row,
-  // and right by a number of columns.
+  // Shorter ways, each empty where the terminal has none: to the start of the row, down one row
+  // (the column kept), and right by a number of columns.
   std::string carriageReturn;
   std::string lineFeed;
   std::function<std::string(int columns)> right;
+  // Up by a number of rows; empty where the terminal has no way.
+  std::function<std::string(int rows)> up;
   // Scrolling: the rows from `top` to `bottom` (from 0) become the scrolling region; the cursor is
   // then anywhere. Empty where the terminal has no such region. Once set, a line feed on the
   // region's last row scrolls it, so no move steps down past it.
@@ -101,8 +105,15 @@ class TerminalPainter {
   // When the rows of the scrolling area have moved up or down by a few rows, moves what the
   // terminal shows the same way, for the rows that came to their new place to cost nothing.
   void scrollLikeTheScreen(const ScreenCells& cells, std::string& out);
-  int bestScroll(const ScreenCells& cells) const;
-  void moveShownRows(int shift);
+  // A shift of the rows from `top` to `bottom` (from 0): up when positive, down when negative.
+  struct Scroll {
+    int shift = 0;
+    int top = 0;
+    int bottom = 0;
+  };
+  Scroll bestScroll(const ScreenCells& cells) const;
+  void moveShownRows(const Scroll& scroll);
+  std::optional<Cell> scrolledInBlank() const;
 
   TerminalStrings strings_;
   std::array<Pen, 256> pens_;
@@ -121,10 +132,13 @@ class TerminalPainter {
   // Where the cursor is, from 0; -1 when unknown (after the last column it waits to wrap).
   int cursorRow_ = -1;
   int cursorColumn_ = -1;
-  // The scrolling region: the terminal's whole height, rows 1 to 24, or maybe either (after a
-  // resize, which some terminals answer by a region over all rows).
+  // The scrolling region: the terminal's whole height, the rows from regionTop_ to
+  // regionBottom_, or maybe either (after a resize, which some terminals answer by a region over
+  // all rows).
   enum class Region { kWhole, kScrolling, kUnknown };
   Region region_ = Region::kWhole;
+  int regionTop_ = 0;
+  int regionBottom_ = kScreenRows - 1;
   int terminalRows_ = kScreenRows;
 };
 

@@ -121,6 +121,15 @@ void addCursorMoves(TerminalStrings& strings) {
   if (const char* right = capability("cuf")) {
     strings.right = [form = NumberString(right, 1)](int count) { return form(count); };
   }
+  if (const char* up = capability("cuu")) {
+    strings.up = [form = NumberString(up, 1)](int count) { return form(count); };
+  } else if (std::string upOne = capabilityText("cuu1"); !upOne.empty()) {
+    strings.up = [upOne](int count) {
+      std::string way;
+      for (int step = 0; step < count; ++step) way += upOne;
+      return way;
+    };
+  }
   strings.moveTo = [form = NumberString(capability("cup"), 2)](int row, int column) {
     return form(row, column);
   };

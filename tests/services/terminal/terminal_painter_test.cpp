@@ -166,8 +166,9 @@ TEST_F(TerminalPainterTest, RowsThatMovedAreScrolledIntoPlace) {
   for (int row = 1; row < kScrollingRows; ++row)
     put(up, row, 1, std::string(40, static_cast<char>('a' + row + 1)));
   put(up, 25, 1, "status");
-  // The row the terminal blanked is drawn where the scroll left the cursor, no other.
-  EXPECT_EQ(painter.frame(up, 1, 1), "<S0-23><23,0><U><E><0,0>");
+  // The row the terminal blanked is blank in the pen's background (the terminal erases so, the
+  // strings clearing the line end say), as the screen has it: nothing else is drawn.
+  EXPECT_EQ(painter.frame(up, 1, 1), "<S0-23><23,0><U><0,0>");
 
   std::string back = painter.frame(cells, 1, 1);
   EXPECT_EQ(back.substr(0, 3), "<D>") << back;
@@ -191,13 +192,13 @@ TEST(TerminalPainter, NoLineFeedLeavesTheScrollingRegion) {
   for (int row = 1; row <= kScrollingRows; ++row)
     put(cells, row, 1, std::string(60, static_cast<char>('a' + row)));
   painter.frame(cells, 24, 1);
-  EXPECT_EQ(painter.frame(cells, 25, 1), "\r\n") << "no region yet: a line feed";
+  EXPECT_EQ(painter.frame(cells, 25, 1), "\n") << "no region yet: a line feed";
 
   ScreenCells up = blankCells();
   for (int row = 1; row < kScrollingRows; ++row)
     put(up, row, 1, std::string(60, static_cast<char>('a' + row + 1)));
   put(up, 24, 1, "new");
-  EXPECT_EQ(painter.frame(up, 25, 1), "<S0-23><23,0><U>new<E><24,0>");
+  EXPECT_EQ(painter.frame(up, 25, 1), "<S0-23><23,0><U>new<24,0>");
 
   painter.forget();
   painter.frame(cells, 1, 1);
@@ -242,7 +243,27 @@ TEST(TerminalPainter, TheShortestMoveToEachStretch) {
   put(cells, 4, 40, "ghi");
   put(cells, 10, 5, "jkl");
   put(cells, 10, 7, "Z");
-  EXPECT_EQ(painter.frame(cells, 10, 9), "\r\n\nabc\r\ndef<+36>ghi<9,4>jkZ<+1>");
+  EXPECT_EQ(painter.frame(cells, 10, 9), "\n\nabc\r\ndef<+36>ghi<9,4>jkZ<+1>");
+}
+
+// A text read line by line: the region of the rows that move is set by the first line and kept
+// for the next; the cursor goes up to it from row 25, and the row the scroll brings in is written
+// where the scroll left the cursor.
+TEST(TerminalPainter, ALineScrollKeepsItsRegionAndMovesUpToIt) {
+  TerminalStrings strings = fakeStrings(true);
+  strings.carriageReturn = "\r";
+  strings.lineFeed = "\n";
+  strings.up = [](int rows) { return "<^" + std::to_string(rows) + ">"; };
+  TerminalPainter painter(std::move(strings), fakePens(), fakeGlyphs());
+  auto page = [](int first) {
+    ScreenCells cells = blankCells();
+    for (int row = 1; row <= 20; ++row) put(cells, row, 1, "line " + std::to_string(first + row));
+    put(cells, 25, 1, "status");
+    return cells;
+  };
+  painter.frame(page(0), 25, 1);
+  EXPECT_EQ(painter.frame(page(1), 25, 1), "<S0-19><19,0><U>line 21<24,0>");
+  EXPECT_EQ(painter.frame(page(2), 25, 1), "<^5><U>line 22<24,0>");
 }
 
 // The notice of a terminal too small is cleared and written whole, whatever the terminal showed;
