@@ -132,7 +132,7 @@ std::string TerminalBackend::open() {
     return "the terminal '" + terminalName() + "' cannot place its cursor" +
            std::string(kUsePlainOrKeys);
   }
-  startKeys(utf8);
+  startKeys(utf8, describedKeys(capabilityText));
   ColorMode colors = terminalColorMode();
   painter_.emplace(painterStrings(colors), pensFor(colors), glyphTable(utf8));
   modes_ = modeStrings();

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "services/base/ascii.h"
 #include "services/base/cp437.h"
@@ -320,7 +322,59 @@ std::optional<Key> pastedByte(unsigned char byte, bool afterCarriageReturn) {
   return std::nullopt;
 }
 
+// clang-format off
+// The key capabilities of terminfo, with the key and modifier each names. kf13 to kf60 are the
+// function keys with Shift, Ctrl, Ctrl and Shift, and Alt, twelve each, as xterm and the Linux
+// console number them; the forms ending 3 and 5 are Alt and Ctrl.
+struct DescribedKey {
+  const char* capability;
+  NamedKey name;
+  int modifiers;
+};
+constexpr DescribedKey kDescribedKeys[] = {
+    {"kcuu1", NamedKey::kUp, 0},     {"kcud1", NamedKey::kDown, 0},   {"kcub1", NamedKey::kLeft, 0},
+    {"kcuf1", NamedKey::kRight, 0},  {"khome", NamedKey::kHome, 0},   {"kend", NamedKey::kEnd, 0},
+    {"kpp", NamedKey::kPgUp, 0},     {"knp", NamedKey::kPgDn, 0},     {"kich1", NamedKey::kIns, 0},
+    {"kdch1", NamedKey::kDel, 0},    {"kcbt", NamedKey::kBackTab, kShiftBit},
+    {"kLFT", NamedKey::kLeft, kShiftBit},  {"kRIT", NamedKey::kRight, kShiftBit},
+    {"kHOM", NamedKey::kHome, kShiftBit},  {"kEND", NamedKey::kEnd, kShiftBit},
+    {"kPRV", NamedKey::kPgUp, kShiftBit},  {"kNXT", NamedKey::kPgDn, kShiftBit},
+    {"kUP5", NamedKey::kUp, kCtrlBit},     {"kDN5", NamedKey::kDown, kCtrlBit},
+    {"kLFT5", NamedKey::kLeft, kCtrlBit},  {"kRIT5", NamedKey::kRight, kCtrlBit},
+    {"kHOM5", NamedKey::kHome, kCtrlBit},  {"kEND5", NamedKey::kEnd, kCtrlBit},
+    {"kPRV5", NamedKey::kPgUp, kCtrlBit},  {"kNXT5", NamedKey::kPgDn, kCtrlBit},
+    {"kDC5", NamedKey::kDel, kCtrlBit},    {"kIC5", NamedKey::kIns, kCtrlBit},
+    {"kUP3", NamedKey::kUp, kAltBit},      {"kDN3", NamedKey::kDown, kAltBit},
+    {"kLFT3", NamedKey::kLeft, kAltBit},   {"kRIT3", NamedKey::kRight, kAltBit},
+    {"kHOM3", NamedKey::kHome, kAltBit},   {"kEND3", NamedKey::kEnd, kAltBit},
+    {"kPRV3", NamedKey::kPgUp, kAltBit},   {"kNXT3", NamedKey::kPgDn, kAltBit},
+};
+// clang-format on
+constexpr int kFunctionKeys = 12;
+// The modifiers of kf13 and up, a block of twelve each.
+constexpr int kFunctionKeyBlocks[] = {0, kShiftBit, kCtrlBit, kCtrlBit | kShiftBit, kAltBit};
+
 }  // namespace
+
+std::vector<KeySequence> describedKeys(const std::function<std::string(const char*)>& capability) {
+  std::vector<KeySequence> keys;
+  auto add = [&](const char* name, NamedKey key, int modifiers) {
+    std::string bytes = capability(name);
+    if (bytes.size() < 2 || bytes[0] != kEsc) return;
+    keys.push_back({std::move(bytes), namedKey(key, modifiers)});
+  };
+  for (const DescribedKey& described : kDescribedKeys) {
+    add(described.capability, described.name, described.modifiers);
+  }
+  int number = 1;
+  for (int modifiers : kFunctionKeyBlocks) {
+    for (int key = 0; key < kFunctionKeys; ++key, ++number) {
+      const std::string name = "kf" + std::to_string(number);
+      add(name.c_str(), static_cast<NamedKey>(key), modifiers);
+    }
+  }
+  return keys;
+}
 
 std::optional<DecodedKey> decodeTerminalKey(std::string_view bytes, bool utf8, bool final) {
   unsigned char lead = static_cast<unsigned char>(bytes[0]);
@@ -372,12 +426,31 @@ void TerminalKeyDecoder::decodeHeld(bool final) {
       used += kPasteStart.size();
       continue;
     }
-    std::optional<DecodedKey> decoded = decodeTerminalKey(rest, utf8_, final);
+    std::optional<DecodedKey> decoded = describedKey(rest, final);
+    if (!decoded) break;
+    if (decoded->length == 0) decoded = decodeTerminalKey(rest, utf8_, final);
     if (!decoded) break;
     if (decoded->key) keys_.push_back({*decoded->key, false});
     used += decoded->length;
   }
   held_.erase(0, used);
+}
+
+std::optional<DecodedKey> TerminalKeyDecoder::describedKey(std::string_view bytes,
+                                                           bool final) const {
+  DecodedKey found;
+  if (bytes[0] != kEsc) return found;
+  bool mayGrow = false;
+  for (const KeySequence& sequence : described_) {
+    if (bytes.starts_with(sequence.bytes) && sequence.bytes.size() > found.length) {
+      found = {sequence.bytes.size(), sequence.key};
+    } else if (sequence.bytes.size() > bytes.size() && sequence.bytes.starts_with(bytes)) {
+      mayGrow = true;
+    }
+  }
+  // Held while it may still become a longer sequence; once no more come, the other tables read it.
+  if (mayGrow && !final) return std::nullopt;
+  return found;
 }
 
 std::size_t TerminalKeyDecoder::takePasted(std::string_view bytes) {
