@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
 
 #include "services/terminal/terminal_glyphs.h"
@@ -171,8 +170,6 @@ std::unique_ptr<ConsoleBackend> makePlainBackend(const TerminalOptions& options,
     whyNot = kNoTerminal;
     return nullptr;
   }
-  // Only the character type: numbers must keep reading and printing with a decimal point.
-  std::setlocale(LC_CTYPE, "");
   bool utf8 = localeIsUtf8();
   auto backend = std::make_unique<PlainBackend>(options, glyphTable(utf8));
   whyNot = backend->open(utf8);

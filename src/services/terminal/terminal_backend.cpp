@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -117,8 +116,6 @@ class TerminalBackend : public InteractiveBackend {
 };
 
 std::string TerminalBackend::open() {
-  // Only the character type: numbers must keep reading and printing with a decimal point.
-  std::setlocale(LC_CTYPE, "");
   bool utf8 = localeIsUtf8();
   shellModeKnown_ = tcgetattr(STDIN_FILENO, &shellMode_) == 0;
   if (!shellModeKnown_) {
@@ -132,7 +129,7 @@ std::string TerminalBackend::open() {
     return "the terminal '" + terminalName() + "' cannot place its cursor" +
            std::string(kUsePlainOrKeys);
   }
-  startKeys(utf8, describedKeys(capabilityText));
+  startKeys(utf8, describedKeys(keyCapabilities()));
   ColorMode colors = terminalColorMode();
   painter_.emplace(painterStrings(colors), pensFor(colors), glyphTable(utf8));
   modes_ = modeStrings();
@@ -164,8 +161,9 @@ void TerminalBackend::resized() {
     rows_ = size.ws_row;
     columns_ = size.ws_col;
   } else {
-    rows_ = std::max(capabilityNumber("lines"), 1);
-    columns_ = std::max(capabilityNumber("cols"), 1);
+    TerminalSize described = describedSize();
+    rows_ = described.rows;
+    columns_ = described.columns;
   }
   tooSmall_ = rows_ < kScreenRows || columns_ < kScreenColumns;
   repaintAll_ = true;

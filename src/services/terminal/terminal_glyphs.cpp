@@ -1,12 +1,11 @@
 // The two glyph tables, views into the code page's own constant glyphs and stand-ins. Each
 // glyph of code page 437 is a character of one column in every UTF-8 locale of the C library
-// (the test of this file checks it), so no width is asked at run time.
+// (the test of this file checks it), so no width is asked at run time, and no locale is loaded.
 #include "services/terminal/terminal_glyphs.h"
 
-#include <langinfo.h>
-
 #include <cstdint>
-#include <cstring>
+#include <cstdlib>
+#include <string>
 
 #include "services/base/cp437.h"
 
@@ -24,7 +23,25 @@ GlyphTable makeTable(bool utf8) {
 
 }  // namespace
 
-bool localeIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
+bool localeNameIsUtf8(std::string_view name) {
+  const std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return false;
+  std::string_view codeset = name.substr(dot + 1);
+  codeset = codeset.substr(0, codeset.find('@'));
+  std::string plain;
+  for (char c : codeset) {
+    if (c != '-') plain += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  return plain == "utf8";
+}
+
+bool localeIsUtf8() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return localeNameIsUtf8(value);
+  }
+  return false;
+}
 
 const GlyphTable& glyphTable(bool utf8) {
   static const GlyphTable kUtf8 = makeTable(true);

@@ -14,7 +14,10 @@ using GlyphTable = std::array<std::string_view, 256>;
 // The table for a UTF-8 locale or for any other.
 const GlyphTable& glyphTable(bool utf8);
 
-// Whether the locale's character set, as set (LC_CTYPE), is UTF-8.
+// Whether the locale that the environment names for characters (LC_ALL, else LC_CTYPE, else LANG,
+// the first that is set and not empty) is of UTF-8: "C.UTF-8", "en_GB.utf8", "de_DE.UTF-8@euro".
+// The locale itself is never loaded: nothing else of it is wanted.
 bool localeIsUtf8();
+bool localeNameIsUtf8(std::string_view name);
 
 }  // namespace coursh

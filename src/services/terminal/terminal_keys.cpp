@@ -322,55 +322,53 @@ std::optional<Key> pastedByte(unsigned char byte, bool afterCarriageReturn) {
   return std::nullopt;
 }
 
-// clang-format off
-// The key capabilities of terminfo, with the key and modifier each names. kf13 to kf60 are the
-// function keys with Shift, Ctrl, Ctrl and Shift, and Alt, twelve each, as xterm and the Linux
-// console number them; the forms ending 3 and 5 are Alt and Ctrl.
+// The key capabilities of terminfo that name a key of the console. kf13 to kf60 are the function
+// keys with Shift, Ctrl, Ctrl and Shift, and Alt, twelve each, as xterm and the Linux console
+// number them; the modified cursor keys of xterm are read by the tables above.
 struct DescribedKey {
-  const char* capability;
+  std::string_view capability;
   NamedKey name;
   int modifiers;
 };
+// clang-format off
 constexpr DescribedKey kDescribedKeys[] = {
     {"kcuu1", NamedKey::kUp, 0},     {"kcud1", NamedKey::kDown, 0},   {"kcub1", NamedKey::kLeft, 0},
     {"kcuf1", NamedKey::kRight, 0},  {"khome", NamedKey::kHome, 0},   {"kend", NamedKey::kEnd, 0},
     {"kpp", NamedKey::kPgUp, 0},     {"knp", NamedKey::kPgDn, 0},     {"kich1", NamedKey::kIns, 0},
     {"kdch1", NamedKey::kDel, 0},    {"kcbt", NamedKey::kBackTab, kShiftBit},
-    {"kLFT", NamedKey::kLeft, kShiftBit},  {"kRIT", NamedKey::kRight, kShiftBit},
-    {"kHOM", NamedKey::kHome, kShiftBit},  {"kEND", NamedKey::kEnd, kShiftBit},
-    {"kPRV", NamedKey::kPgUp, kShiftBit},  {"kNXT", NamedKey::kPgDn, kShiftBit},
-    {"kUP5", NamedKey::kUp, kCtrlBit},     {"kDN5", NamedKey::kDown, kCtrlBit},
-    {"kLFT5", NamedKey::kLeft, kCtrlBit},  {"kRIT5", NamedKey::kRight, kCtrlBit},
-    {"kHOM5", NamedKey::kHome, kCtrlBit},  {"kEND5", NamedKey::kEnd, kCtrlBit},
-    {"kPRV5", NamedKey::kPgUp, kCtrlBit},  {"kNXT5", NamedKey::kPgDn, kCtrlBit},
-    {"kDC5", NamedKey::kDel, kCtrlBit},    {"kIC5", NamedKey::kIns, kCtrlBit},
-    {"kUP3", NamedKey::kUp, kAltBit},      {"kDN3", NamedKey::kDown, kAltBit},
-    {"kLFT3", NamedKey::kLeft, kAltBit},   {"kRIT3", NamedKey::kRight, kAltBit},
-    {"kHOM3", NamedKey::kHome, kAltBit},   {"kEND3", NamedKey::kEnd, kAltBit},
-    {"kPRV3", NamedKey::kPgUp, kAltBit},   {"kNXT3", NamedKey::kPgDn, kAltBit},
 };
 // clang-format on
 constexpr int kFunctionKeys = 12;
-// The modifiers of kf13 and up, a block of twelve each.
+// The modifiers of kf1 and up, a block of twelve each.
 constexpr int kFunctionKeyBlocks[] = {0, kShiftBit, kCtrlBit, kCtrlBit | kShiftBit, kAltBit};
+
+// The key a capability names, if it is one of the console's.
+std::optional<Key> keyOfCapability(std::string_view name) {
+  if (name.starts_with("kf") && name.size() > 2 && isAsciiDigit(name[2])) {
+    int number = 0;
+    for (char digit : name.substr(2)) {
+      if (!isAsciiDigit(digit)) return std::nullopt;
+      number = number * 10 + (digit - '0');
+    }
+    const int block = (number - 1) / kFunctionKeys;
+    if (number < 1 || block >= static_cast<int>(std::size(kFunctionKeyBlocks))) return std::nullopt;
+    return namedKey(static_cast<NamedKey>((number - 1) % kFunctionKeys),
+                    kFunctionKeyBlocks[static_cast<std::size_t>(block)]);
+  }
+  for (const DescribedKey& described : kDescribedKeys) {
+    if (described.capability == name) return namedKey(described.name, described.modifiers);
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
-std::vector<KeySequence> describedKeys(const std::function<std::string(const char*)>& capability) {
+std::vector<KeySequence> describedKeys(const std::vector<KeyCapability>& capabilities) {
   std::vector<KeySequence> keys;
-  auto add = [&](const char* name, NamedKey key, int modifiers) {
-    std::string bytes = capability(name);
-    if (bytes.size() < 2 || bytes[0] != kEsc) return;
-    keys.push_back({std::move(bytes), namedKey(key, modifiers)});
-  };
-  for (const DescribedKey& described : kDescribedKeys) {
-    add(described.capability, described.name, described.modifiers);
-  }
-  int number = 1;
-  for (int modifiers : kFunctionKeyBlocks) {
-    for (int key = 0; key < kFunctionKeys; ++key, ++number) {
-      const std::string name = "kf" + std::to_string(number);
-      add(name.c_str(), static_cast<NamedKey>(key), modifiers);
+  for (const KeyCapability& capability : capabilities) {
+    if (capability.bytes.size() < 2 || capability.bytes[0] != kEsc) continue;
+    if (std::optional<Key> key = keyOfCapability(capability.name)) {
+      keys.push_back({std::string(capability.bytes), *key});
     }
   }
   return keys;

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <deque>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,10 +35,16 @@ struct KeySequence {
   Key key;
 };
 
-// The sequences of the keys that the description names (kf1 to kf12 and their Shift, Ctrl and
-// Alt forms kf13 to kf60, the cursor and editing keys and their modified forms), `capability`
-// giving each capability's string; those that are not an escape sequence are left out.
-std::vector<KeySequence> describedKeys(const std::function<std::string(const char*)>& capability);
+// A key capability of terminfo by its name ("kf1", "kcuu1"), and its bytes.
+struct KeyCapability {
+  std::string_view name;
+  std::string_view bytes;
+};
+
+// The sequences of the keys of the console among `capabilities` (kf1 to kf12 and their Shift,
+// Ctrl, Ctrl-Shift and Alt forms kf13 to kf60, the cursor and editing keys, kcbt); those that are
+// not an escape sequence are left out.
+std::vector<KeySequence> describedKeys(const std::vector<KeyCapability>& capabilities);
 
 // One key taken from the front of the terminal's bytes.
 struct DecodedKey {

@@ -115,11 +115,15 @@ void TerminalPainter::setPen(const Pen& pen, std::string& out) {
   if (pen.bold && !pen_.bold) out += strings_.bold;
   if (pen.blink && !pen_.blink) out += strings_.blink;
   if (pen.reverse && !pen_.reverse) out += strings_.reverse;
-  if (pen.foreground >= 0 && pen.foreground != pen_.foreground) {
-    out += strings_.foregrounds[static_cast<std::size_t>(pen.foreground)];
+  if (pen.foreground >= 0 && pen.foreground != pen_.foreground && strings_.foreground) {
+    std::string& color = foregrounds_[static_cast<std::size_t>(pen.foreground)];
+    if (color.empty()) color = strings_.foreground(pen.foreground);
+    out += color;
   }
-  if (pen.background >= 0 && pen.background != pen_.background) {
-    out += strings_.backgrounds[static_cast<std::size_t>(pen.background)];
+  if (pen.background >= 0 && pen.background != pen_.background && strings_.background) {
+    std::string& color = backgrounds_[static_cast<std::size_t>(pen.background)];
+    if (color.empty()) color = strings_.background(pen.background);
+    out += color;
   }
   pen_ = pen;
   penKnown_ = true;

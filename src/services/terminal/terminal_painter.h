@@ -42,8 +42,10 @@ struct TerminalStrings {
   std::string bold;
   std::string blink;
   std::string reverse;
-  std::vector<std::string> foregrounds;
-  std::vector<std::string> backgrounds;
+  // A foreground (console colour 0 to 15) and a background (0 to 7) as the terminal sets them;
+  // each formatted once, when first used. Empty where the terminal is shown without colours.
+  std::function<std::string(int color)> foreground;
+  std::function<std::string(int color)> background;
   // The cursor to a row and column, both from 0.
   std::function<std::string(int row, int column)> moveTo;
   // Shorter ways, each empty where the terminal has none: to the start of the row, down one row
@@ -118,6 +120,8 @@ class TerminalPainter {
   TerminalStrings strings_;
   std::array<Pen, 256> pens_;
   GlyphTable glyphs_;
+  std::array<std::string, 16> foregrounds_;
+  std::array<std::string, 8> backgrounds_;
   std::array<bool, 256> blank_{};       // the glyph is a blank
   std::array<char, 256> singleByte_{};  // the glyph when it is one byte, else 0
   ScreenCells shown_{};

@@ -1,10 +1,14 @@
-// Reading the terminal's description. A string with numbers in it (a cursor move, a region) is
-// formatted by tiparm, except in the form nearly every terminal has, "PREFIX%i%p1%dMIDDLE%p2%dEND",
-// which is put together here without a formatting, a cache or an allocation of libtinfo's.
+// Reading the terminal's description. The standard capabilities are read through term.h's own
+// names of them (cursor_address ...), which index the description's arrays: no capability is
+// looked up by its name but the two of bracketed paste. A string with numbers in it (a cursor
+// move, a region) is formatted by tiparm, except in the form nearly every terminal has,
+// "PREFIX%i%p1%dMIDDLE%p2%dEND", which is put together here without a formatting; the colours are
+// formatted when first used.
 #include "services/terminal/terminal_strings.h"
 
 #include <term.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <optional>
@@ -12,23 +16,43 @@
 namespace coursh {
 namespace {
 
-constexpr int kBackgrounds = 8;
-
-// A string capability, or null when the terminal has none.
-const char* capability(const char* name) {
-  if (cur_term == nullptr) return nullptr;
-  char* value = tigetstr(name);
-  // terminfo marks a capability that is no string with the address -1.
+// A string of the description, or null where the terminal has none: terminfo marks a cancelled
+// one with the address -1.
+const char* valid(const char* value) {
   // NOLINTNEXTLINE(performance-no-int-to-ptr)
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return nullptr;
+  if (value == reinterpret_cast<const char*>(-1)) return nullptr;
   return value;
 }
 
-bool hasFlag(const char* name) { return cur_term != nullptr && tigetflag(name) > 0; }
+std::string text(const char* value) {
+  value = valid(value);
+  return value == nullptr ? std::string() : withoutPadding(value);
+}
+
+// The description as term.h shows it, for reading.
+const TERMTYPE& description() { return *reinterpret_cast<const TERMTYPE*>(cur_term); }
+
+// An extended capability (a name of the description's own, such as BE), found among the
+// description's extended strings; tigetstr would first make a table of every name.
+std::string extendedText(std::string_view name) {
+#if NCURSES_XNAMES
+  const TERMTYPE& type = description();
+  const int first = type.num_Strings - type.ext_Strings;
+  const int names = type.ext_Booleans + type.ext_Numbers;
+  for (int string = 0; string < type.ext_Strings; ++string) {
+    if (name == type.ext_Names[names + string]) return text(type.Strings[first + string]);
+  }
+  return {};
+#else
+  return text(tigetstr(std::string(name).c_str()));
+#endif
+}
+
+bool flag(int value) { return value > 0; }
 
 // The last cell of the screen can be written without scrolling it: either no automatic margin,
 // or one that waits for the next character.
-bool writesTheLastCell() { return !hasFlag("am") || hasFlag("xenl"); }
+bool writesTheLastCell() { return !flag(auto_right_margin) || flag(eat_newline_glitch); }
 
 // A parameterised string of one or two numbers in the common form, split at its numbers.
 struct NumberForm {
@@ -97,52 +121,52 @@ class NumberString {
   std::optional<NumberForm> form_;
 };
 
-void addColorStrings(TerminalStrings& strings, ColorMode mode) {
+void addColorStrings(TerminalStrings& strings) {
   // setaf and setab number the colours as ANSI does; the older setf and setb as the console does.
-  const char* foreground = capability("setaf");
-  const char* background = capability("setab");
+  const char* foreground = valid(set_a_foreground);
+  const char* background = valid(set_a_background);
   bool ansi = foreground != nullptr && background != nullptr;
   if (!ansi) {
-    foreground = capability("setf");
-    background = capability("setb");
+    foreground = valid(set_foreground);
+    background = valid(set_background);
   }
-  auto number = [ansi](int color) { return ansi ? terminalColor(color) : color; };
-  for (int color = 0; color < foregroundsOf(mode); ++color) {
-    strings.foregrounds.push_back(withoutPadding(tiparm(foreground, number(color))));
-  }
-  for (int color = 0; color < kBackgrounds; ++color) {
-    strings.backgrounds.push_back(withoutPadding(tiparm(background, number(color))));
-  }
+  auto format = [ansi](const char* color) {
+    return [ansi, color](int number) {
+      return withoutPadding(tiparm(color, ansi ? terminalColor(number) : number));
+    };
+  };
+  strings.foreground = format(foreground);
+  strings.background = format(background);
 }
 
 void addCursorMoves(TerminalStrings& strings) {
-  strings.carriageReturn = capabilityText("cr");
-  strings.lineFeed = capabilityText("cud1");
-  if (const char* right = capability("cuf")) {
+  strings.carriageReturn = text(carriage_return);
+  strings.lineFeed = text(cursor_down);
+  if (const char* right = valid(parm_right_cursor)) {
     strings.right = [form = NumberString(right, 1)](int count) { return form(count); };
   }
-  if (const char* up = capability("cuu")) {
+  if (const char* up = valid(parm_up_cursor)) {
     strings.up = [form = NumberString(up, 1)](int count) { return form(count); };
-  } else if (std::string upOne = capabilityText("cuu1"); !upOne.empty()) {
+  } else if (std::string upOne = text(cursor_up); !upOne.empty()) {
     strings.up = [upOne](int count) {
       std::string way;
       for (int step = 0; step < count; ++step) way += upOne;
       return way;
     };
   }
-  strings.moveTo = [form = NumberString(capability("cup"), 2)](int row, int column) {
+  strings.moveTo = [form = NumberString(valid(cursor_address), 2)](int row, int column) {
     return form(row, column);
   };
 }
 
 void addScrolling(TerminalStrings& strings) {
-  const char* region = capability("csr");
+  const char* region = valid(change_scroll_region);
   if (region == nullptr) return;
   strings.scrollRegion = [form = NumberString(region, 2)](int top, int bottom) {
     return form(top, bottom);
   };
-  strings.scrollUp = capabilityText("ind");
-  strings.scrollDown = capabilityText("ri");
+  strings.scrollUp = text(scroll_forward);
+  strings.scrollDown = text(scroll_reverse);
 }
 
 }  // namespace
@@ -182,45 +206,40 @@ std::string withoutPadding(std::string_view text) {
   return kept;
 }
 
-std::string capabilityText(const char* name) {
-  const char* value = capability(name);
-  return value == nullptr ? std::string() : withoutPadding(value);
-}
+bool canPlaceCursor() { return cur_term != nullptr && valid(cursor_address) != nullptr; }
 
-int capabilityNumber(const char* name) { return cur_term == nullptr ? -1 : tigetnum(name); }
-
-bool canPlaceCursor() { return capability("cup") != nullptr; }
+TerminalSize describedSize() { return {std::max<int>(lines, 1), std::max<int>(columns, 1)}; }
 
 ColorMode terminalColorMode() {
-  bool ansi = capability("setaf") != nullptr && capability("setab") != nullptr;
-  bool console = capability("setf") != nullptr && capability("setb") != nullptr;
+  bool ansi = valid(set_a_foreground) != nullptr && valid(set_a_background) != nullptr;
+  bool console = valid(set_foreground) != nullptr && valid(set_background) != nullptr;
   if (!ansi && !console) return ColorMode::kNone;
-  return colorModeFor(capabilityNumber("colors"), capabilityNumber("pairs"));
+  return colorModeFor(max_colors, max_pairs);
 }
 
 TerminalStrings painterStrings(ColorMode mode) {
   bool colors = mode != ColorMode::kNone;
   TerminalStrings strings;
-  strings.reset = capabilityText("sgr0") + (colors ? capabilityText("op") : std::string());
-  strings.clearScreen = capabilityText("clear");
+  strings.reset = text(exit_attribute_mode) + (colors ? text(orig_pair) : std::string());
+  strings.clearScreen = text(clear_screen);
   // Without a clear the painter's first frame still draws every cell of the 80x25 area.
-  if (strings.clearScreen.empty()) strings.clearScreen = NumberString(capability("cup"), 2)(0, 0);
+  if (strings.clearScreen.empty()) strings.clearScreen = NumberString(cursor_address, 2)(0, 0);
   strings.writesLastCell = writesTheLastCell();
   // Where the terminal clears in its own background, blanks are written out instead.
-  if (hasFlag("bce")) strings.clearToLineEnd = capabilityText("el");
-  strings.bold = capabilityText("bold");
-  strings.blink = capabilityText("blink");
-  strings.reverse = capabilityText("rev");
-  if (colors) addColorStrings(strings, mode);
+  if (flag(back_color_erase)) strings.clearToLineEnd = text(clr_eol);
+  strings.bold = text(enter_bold_mode);
+  strings.blink = text(enter_blink_mode);
+  strings.reverse = text(enter_reverse_mode);
+  if (colors) addColorStrings(strings);
   addCursorMoves(strings);
   addScrolling(strings);
   return strings;
 }
 
 TerminalModeStrings modeStrings() {
-  std::string pasteOn = capabilityText("BE");
-  std::string pasteOff = capabilityText("BD");
-  std::string alternateOn = capabilityText("smcup");
+  std::string pasteOn = extendedText("BE");
+  std::string pasteOff = extendedText("BD");
+  std::string alternateOn = text(enter_ca_mode);
   // Bracketed paste, where the terminal has it: its own strings, or xterm's where it speaks
   // xterm's private modes (its alternate screen is one); nothing elsewhere.
   if ((pasteOn.empty() || pasteOff.empty()) && alternateOn.starts_with("\x1b[?")) {
@@ -231,15 +250,25 @@ TerminalModeStrings modeStrings() {
     pasteOff.clear();
   }
   TerminalModeStrings modes;
-  modes.enter = alternateOn + capabilityText("smkx") + pasteOn;
-  modes.leave =
-      capabilityText("cnorm") + capabilityText("rmkx") + pasteOff + capabilityText("rmcup");
-  modes.hideCursor = capabilityText("civis");
-  modes.showCursor = capabilityText("cnorm");
-  modes.ring = capabilityText("bel");
-  if (modes.ring.empty()) modes.ring = capabilityText("flash");
+  modes.enter = alternateOn + text(keypad_xmit) + pasteOn;
+  modes.leave = text(cursor_normal) + text(keypad_local) + pasteOff + text(exit_ca_mode);
+  modes.hideCursor = text(cursor_invisible);
+  modes.showCursor = text(cursor_normal);
+  modes.ring = text(bell);
+  if (modes.ring.empty()) modes.ring = text(flash_screen);
   modes.alternateScreen = !alternateOn.empty();
   return modes;
+}
+
+std::vector<KeyCapability> keyCapabilities() {
+  std::vector<KeyCapability> keys;
+  if (cur_term == nullptr) return keys;
+  const TERMTYPE& type = description();
+  for (int index = 0; index < STRCOUNT; ++index) {
+    const char* bytes = valid(type.Strings[index]);
+    if (bytes != nullptr && strnames[index][0] == 'k') keys.push_back({strnames[index], bytes});
+  }
+  return keys;
 }
 
 }  // namespace coursh

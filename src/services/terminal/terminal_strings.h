@@ -6,8 +6,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/terminal/terminal_colors.h"
+#include "services/terminal/terminal_keys.h"
 #include "services/terminal/terminal_painter.h"
 
 namespace coursh {
@@ -21,12 +23,15 @@ void closeTerminalDescription();
 // TERM as the description was looked up by.
 std::string terminalName();
 
-// A string capability of the terminal, padding removed; empty when it has none.
-std::string capabilityText(const char* name);
-// A number capability; -1 when it has none.
-int capabilityNumber(const char* name);
 // A terminal that cannot place its cursor (TERM=dumb) cannot show a screen.
 bool canPlaceCursor();
+
+// The size the description gives, for a terminal that does not say its own.
+struct TerminalSize {
+  int rows = 0;
+  int columns = 0;
+};
+TerminalSize describedSize();
 
 // Padding ("$<5>", a delay for terminals of long ago) is for tputs to act on; written as it stands
 // it shows.
@@ -49,5 +54,9 @@ struct TerminalModeStrings {
   bool alternateScreen = false;
 };
 TerminalModeStrings modeStrings();
+
+// Every key capability the description has (kf1, kcuu1 ...) with its bytes, which last as long
+// as the description is open.
+std::vector<KeyCapability> keyCapabilities();
 
 }  // namespace coursh

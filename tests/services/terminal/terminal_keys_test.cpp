@@ -224,19 +224,14 @@ TEST(TerminalKeysTest, HoldsAnUnfinishedSequenceUntilItEndsOrExpires) {
 // may still grow, and what is not one of them is read as before. The capabilities are those of
 // terminfo: kf13 is Shift with F1, kf25 Ctrl with F1, kf49 Alt with F1.
 TEST(TerminalKeysTest, ReadsTheSequencesTheDescriptionNames) {
-  auto capability = [](const char* name) -> std::string {
-    const std::string_view wanted(name);
-    if (wanted == "kf1") return "\x1b[[A";
-    if (wanted == "kf13") return "\x1bXs1";
-    if (wanted == "kf25") return "\x1bXc1";
-    if (wanted == "kf49") return "\x1bXa1";
-    if (wanted == "kcuu1") return "\x1bOA";
-    if (wanted == "kdch1") return "\x7f";  // no escape sequence: Backspace stays as it is
-    if (wanted == "kHOM5") return "\x1b[1;5H";
-    return {};
+  const std::vector<KeyCapability> capabilities = {
+      {"kf1", "\x1b[[A"},  {"kf13", "\x1bXs1"}, {"kf25", "\x1bXc1"}, {"kf49", "\x1bXa1"},
+      {"kf64", "\x1bXz"},  {"kcuu1", "\x1bOA"}, {"kdch1", "\x7f"},  // no escape sequence: Backspace
+                                                                    // stays as it is
+      {"kmous", "\x1b[M"},                                          // no key of the console
   };
-  std::vector<KeySequence> described = describedKeys(capability);
-  EXPECT_EQ(described.size(), 6U);
+  std::vector<KeySequence> described = describedKeys(capabilities);
+  EXPECT_EQ(described.size(), 5U);
   auto decode = [&](std::string_view bytes) {
     TerminalKeyDecoder decoder(true, described);
     decoder.feed(bytes);
@@ -251,7 +246,7 @@ TEST(TerminalKeysTest, ReadsTheSequencesTheDescriptionNames) {
       {"Ctrl-F1", "\x1bXc1", {ext(94)}},
       {"Alt-F1", "\x1bXa1", {ext(104)}},
       {"Up", "\x1bOA", {ext(72)}},
-      {"Ctrl-Home", "\x1b[1;5H", {ext(119)}},
+      {"Ctrl-Home as xterm sends it", "\x1b[1;5H", {ext(119)}},
       {"Backspace", "\x7f", {chr(8)}},
       {"the usual sequences still", "\x1b[B\x1b[21~", {ext(80), ext(68)}},
       {"half of one, then no more: the usual reading", "\x1bX", {ext(45)}},

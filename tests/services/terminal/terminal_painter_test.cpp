@@ -19,10 +19,8 @@ TerminalStrings fakeStrings(bool clearsLineEnd) {
   strings.bold = "<B>";
   strings.blink = "<K>";
   strings.reverse = "<V>";
-  for (int color = 0; color < 16; ++color)
-    strings.foregrounds.push_back("<f" + std::to_string(color) + ">");
-  for (int color = 0; color < 8; ++color)
-    strings.backgrounds.push_back("<b" + std::to_string(color) + ">");
+  strings.foreground = [](int color) { return "<f" + std::to_string(color) + ">"; };
+  strings.background = [](int color) { return "<b" + std::to_string(color) + ">"; };
   strings.moveTo = [](int row, int column) {
     return "<" + std::to_string(row) + "," + std::to_string(column) + ">";
   };
