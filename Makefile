@@ -113,8 +113,10 @@ BROWSER_LOCK := tests/browser/package.json tests/browser/package-lock.json
 	cp $(BROWSER_LOCK) $*/browser/
 	cd $*/browser && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error
 
+# CTest names a skipped test and no more; the reason each gave follows the summary.
 test: build classroom-deps $(BUILD_DIR)/browser/node_modules/.package-lock.json
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	@bash tests/skip_reasons.sh $(BUILD_DIR)
 
 # The screenshots of the README (doc/book-map.png, doc/book-text.png, doc/report.png and
 # doc/gradebook.png), taken again by the browser tests from the pages they open.
