@@ -27,14 +27,15 @@ constexpr int kLearners = 200;
 constexpr int kFirstHour = 10;
 const std::string kNoteKeys = "F8,text:learner %03d,Enter*11,a,a,x";
 
+// Each buffer holds the text of any int, so that no output can be cut short.
 std::string learnerTime(int learner) {
-  std::array<char, 16> time{};
+  std::array<char, 32> time{};
   std::snprintf(time.data(), time.size(), "%02d:%02d:%02d", kFirstHour, learner / 60, learner % 60);
   return time.data();
 }
 
 std::string learnerName(int learner) {
-  std::array<char, 16> name{};
+  std::array<char, 32> name{};
   std::snprintf(name.data(), name.size(), "learner %03d", learner);
   return name.data();
 }
