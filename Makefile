@@ -64,6 +64,8 @@ ENSURE := bash scripts/ensure-packages.sh
 # Warnings stop the builds of the developers' targets; the builds for installing go on past them.
 CONFIGURE_DEVELOPER := -DCOURSH_WERROR=ON -DBUILD_TESTING=ON
 CONFIGURE_INSTALL := -DCMAKE_BUILD_TYPE=Release -DCOURSH_WERROR=OFF -DBUILD_TESTING=OFF
+# The builds under `cmake --build` are make's sub-makes: they name no directory they enter.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all deps classroom-deps fuzz-deps lint-deps configure build programs run test screenshots \
   test-sanitize test-thread release-check lint bench fuzz-build fuzz fuzz-smoke install uninstall deb deps-deb clean
