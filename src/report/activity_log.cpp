@@ -3,6 +3,7 @@
 // it are read on.
 #include "report/activity_log.h"
 
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -34,9 +35,15 @@ bool isTrailKind(std::string_view word) {
   return false;
 }
 
+// Half the lines of a dump are its rules: one comparison each.
+constexpr auto kDumpRule = [] {
+  std::array<char, kDumpRuleLength> rule{};
+  rule.fill('-');
+  return rule;
+}();
+
 bool isDumpRule(std::string_view text) {
-  return text.size() == static_cast<std::size_t>(kDumpRuleLength) &&
-         text.find_first_not_of('-') == std::string_view::npos;
+  return text == std::string_view(kDumpRule.data(), kDumpRule.size());
 }
 
 EntryEvent eventOf(const Action& action) {
@@ -90,9 +97,17 @@ LoggedRun& ActivityLogReader::currentRun() {
   return run_;
 }
 
+// The next run is read into the room of the last one, so that a log of many runs grows its
+// lists once.
 void ActivityLogReader::handOn() {
   if (runOpen_) takeRun_(run_);
+  std::vector<LoggedRecord> records = std::move(run_.records);
+  std::vector<LoggedDump> dumps = std::move(run_.dumps);
+  records.clear();
+  dumps.clear();
   run_ = LoggedRun{};
+  run_.records = std::move(records);
+  run_.dumps = std::move(dumps);
   runOpen_ = false;
 }
 

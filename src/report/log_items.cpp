@@ -62,21 +62,28 @@ bool ItemReader::literal(std::string_view text) {
   return true;
 }
 
+// The byte after an item is a blank, so the bytes up to the next blank are passed with only
+// the column counted; at a run of blanks each place in it is tried, and the item ends at the
+// first one whose zone's blanks lie within the run.
 std::optional<std::string_view> ItemReader::zoneItem(std::optional<std::size_t> endAt) {
+  const std::size_t size = line_.size();
   std::uint8_t column = column_;
-  for (std::size_t end = pos_; end <= line_.size(); ++end) {
-    if (end > pos_) column = advanceColumn(column, line_[end - 1]);
-    std::size_t pad = kZoneWidth - column % kZoneWidth;
-    if (endAt && end + pad != *endAt) continue;
-    // The byte after the item is looked at first: most places end no item.
-    if (end + pad > line_.size() || line_[end] != ' ' ||
-        line_.substr(end, pad).find_first_not_of(' ') != std::string_view::npos) {
+  std::size_t end = pos_;
+  while (end < size) {
+    if (line_[end] != ' ') {
+      column = advanceColumn(column, line_[end++]);
       continue;
     }
-    std::string_view item = line_.substr(pos_, end - pos_);
-    column_ = static_cast<std::uint8_t>(column + pad);
-    pos_ = end + pad;
-    return item;
+    std::size_t blanksEnd = end + 1;
+    while (blanksEnd < size && line_[blanksEnd] == ' ') ++blanksEnd;
+    for (; end < blanksEnd; ++end, ++column) {
+      const std::size_t zoneEnd = end + static_cast<std::size_t>(kZoneWidth - column % kZoneWidth);
+      if (zoneEnd > blanksEnd || (endAt && zoneEnd != *endAt)) continue;
+      std::string_view item = line_.substr(pos_, end - pos_);
+      column_ = static_cast<std::uint8_t>(column + (zoneEnd - end));
+      pos_ = zoneEnd;
+      return item;
+    }
   }
   return std::nullopt;
 }
