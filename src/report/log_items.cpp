@@ -38,21 +38,24 @@ std::uint8_t advanceColumn(std::uint8_t column, char c) {
 bool isLogDate(std::string_view text) { return matchesPattern(text, "99-99-9999"); }
 bool isLogTime(std::string_view text) { return matchesPattern(text, "99:99:99"); }
 
-std::optional<std::string> isoTime(const LogStamp& stamp) {
-  if (!isLogDate(stamp.date) || !isLogTime(stamp.time)) return std::nullopt;
-  const std::string_view date = stamp.date;
-  const std::string_view time = stamp.time;
+bool appendIsoTime(std::string& out, std::string_view date, std::string_view time) {
+  if (!isLogDate(date) || !isLogTime(time)) return false;
   int month = digitsAt(date, 0, 2);
   int day = digitsAt(date, 3, 2);
   int year = digitsAt(date, 6, 4);
-  if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) return std::nullopt;
+  if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) return false;
   if (digitsAt(time, 0, 2) > 23 || digitsAt(time, 3, 2) > 59 || digitsAt(time, 6, 2) > 59) {
-    return std::nullopt;
+    return false;
   }
+  out.append(date.substr(6, 4)).append("-").append(date.substr(0, 2)).append("-");
+  out.append(date.substr(3, 2)).append("T").append(time);
+  return true;
+}
+
+std::optional<std::string> isoTime(const LogStamp& stamp) {
   std::string iso;
   iso.reserve(19);
-  iso.append(date.substr(6, 4)).append("-").append(date.substr(0, 2)).append("-");
-  iso.append(date.substr(3, 2)).append("T").append(time);
+  if (!appendIsoTime(iso, stamp.date, stamp.time)) return std::nullopt;
   return iso;
 }
 

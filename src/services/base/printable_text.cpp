@@ -36,9 +36,7 @@ constexpr std::string_view kFormulaLeads = "=+-@\t\r";
 
 }  // namespace
 
-std::string printableText(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
+void appendPrintableText(std::string& out, std::string_view bytes) {
   std::size_t run = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     auto byte = static_cast<unsigned char>(bytes[i]);
@@ -52,12 +50,16 @@ std::string printableText(std::string_view bytes) {
     }
   }
   out.append(bytes.substr(run));
+}
+
+std::string printableText(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  appendPrintableText(out, bytes);
   return out;
 }
 
-std::string jsonString(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() + 2);
+void appendJsonString(std::string& out, std::string_view bytes) {
   out += '"';
   std::size_t run = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -83,26 +85,55 @@ std::string jsonString(std::string_view bytes) {
   }
   out.append(bytes.substr(run));
   out += '"';
+}
+
+std::string jsonString(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + 2);
+  appendJsonString(out, bytes);
   return out;
 }
 
 std::string csvField(std::string_view bytes) { return csvFieldOfPrintable(printableText(bytes)); }
 
 std::string csvFieldOfPrintable(std::string_view printable) {
-  // A learner's note "=HYPERLINK(...)" must reach the teacher's spreadsheet as the text it is.
-  const bool formula =
-      !printable.empty() && kFormulaLeads.find(printable.front()) != std::string_view::npos;
-  std::string text = formula ? "'" + std::string(printable) : std::string(printable);
-  bool quote = text.find_first_of(",\"\n") != std::string::npos ||
-               (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-  if (!quote) return text;
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
+  std::string out;
+  appendCsvFieldOfPrintable(out, printable);
   return out;
+}
+
+void appendCsvField(std::string& out, std::string_view bytes) {
+  for (char c : bytes) {
+    if (!standsAsItIs(static_cast<unsigned char>(c))) {
+      appendCsvFieldOfPrintable(out, printableText(bytes));
+      return;
+    }
+  }
+  appendCsvFieldOfPrintable(out, bytes);
+}
+
+void appendCsvFieldOfPrintable(std::string& out, std::string_view printable) {
+  if (printable.empty()) return;
+  // A learner's note "=HYPERLINK(...)" must reach the teacher's spreadsheet as the text it is.
+  const bool formula = kFormulaLeads.find(printable.front()) != std::string_view::npos;
+  bool quote = (!formula && printable.front() == ' ') || printable.back() == ' ';
+  for (std::size_t i = 0; i < printable.size() && !quote; ++i) {
+    quote = printable[i] == ',' || printable[i] == '"' || printable[i] == '\n';
+  }
+  if (quote) out += '"';
+  if (formula) out += '\'';
+  if (!quote) {
+    out.append(printable);
+    return;
+  }
+  std::size_t run = 0;
+  for (std::size_t quoteAt = printable.find('"'); quoteAt != std::string_view::npos;
+       quoteAt = printable.find('"', quoteAt + 1)) {
+    out.append(printable.substr(run, quoteAt + 1 - run));
+    run = quoteAt;
+  }
+  out.append(printable.substr(run));
+  out += '"';
 }
 
 std::size_t printableWidth(std::string_view printable) {
