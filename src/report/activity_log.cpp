@@ -167,13 +167,16 @@ bool ActivityLogReader::readEntry(LineNumber number, std::string_view text) {
   std::optional<std::string_view> third = reader.zoneItem();
   if (!third) return false;
   LoggedRun& run = currentRun();
-  LoggedEntry entry;
+  dumpEntries_.push_back(run.records.size());
+  // Made in its place in the run: most records of a log are entries.
+  auto& entry = std::get<LoggedEntry>(run.records.emplace_back(std::in_place_type<LoggedEntry>));
   entry.line = number;
   entry.dump = run.dumps.size();
-  entry.stamp = {std::string(*date), std::string(*time)};
-  entry.action = {std::string(*second), std::string(*third), std::string(reader.rest())};
-  dumpEntries_.push_back(run.records.size());
-  run.records.emplace_back(std::move(entry));
+  entry.stamp.date = *date;
+  entry.stamp.time = *time;
+  entry.action.kind = *second;
+  entry.action.file = *third;
+  entry.action.extra = reader.rest();
   return true;
 }
 

@@ -2,6 +2,9 @@
 // ends on a zone boundary gets a whole zone of blanks, and the column wraps at 256.
 #include "report/log_items.h"
 
+#include <bit>
+#include <cstring>
+
 #include "services/base/ascii.h"
 #include "services/base/calendar.h"
 #include "services/files/text_files.h"
@@ -30,6 +33,38 @@ std::uint8_t advanceColumn(std::uint8_t column, char c) {
   auto byte = static_cast<unsigned char>(c);
   if (byte == '\r') return 0;
   if (byte >= 32) return static_cast<std::uint8_t>(column + 1);
+  return column;
+}
+
+// The place of the first byte below `kLimit` at or after `from`, or the end of the line. Eight
+// bytes are looked at a time: a byte below the limit is the lowest one whose borrow reaches its
+// top bit, and a byte of 128 and above borrows nothing.
+template <unsigned char kLimit>
+std::size_t firstBelow(std::string_view line, std::size_t from) {
+  static_assert(kLimit > 0 && kLimit <= 128);
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kTops = kOnes * 0x80;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; from + sizeof(std::uint64_t) <= line.size(); from += sizeof(std::uint64_t)) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, line.data() + from, sizeof word);
+      std::uint64_t below = (word - kOnes * kLimit) & ~word & kTops;
+      if (below != 0) return from + static_cast<std::size_t>(std::countr_zero(below)) / 8;
+    }
+  }
+  while (from < line.size() && static_cast<unsigned char>(line[from]) >= kLimit) ++from;
+  return from;
+}
+
+// The column after `bytes`: every byte of 32 and above takes one, a run of them at once.
+std::uint8_t columnAfter(std::uint8_t column, std::string_view bytes) {
+  for (std::size_t at = 0; at < bytes.size();) {
+    std::size_t control = firstBelow<32>(bytes, at);
+    column = static_cast<std::uint8_t>(column + (control - at));
+    if (control == bytes.size()) break;
+    column = advanceColumn(column, bytes[control]);
+    at = control + 1;
+  }
   return column;
 }
 
@@ -73,6 +108,11 @@ std::optional<std::string_view> ItemReader::zoneItem(std::optional<std::size_t> 
   std::uint8_t column = column_;
   std::size_t end = pos_;
   while (end < size) {
+    // Bytes above the blank each take a column.
+    std::size_t stop = firstBelow<' ' + 1>(line_, end);
+    column = static_cast<std::uint8_t>(column + (stop - end));
+    end = stop;
+    if (end == size) break;
     if (line_[end] != ' ') {
       column = advanceColumn(column, line_[end++]);
       continue;
@@ -98,9 +138,9 @@ std::string_view ItemReader::rest() {
 }
 
 void ItemReader::skip(std::size_t count) {
-  for (std::size_t i = 0; i < count && pos_ < line_.size(); ++i) {
-    column_ = advanceColumn(column_, line_[pos_++]);
-  }
+  std::string_view skipped = line_.substr(pos_, count);
+  column_ = columnAfter(column_, skipped);
+  pos_ += skipped.size();
 }
 
 std::optional<LogStamp> readStamp(ItemReader& reader) {
