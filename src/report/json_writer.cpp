@@ -35,9 +35,11 @@ void JsonWriter::flush() {
 
 JsonWriter& JsonWriter::key(std::string_view name) {
   assert(!open_.empty() && open_.back().closing == '}' && !afterKey_);
+  assert(jsonString(name) == "\"" + std::string(name) + "\"");
   beforeValue();
-  appendJsonString(text_, name);
-  text_ += ": ";
+  text_ += '"';
+  text_ += name;
+  text_ += "\": ";
   afterKey_ = true;
   return *this;
 }

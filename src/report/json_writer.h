@@ -22,7 +22,8 @@ class JsonWriter {
   JsonWriter(const JsonWriter&) = delete;
   JsonWriter& operator=(const JsonWriter&) = delete;
 
-  // Names the member of the open object whose value comes next.
+  // Names the member of the open object whose value comes next. Names are the report's own
+  // words (letters and digits) and are written as they stand.
   JsonWriter& key(std::string_view name);
   void beginObject(JsonLayout layout = JsonLayout::Block);
   void endObject();

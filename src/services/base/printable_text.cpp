@@ -2,6 +2,7 @@
 // log or a content file passes through here.
 #include "services/base/printable_text.h"
 
+#include <array>
 #include <cstdint>
 
 #include "services/base/cp437.h"
@@ -30,6 +31,13 @@ void appendGlyph(std::string& out, unsigned char byte) {
 
 // Bytes from 32 to 126 stand as they are in every form, and are copied a run at a time.
 bool standsAsItIs(unsigned char byte) { return byte >= 32 && byte < kDelete; }
+
+// The bytes that stand as they are inside a JSON string: a table, as most strings are all of them.
+constexpr std::array<bool, 256> kJsonPlain = [] {
+  std::array<bool, 256> plain{};
+  for (unsigned byte = 32; byte < kDelete; ++byte) plain[byte] = byte != '"' && byte != '\\';
+  return plain;
+}();
 
 // The first characters that make a spreadsheet take a cell for a formula, whatever follows.
 constexpr std::string_view kFormulaLeads = "=+-@\t\r";
@@ -64,7 +72,7 @@ void appendJsonString(std::string& out, std::string_view bytes) {
   std::size_t run = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     auto byte = static_cast<unsigned char>(bytes[i]);
-    if (standsAsItIs(byte) && byte != '"' && byte != '\\') continue;
+    if (kJsonPlain[byte]) continue;
     out.append(bytes.substr(run, i - run));
     run = i + 1;
     switch (byte) {
