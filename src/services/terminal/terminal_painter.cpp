@@ -54,7 +54,10 @@ std::uint64_t rowHash(const ScreenCells& cells, int row) {
 
 TerminalPainter::TerminalPainter(TerminalStrings strings, const std::array<Pen, 256>& pens,
                                  const GlyphTable& glyphs)
-    : strings_(std::move(strings)), pens_(pens), glyphs_(glyphs) {
+    : strings_(std::move(strings)),
+      pens_(pens),
+      glyphs_(glyphs),
+      shortestPlacement_(strings_.moveTo(0, 0).size()) {
   for (std::size_t byte = 0; byte < glyphs_.size(); ++byte) {
     blank_[byte] = glyphs_[byte] == " ";
     if (glyphs_[byte].size() == 1 && glyphs_[byte][0] != 0) singleByte_[byte] = glyphs_[byte][0];
@@ -141,31 +144,37 @@ void TerminalPainter::moveTo(int row, int column, std::string& out) {
 // nor do they step off the last row of a scrolling region, where they would scroll it, nor does a
 // move up cross its first row, where it would stop.
 std::string TerminalPainter::shortestMove(int row, int column) const {
-  std::string best = strings_.moveTo(row, column);
+  std::string best;
   auto consider = [&best](std::string way) {
-    if (way.size() < best.size()) best = std::move(way);
+    if (best.empty() || way.size() < best.size()) best = std::move(way);
   };
-  if (cursorRow_ < 0) return best;
+  auto byRowAndColumn = [&] {
+    consider(strings_.moveTo(row, column));
+    return best;
+  };
+  if (cursorRow_ < 0) return byRowAndColumn();
   const bool region = region_ != Region::kWhole;
   std::string vertical;
   const int down = row - cursorRow_;
   if (down > 0) {
-    if (down > kLongestLineFeeds || strings_.lineFeed.empty()) return best;
-    if (region && cursorRow_ <= regionBottom_ && row > regionBottom_) return best;
+    if (down > kLongestLineFeeds || strings_.lineFeed.empty()) return byRowAndColumn();
+    if (region && cursorRow_ <= regionBottom_ && row > regionBottom_) return byRowAndColumn();
     for (int step = 0; step < down; ++step) vertical += strings_.lineFeed;
   } else if (down < 0) {
-    if (!strings_.up) return best;
-    if (region && cursorRow_ >= regionTop_ && row < regionTop_) return best;
+    if (!strings_.up) return byRowAndColumn();
+    if (region && cursorRow_ >= regionTop_ && row < regionTop_) return byRowAndColumn();
     vertical = strings_.up(-down);
   }
   if (cursorColumn_ >= 0 && column == cursorColumn_) consider(vertical);
   if (cursorColumn_ >= 0 && column > cursorColumn_ && strings_.right) {
     consider(vertical + strings_.right(column - cursorColumn_));
   }
-  if (strings_.carriageReturn.empty()) return best;
-  if (column > 0 && !strings_.right) return best;
-  consider(strings_.carriageReturn + vertical + (column > 0 ? strings_.right(column) : ""));
-  return best;
+  if (!strings_.carriageReturn.empty() && (column == 0 || strings_.right)) {
+    consider(strings_.carriageReturn + vertical + (column > 0 ? strings_.right(column) : ""));
+  }
+  // A move by row and column is formatted only where it could be shorter.
+  if (!best.empty() && best.size() <= shortestPlacement_) return best;
+  return byRowAndColumn();
 }
 
 // The pen for `attribute`, set only when the attribute differs from the last one set.

@@ -120,6 +120,8 @@ class TerminalPainter {
   TerminalStrings strings_;
   std::array<Pen, 256> pens_;
   GlyphTable glyphs_;
+  // The fewest bytes a move by row and column takes (to the top left).
+  std::size_t shortestPlacement_;
   std::array<std::string, 16> foregrounds_;
   std::array<std::string, 8> backgrounds_;
   std::array<bool, 256> blank_{};       // the glyph is a blank
