@@ -224,11 +224,11 @@ TEST(TerminalKeysTest, HoldsAnUnfinishedSequenceUntilItEndsOrExpires) {
 // may still grow, and what is not one of them is read as before. The capabilities are those of
 // terminfo: kf13 is Shift with F1, kf25 Ctrl with F1, kf49 Alt with F1.
 TEST(TerminalKeysTest, ReadsTheSequencesTheDescriptionNames) {
+  // kdch1 is no escape sequence (Backspace stays as it is), kmous no key of the console, and
+  // kf64 lies past the forms of the function keys.
   const std::vector<KeyCapability> capabilities = {
-      {"kf1", "\x1b[[A"},  {"kf13", "\x1bXs1"}, {"kf25", "\x1bXc1"}, {"kf49", "\x1bXa1"},
-      {"kf64", "\x1bXz"},  {"kcuu1", "\x1bOA"}, {"kdch1", "\x7f"},  // no escape sequence: Backspace
-                                                                    // stays as it is
-      {"kmous", "\x1b[M"},                                          // no key of the console
+      {"kf1", "\x1b[[A"}, {"kf13", "\x1bXs1"}, {"kf25", "\x1bXc1"}, {"kf49", "\x1bXa1"},
+      {"kf64", "\x1bXz"}, {"kcuu1", "\x1bOA"}, {"kdch1", "\x7f"},   {"kmous", "\x1b[M"},
   };
   std::vector<KeySequence> described = describedKeys(capabilities);
   EXPECT_EQ(described.size(), 5U);
