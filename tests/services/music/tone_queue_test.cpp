@@ -104,5 +104,19 @@ TEST(ToneQueue, CancelEndsAForegroundTuneAtOnceAndForGood) {
   EXPECT_EQ(music.queue().size(), 0u);
 }
 
+// On a virtual clock the program plays the entries itself; a cancel from the signal thread lands
+// between two of them, or after the tune, and music from then on ends the program all the same.
+TEST(ToneQueue, CancelFromAnotherThreadEndsVirtualTimeMusicForGood) {
+  RecordedMusic recorded;
+  std::thread canceller([&] { recorded.music->cancel(); });
+  try {
+    recorded.music->playString("MF" + quarterNotes(5000));
+  } catch (const ProgramEnd&) {
+  }
+  canceller.join();
+  EXPECT_THROW(recorded.music->playString("MB C"), ProgramEnd);
+  EXPECT_EQ(recorded.music->queue().size(), 0u);
+}
+
 }  // namespace
 }  // namespace coursh::testing
