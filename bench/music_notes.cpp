@@ -57,6 +57,7 @@ Cost runHeadless(const std::string& coursh, const std::filesystem::path& course,
   if (!traceFile.empty()) words.insert(words.end(), {"--trace", traceFile});
   words.emplace_back("SUBJECT.DAT");
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   std::string state = (course / "state").string();
