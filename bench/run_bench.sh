@@ -8,7 +8,7 @@
 # report (and the gradebook of the class of logs), check, book.
 # BENCH_RUNS (5), BENCH_TERM_RUNS (7, the figures in a terminal), BENCH_START_RUNS (11),
 # BENCH_IDLE_RUNS (3), BENCH_KEYS (100000), BENCH_LONG_KEYS (1000000), BENCH_LEARNERS (200),
-# BENCH_MUSIC_NOTES (1000000), BENCH_MUSIC_WAIT (20, the seconds the music figure may take),
+# BENCH_MUSIC_NOTES (1000000), BENCH_MUSIC_WAIT (5, the seconds the music figure may take),
 # BENCH_REPORT_RUNS (3) and BENCH_REPORT_MB (1000, the size of the large log), BENCH_CHECK_FILES
 # (10001) and BENCH_BOOK_FILES (1000) set the size.
 set -euo pipefail
@@ -35,7 +35,7 @@ keys_wanted=${BENCH_KEYS:-100000}
 long_keys_wanted=${BENCH_LONG_KEYS:-1000000}
 learners=${BENCH_LEARNERS:-200}
 music_notes=${BENCH_MUSIC_NOTES:-1000000}
-music_wait=${BENCH_MUSIC_WAIT:-20}
+music_wait=${BENCH_MUSIC_WAIT:-5}
 report_runs=${BENCH_REPORT_RUNS:-3}
 report_mb=${BENCH_REPORT_MB:-1000}
 check_files=${BENCH_CHECK_FILES:-10001}
@@ -614,15 +614,17 @@ with_spread() {
   echo "$(shown "$1") ($(shown "$2")-$(shown "$3"))"
 }
 
-# Today's figures, measured on main (592af66) by this benchmark: the targets of the figures that
-# must stay at least as good as they are. CPU is held as a ratio to the program beside it, which
-# moves less with the machine than microseconds do; bytes and memory as they are.
-today_page_bytes=955
-today_page_cpu=0.56
+# Today's figures, the medians of this benchmark on main (592af66) on 15 CPUs: the targets of the
+# figures that must stay at least as good as they are. CPU is held as a ratio to the program
+# beside it, which moves less with the machine than microseconds do (a page turn's 0.563 rounded
+# up to the table's two decimals); bytes and memory as they are (the peak RSS moves by about
+# 100 kB from run to run: 4,120 and 4,132 kB in two whole runs).
+today_page_bytes=955.3
+today_page_cpu=0.57
 today_resize_menu_bytes=7452
 today_resize_text_bytes=7501
 today_first_menu_bytes=1153
-today_first_menu_kb=4120
+today_first_menu_kb=4132
 
 # row FIGURE OURS THEIRS RULE TARGET: OURS and THEIRS are result names ("" for none); RULE says how
 # the figure meets its target: atleast:N, atmost:N, fewer, half, notslower, ratio:R (at most R
