@@ -25,6 +25,7 @@
 #   e2e_attrs                          the pane's colours, as --attrs writes them
 #   e2e_headless_screen DIR FILE KEYS ARGS...  the screen a headless run of KEYS ends on
 #   e2e_fail MESSAGE                   fails the test, showing the pane
+#   e2e_skip REASON                    ends the test as skipped (status 77), saying why
 #
 # Polling the pane is the only way to know what a real terminal shows; every wait is bounded.
 
@@ -113,6 +114,11 @@ e2e_fail() {
   e2e_screen >&2 || true
   echo "---" >&2
   exit 1
+}
+
+e2e_skip() {
+  echo "SKIP: $*"
+  exit 77
 }
 
 e2e_start() {
