@@ -234,7 +234,8 @@ deps-deb:
 bench: deps
 	@$(ENSURE) optional "make bench" $(BENCH_PACKAGES)
 	cmake -S . -B $(RELEASE_DIR) $(CONFIGURE_INSTALL) -DCOURSH_BENCH=ON
-	cmake --build $(RELEASE_DIR) -j $(JOBS) --target coursh coursh_pty_driver coursh_run_timed
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target coursh coursh_pty_driver coursh_run_timed \
+	  coursh_music_notes
 	bash bench/run_bench.sh $(RELEASE_DIR) $(BENCH)
 
 clean:

@@ -87,6 +87,8 @@ e2e_init_terminal() {
   # Every coursh the script starts keeps its state in the scratch directory, never in the
   # tester's home: in the pane under its HOME (see e2e_start), elsewhere in XDG_STATE_HOME.
   export XDG_STATE_HOME="$E2E_DIR/state"
+  # The tmux server's socket lives there too, and goes with it: /tmp keeps none of them.
+  export TMUX_TMPDIR="$E2E_DIR"
   trap e2e_cleanup EXIT
   trap 'exit 130' INT TERM HUP
   infocmp "$E2E_TERM" >/dev/null 2>&1 || E2E_TERM=screen
