@@ -529,65 +529,45 @@ measure_book() {
 }
 
 # ---------------------------------------------------------------------------------------------
-# 9. Headless music: a tune of MUSIC_NOTES notes, 4,000 to a line, played on the virtual clock.
+# 9. Headless music: music_notes plays a tune of MUSIC_NOTES notes in a headless coursh, on the
+# virtual clock, after checking that its trace holds every note.
 
-# make_tune FILE NOTES: a legal tune, the shortest notes at the highest tempo, each one entry of
-# the queue, 4,000 notes to a line as in the whole tune, so that the queue fills as often per note.
-make_tune() {
-  awk -v notes="$2" 'BEGIN {
-    printf "T255 L64 MN O4\r\n"
-    for (left = notes; left > 0; left -= 4000) {
-      line = ""
-      for (i = 0; i < (left < 4000 ? left : 4000); i++) line = line substr("CDEFGAB", i % 7 + 1, 1)
-      printf "%s\r\n", line
-    }
-  }' >"$1"
-}
-
-# play_tune NOTES [checked]: the wall time in seconds of the whole headless run of a subject whose
-# start plays the tune of NOTES notes and which ends when the next key is wanted, or false. A
-# checked run also writes its trace, and is false unless every note was played.
+# play_tune NOTES: music_notes' "NAME VALUE" lines for a tune of NOTES notes into $work/music.txt,
+# or false. It is cut off after three times the wait, which only code far slower than the wait
+# reaches (timeout signals the whole process group: music_notes and its coursh).
 play_tune() {
-  local dir=$work/music notes=$1 checked=${2:-}
-  bench_subject "$dir"
-  sed 's/^start .*/start sequence tune.seq\r/' "$here/subject/subject.dat" >"$dir/music.dat"
-  printf 'music,tune.mus,x\r\nmenu,main.mnu\r\n' >"$dir/tune.seq"
-  make_tune "$dir/tune.mus" "$notes"
-  local trace=()
-  [ -n "$checked" ] && trace=(--trace trace.txt)
-  (cd "$dir" && "$timed" -- timeout "$((music_wait * 3))" "$coursh" --keys "" "${trace[@]}" \
-    music.dat) </dev/null >"$work/music.timed"
-  grep -q '^status 0$' "$work/music.timed" || return 1
-  if [ -n "$checked" ]; then
-    local tones
-    tones=$(grep -c '^tone ' "$dir/trace.txt" || true)
-    [ "$tones" = "$notes" ] || { note "music: $tones tones played of $notes"; return 1; }
-  fi
-  awk '$1 == "wall_us" { printf "%.3f\n", $2 / 1e6 }' "$work/music.timed"
+  timeout "$((music_wait * 3))" "$build/bench/music_notes" "$coursh" "$1" </dev/null \
+    >"$work/music.txt" 2>"$work/music.err" && grep -q '^status 0$' "$work/music.txt"
 }
 
-# The whole tune when a sample of 12,000 notes says it takes at most BENCH_MUSIC_WAIT seconds;
-# otherwise the sample's time per note times MUSIC_NOTES, marked as extrapolated.
+# The whole tune when a sample of 12,000 notes says that it takes at most BENCH_MUSIC_WAIT
+# seconds; otherwise the sample's time per note times MUSIC_NOTES, marked as an estimate.
 measure_music() {
-  local sample=$((music_notes < 12000 ? music_notes : 12000)) seconds
+  local sample=$((music_notes < 12000 ? music_notes : 12000))
+  if [ ! -x "$build/bench/music_notes" ]; then
+    unavailable music "$build/bench/music_notes is not built"
+    return
+  fi
   note "music: $sample notes headless, then $music_notes when that takes at most $music_wait s"
-  if ! seconds=$(play_tune "$sample" checked); then
-    unavailable music "the headless run of $sample notes failed: $(grep '^status' "$work/music.timed")"
+  if ! play_tune "$sample"; then
+    unavailable music "music_notes failed on $sample notes: $(head -c 200 "$work/music.err")"
     return
   fi
   local guess
-  guess=$(awk -v s="$seconds" -v n="$music_notes" -v m="$sample" 'BEGIN { printf "%.3f", s * n / m }')
-  if awk -v g="$guess" -v w="$music_wait" 'BEGIN { exit !(g > w) }'; then
-    note "music: $music_notes notes would take about $guess s; not played"
-    printf 'extrapolated_s %s\nfrom_notes %s\n' "$guess" "$sample" | record music
+  guess=$(awk -v n="$music_notes" '$1 == "ns_per_note" { printf "%.0f", $2 * n / 1e6 }' \
+    "$work/music.txt")
+  if awk -v g="$guess" -v w="$music_wait" 'BEGIN { exit !(g > w * 1000) }'; then
+    note "music: $music_notes notes would take about $guess ms; not played"
+    printf 'estimated_ms %s\nfrom_notes %s\n' "$guess" "$sample" | record music
     return
   fi
   for ((run = 1; run <= runs; run++)); do
-    if ! seconds=$(play_tune "$music_notes"); then
-      unavailable music "the headless run of $music_notes notes failed: $(grep '^status' "$work/music.timed")"
+    if ! play_tune "$music_notes"; then
+      unavailable music "music_notes failed on $music_notes notes: $(head -c 200 "$work/music.err")"
       return
     fi
-    echo "s $seconds" | record music
+    awk '$1 == "wall_us" { printf "ms %.1f\n", $2 / 1e3 }
+      $1 == "cpu_us" { printf "cpu_ms %.1f\n", $2 / 1e3 }' "$work/music.txt" | record music
   done
 }
 
@@ -780,12 +760,14 @@ print_table() {
   case $figures in *" music "*)
     local notes="$music_notes notes"
     [ "$music_notes" = 1000000 ] && notes="10^6 notes"
-    if [ -n "$(summary music.extrapolated_s)" ]; then
+    if [ -n "$(summary music.estimated_ms)" ]; then
       local from
       from=$(summary music.from_notes)
-      row "9 headless music, $notes, s (est. from ${from%% *})" music.extrapolated_s "" atmost:1 "< 1"
+      row "9 headless music, $notes, ms (est. from ${from%% *})" music.estimated_ms "" atmost:1000 \
+        "< 1000"
     else
-      row "9 headless music, $notes, s" music.s "" atmost:1 "< 1"
+      row "9 headless music, $notes, ms" music.ms "" atmost:1000 "< 1000"
+      row "9 of it CPU time, ms" music.cpu_ms "" none "-"
     fi
     ;;
   esac
