@@ -596,11 +596,12 @@ with_spread() {
 
 # Today's figures, the medians of this benchmark on main (592af66) on 15 CPUs: the targets of the
 # figures that must stay at least as good as they are. CPU is held as a ratio to the program
-# beside it, which moves less with the machine than microseconds do (a page turn's 0.563 rounded
-# up to the table's two decimals); bytes and memory as they are (the peak RSS moves by about
-# 100 kB from run to run: 4,120 and 4,132 kB in two whole runs).
+# beside it, which moves less with the machine than microseconds do, but still moves: a page
+# turn's was 0.56, 0.56, 0.64 and 0.61 of less's in four whole runs on the same terminal code,
+# so its target is the highest of them. Bytes and memory as they are (the peak RSS moves by about
+# 100 kB from run to run: 4,068 to 4,132 kB in four whole runs, the highest taken).
 today_page_bytes=955.3
-today_page_cpu=0.57
+today_page_cpu=0.64
 today_resize_menu_bytes=7452
 today_resize_text_bytes=7501
 today_first_menu_bytes=1153
