@@ -233,7 +233,9 @@ measure_terminal() {
   for ((run = 1; run <= term_runs; run++)); do
     bench_subject
     drive coursh_term coursh_keys.script "$work/subject" "$coursh" subject.dat || break
-    [ $with_less = 1 ] && { drive less_term less_keys.script "$work/less" less reading.txt || with_less=0; }
+    if [ $with_less = 1 ]; then
+      drive less_term less_keys.script "$work/less" less reading.txt || with_less=0
+    fi
   done
 }
 
@@ -246,7 +248,9 @@ measure_scroll() {
   for ((run = 1; run <= term_runs; run++)); do
     bench_subject
     drive coursh_scroll coursh_scroll.script "$work/subject" "$coursh" text.dat || break
-    [ $with_less = 1 ] && { drive less_scroll less_scroll.script "$work/less" less reading.txt || with_less=0; }
+    if [ $with_less = 1 ]; then
+      drive less_scroll less_scroll.script "$work/less" less reading.txt || with_less=0
+    fi
   done
 }
 
@@ -273,7 +277,9 @@ measure_resize() {
   for ((run = 1; run <= term_runs; run++)); do
     bench_subject
     drive coursh_resize coursh_resize.script "$work/subject" "$coursh" subject.dat || break
-    [ $with_less = 1 ] && { drive less_resize less_resize.script "$work/less" less reading.txt || with_less=0; }
+    if [ $with_less = 1 ]; then
+      drive less_resize less_resize.script "$work/less" less reading.txt || with_less=0
+    fi
     if [ $with_dialog = 1 ]; then
       drive dialog_resize dialog_resize.script "$work" "${dialog_command[@]}" || with_dialog=0
     fi
@@ -304,7 +310,9 @@ measure_text() {
   for ((run = 1; run <= start_runs; run++)); do
     bench_subject
     drive coursh_text coursh_text.script "$work/subject" "$coursh" text.dat || break
-    [ $with_less = 1 ] && { drive less_text less_text.script "$work/less" less reading.txt || with_less=0; }
+    if [ $with_less = 1 ]; then
+      drive less_text less_text.script "$work/less" less reading.txt || with_less=0
+    fi
   done
 }
 
@@ -319,7 +327,9 @@ measure_quit() {
   for ((run = 1; run <= start_runs; run++)); do
     bench_subject
     drive coursh_quit coursh_quit.script "$work/subject" "$coursh" subject.dat || break
-    [ $with_less = 1 ] && { drive less_quit less_quit.script "$work/less" less reading.txt || with_less=0; }
+    if [ $with_less = 1 ]; then
+      drive less_quit less_quit.script "$work/less" less reading.txt || with_less=0
+    fi
     if [ $with_dialog = 1 ]; then
       drive dialog_quit dialog_quit.script "$work" "${dialog_command[@]}" || with_dialog=0
     fi
