@@ -56,8 +56,9 @@ LINT_PACKAGES := clang-tidy=/usr/bin/clang-tidy clang-format=/usr/bin/clang-form
 # `make test-thread` runs under ThreadSanitizer.
 THREAD_TESTS := 'ToneQueue|MusicPlayer|MusicInARun|WavSound|QueuedMusic|Signal|e2e\.signals|e2e\.command_signals'
 # What only `make bench` uses: the programs it measures coursh against (each figure beside them is
-# left out where one is missing). `make test` never needs them.
-BENCH_PACKAGES := less=/usr/bin/less dialog=/usr/bin/dialog
+# left out where one is missing), and lld, which lays out the functions a run executes together in
+# a release build (cmake/hot_functions.txt). `make test` never needs them.
+BENCH_PACKAGES := less=/usr/bin/less dialog=/usr/bin/dialog lld=/usr/bin/ld.lld
 # make bench BENCH="replay terminal start idle" runs only the figures named.
 BENCH ?=
 ENSURE := bash scripts/ensure-packages.sh

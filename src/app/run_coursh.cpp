@@ -144,7 +144,8 @@ std::unique_ptr<ConsoleBackend> makeBackend(const CommandLine& options, const Ru
   TerminalOptions terminal;
   terminal.escapeDelay = escapeDelayFrom(system.environmentValue("ESCDELAY"));
   terminal.ctrlZSuspends = !run.secure;
-  terminal.onEndSignal = [&music] { music.cancel(); };
+  // A tune in real time is waited for without the key wait: an ending signal cuts it short.
+  music.beforeRealTime([&music] { TerminalSignals::watchForEnd([&music] { music.cancel(); }); });
   if (options.plain) return makePlainBackend(terminal, whyNot);
   return makeTerminalBackend(terminal, whyNot);
 }

@@ -3,6 +3,7 @@
 // whole run, with its MusicState.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +22,9 @@ class Music {
   // From any thread, when a signal ends the program: what sounds stops at once, and music that
   // plays or is played afterwards ends the program (throws ProgramEnd) instead.
   virtual void cancel() = 0;
+  // Calls `hook` once, on the program's thread, before the first tone plays in real time; never
+  // when the music moves on a virtual clock, nor for music that never sounds.
+  virtual void beforeRealTime(const std::function<void()>& /*hook*/) {}
 };
 
 // `sound` is the --sound choice: "auto", "alsa", "wav:FILE", "none", or "record" (the recording

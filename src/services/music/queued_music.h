@@ -21,6 +21,7 @@ class QueuedMusic : public Music {
   void playString(std::string_view text) override;
   void stop() override;
   void cancel() override;
+  void beforeRealTime(const std::function<void()>& hook) override { queue_.beforeThread(hook); }
 
   const MusicState& state() const { return state_; }
   const ToneQueue& queue() const { return queue_; }

@@ -5,6 +5,7 @@
 #include "services/music/tone_queue.h"
 
 #include <system_error>
+#include <utility>
 
 #include "services/base/program_end.h"
 
@@ -59,6 +60,7 @@ ToneQueue::~ToneQueue() {
 // that will not start it ends the run with "Out of memory" where the music begins, not at once.
 void ToneQueue::startThread() {
   if (thread_.joinable()) return;
+  if (beforeThread_) std::exchange(beforeThread_, nullptr)();
   try {
     thread_ = std::thread([this] { takeEntries(); });
   } catch (const std::system_error&) {

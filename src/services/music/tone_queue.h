@@ -8,8 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "services/music/sound_sink.h"
 #include "services/music/tone_clock.h"
@@ -35,6 +37,8 @@ class ToneQueue {
   // As stop, for good: from then on pushes are dropped and no wait waits. Any thread may call it.
   void cancel();
   bool cancelled() const;
+  // Called once on the program's thread, just before the tone thread is made.
+  void beforeThread(std::function<void()> hook) { beforeThread_ = std::move(hook); }
 
   std::size_t size() const;
   // How many pushes had to wait for room.
@@ -67,6 +71,7 @@ class ToneQueue {
   // Counts the stops, so an entry knows whether it was cut short while it played.
   std::uint64_t stops_ = 0;
   int roomWaits_ = 0;
+  std::function<void()> beforeThread_;
   std::thread thread_;
 };
 

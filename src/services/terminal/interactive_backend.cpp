@@ -31,13 +31,9 @@ KeyVerdict judgeKey(const TerminalKey& key, const KeyContext& context) {
 }
 
 InteractiveBackend::InteractiveBackend(TerminalOptions options, int inputFd)
-    : options_(std::move(options)), inputFd_(inputFd) {}
+    : options_(options), inputFd_(inputFd) {}
 
-bool InteractiveBackend::startSignals() {
-  if (!signals_.install(options_.ctrlZSuspends)) return false;
-  if (options_.onEndSignal) signals_.watchForEnd(options_.onEndSignal);
-  return true;
-}
+bool InteractiveBackend::startSignals() { return signals_.install(options_.ctrlZSuspends); }
 
 void InteractiveBackend::startKeys(bool utf8, std::vector<KeySequence> described) {
   keys_ = std::make_unique<KeyReader>(inputFd_, utf8, options_.escapeDelay, std::move(described));

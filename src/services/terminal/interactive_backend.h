@@ -4,7 +4,6 @@
 #pragma once
 
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,9 +21,6 @@ struct TerminalOptions {
   // Ctrl-Z and SIGTSTP suspend the program; when false, Ctrl-Z rings the bell and SIGTSTP is
   // ignored (a course run as a login shell could not be resumed).
   bool ctrlZSuspends = true;
-  // Called on a thread of its own when a signal ends the program, to stop what does not wait
-  // for a key (a tune playing in the foreground).
-  std::function<void()> onEndSignal;
 };
 
 // What becomes of a key before a screen sees it; kLeave ends the program at once (F10 while the

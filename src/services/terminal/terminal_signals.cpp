@@ -287,13 +287,16 @@ void TerminalSignals::armCrashRestore(std::string_view bytes, const termios* mod
 void TerminalSignals::disarmCrashRestore() { gCrashArmed = 0; }
 
 void TerminalSignals::watchForEnd(std::function<void()> onEnd) {
-  if (!installed_ || gWatcher.joinable()) return;
+  if (gWakeFd.load() < 0 || gWatcher.joinable()) return;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return;
   // The handler must never block on it.
   fcntl(fds[1], F_SETFL, O_NONBLOCK);
   gReadEnd = fds[0];
   gEndFd = fds[1];
+  // A signal that came before the pipe did not wake it: after the pipe is seen, so that no
+  // signal is missed by both.
+  if (gEndRequested.load() != 0) poke(fds[1]);
   try {
     gWatcher = std::thread([readEnd = fds[0], onEnd = std::move(onEnd)] {
       char byte = 0;

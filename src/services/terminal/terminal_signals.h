@@ -54,9 +54,11 @@ class TerminalSignals {
   void armCrashRestore(std::string_view bytes, const termios* mode);
   void disarmCrashRestore();
 
-  // Calls `onEnd` on a thread of its own as soon as an ending signal comes, for what waits without
-  // the key wait (a tune playing in the foreground stops at once).
-  void watchForEnd(std::function<void()> onEnd);
+  // Calls `onEnd` on a thread of its own as soon as an ending signal comes (or at once, when one
+  // has come already), for what waits without the key wait: a tune playing in the foreground
+  // stops at once. Started only when such a wait may come, since a thread costs the start dearly;
+  // nothing while no signals are installed. The thread ends with the installation.
+  static void watchForEnd(std::function<void()> onEnd);
 
  private:
   bool installed_ = false;
