@@ -3,8 +3,8 @@
 // like any start.
 #include "logs/resume_point.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
