@@ -59,7 +59,9 @@ THREAD_TESTS := 'ToneQueue|MusicPlayer|MusicInARun|WavSound|QueuedMusic|Signal|e
 BENCH_PACKAGES := less=/usr/bin/less dialog=/usr/bin/dialog
 # make bench BENCH="replay terminal start idle" runs only the figures named.
 BENCH ?=
-ENSURE := bash scripts/ensure-packages.sh
+# apt-get's own output goes to a log in the build directory; the terminal gets one line a step.
+ENSURE := COURSH_PACKAGE_LOG="$${COURSH_PACKAGE_LOG:-$(abspath $(BUILD_DIR))/packages.log}" \
+  bash scripts/ensure-packages.sh
 # Warnings stop the builds of the developers' targets; the builds for installing go on past them.
 CONFIGURE_DEVELOPER := -DCOURSH_WERROR=ON -DBUILD_TESTING=ON
 CONFIGURE_INSTALL := -DCMAKE_BUILD_TYPE=Release -DCOURSH_WERROR=OFF -DBUILD_TESTING=OFF
