@@ -129,8 +129,9 @@ step() {
   echo "fresh machine: $name ..."
   "$@" >"$log" 2>&1 </dev/null
   local status=$?
-  echo "fresh machine: $name: $([ $status = 0 ] && echo done || echo "FAILED, status $status")" \
-    "in $((SECONDS - start)) s (log: $log)"
+  local outcome="done"
+  [ $status = 0 ] || outcome="FAILED, status $status"
+  echo "fresh machine: $name: $outcome in $((SECONDS - start)) s (log: $log)"
   [ $status = 0 ] || tail -n 40 "$log" | sed 's/^/  /'
   return $status
 }
@@ -183,6 +184,13 @@ step "debootstrap --variant=minbase --include=git,make $suite from $mirror" \
 # What a container image holds besides: names for localhost, no package lists, no downloads.
 printf '127.0.0.1\tlocalhost\n::1\tlocalhost ip6-localhost ip6-loopback\n' >"$base/etc/hosts"
 rm -rf "$base/var/lib/apt/lists/"* "$base/var/cache/apt/archives/"*.deb
+# The certificate authorities this machine's administrator added (a site's TLS proxy, say): a machine
+# set up on this network is given them too, or npm would reach no registry. ca-certificates, when
+# make installs it, takes them in.
+if compgen -G "/usr/local/share/ca-certificates/*" >/dev/null; then
+  mkdir -p "$base/usr/local/share/ca-certificates"
+  cp -a /usr/local/share/ca-certificates/. "$base/usr/local/share/ca-certificates/"
+fi
 head=$(git -C "$root" rev-parse HEAD)
 
 # clone DIR HOME OWNER: a clean clone of HEAD, its own objects (no hard links into this repository).
