@@ -8,7 +8,7 @@
 # Run as root from .ci/run. It skips, saying why, where it cannot be done: not root, no debootstrap
 # and none to install, no mirror among this machine's apt sources or none that answers, too little
 # disk. Every step prints its time; the whole output of each is kept in FRESH_MACHINE_LOGS.
-#   fresh_machine.sh                          the test
+#   fresh_machine.sh                          the test (FRESH_MACHINE_CASES="root user": which cases)
 #   fresh_machine.sh enter DIR USER COMMAND   COMMAND in the machine at DIR as USER (the test's own)
 set -uo pipefail
 
@@ -21,6 +21,7 @@ docker_caps+=,+setpcap,+net_bind_service,+sys_chroot,+kill,+audit_write
 # A first build on a small machine takes long before the demo shows.
 build_seconds=${FRESH_MACHINE_BUILD_SECONDS:-3600}
 need_gb=${FRESH_MACHINE_DISK_GB:-12}
+cases=" ${FRESH_MACHINE_CASES:-root user} "
 
 # enter DIR USER COMMAND: what a shell in a container gives: a clean environment, the user's home,
 # and Docker's capabilities, dropped from the bounding set after the chroot is made.
@@ -164,7 +165,7 @@ enter() { bash "$root/tests/fresh_machine.sh" enter "$@"; }
 make_run() {
   local dir=$1 user=$2
   e2e_tmux kill-server >/dev/null 2>&1
-  e2e_start
+  e2e_start "$E2E_DIR"
   e2e_tmux pipe-pane -t e2e -o "cat >>'$logs/pane-$user.log'"
   e2e_text "bash '$root/tests/fresh_machine.sh' enter '$dir' '$user' 'make run'; echo \$? >'$E2E_EXIT_FILE'"
   e2e_keys Enter
@@ -201,33 +202,39 @@ clone() {
 }
 
 # Root in a container.
-machine=$work/root
-step "a copy of the machine for root" cp -a "$base" "$machine" || fail "cp -a"
-clone "$machine" /root 0:0 || fail "git clone into the machine"
-mount_machine "$machine" || fail "the machine's /proc, /sys and /dev could not be mounted"
-enter "$machine" root 'unshare -m true' >/dev/null 2>&1 &&
-  fail "root in the machine can make a mount namespace: its capabilities are not Docker's"
-step "root: make run (80x25, the first menu, F10 y)" run_in_pane "$machine" root ||
-  fail "make run as root"
-step "root: make test" enter "$machine" root 'make test' || fail "make test as root"
-leave_machine "$machine"
-rm -rf --one-file-system "$machine"
+root_case() {
+  machine=$work/root
+  step "a copy of the machine for root" cp -a "$base" "$machine" || fail "cp -a"
+  clone "$machine" /root 0:0 || fail "git clone into the machine"
+  mount_machine "$machine" || fail "the machine's /proc, /sys and /dev could not be mounted"
+  enter "$machine" root 'unshare -m true' >/dev/null 2>&1 &&
+    fail "root in the machine can make a mount namespace: its capabilities are not Docker's"
+  step "root: make run (80x25, the first menu, F10 y)" run_in_pane "$machine" root ||
+    fail "make run as root"
+  step "root: make test" enter "$machine" root 'make test' || fail "make test as root"
+  leave_machine "$machine"
+  rm -rf --one-file-system "$machine"
+}
 
 # An ordinary user, whom root set up; make run shows the install line, which root runs as shown.
-machine=$work/user
-step "a copy of the machine for $learner" cp -a "$base" "$machine" || fail "cp -a"
-chroot "$machine" useradd --create-home --shell /bin/bash "$learner" || fail "useradd $learner"
-clone "$machine" "/home/$learner" "$learner:$learner" || fail "git clone into the machine"
-mount_machine "$machine" || fail "the machine's /proc, /sys and /dev could not be mounted"
-step "$learner: make run without the packages (it must fail, naming the line)" \
-  bash -c "! bash '$root/tests/fresh_machine.sh' enter '$machine' '$learner' 'make run'" ||
-  fail "make run as $learner did not stop for the packages"
-line=$(sed -n 's/^run: //p' "$logs/$(printf '%02d' "$step_count")"-*.log | head -1)
-[ -n "$line" ] || fail "make run as $learner printed no line to run"
-echo "fresh machine: the line shown to $learner: $line"
-step "root runs that line" enter "$machine" root "$line" || fail "the line shown to $learner"
-step "$learner: make run (80x25, the first menu, F10 y)" run_in_pane "$machine" "$learner" ||
-  fail "make run as $learner"
-step "$learner: make test" enter "$machine" "$learner" 'make test' || fail "make test as $learner"
-echo "fresh machine: make run and make test passed as root in a container and as $learner," \
-  "in $SECONDS s"
+user_case() {
+  machine=$work/user
+  step "a copy of the machine for $learner" cp -a "$base" "$machine" || fail "cp -a"
+  chroot "$machine" useradd --create-home --shell /bin/bash "$learner" || fail "useradd $learner"
+  clone "$machine" "/home/$learner" "$learner:$learner" || fail "git clone into the machine"
+  mount_machine "$machine" || fail "the machine's /proc, /sys and /dev could not be mounted"
+  step "$learner: make run without the packages (it must fail, naming the line)" \
+    bash -c "! bash '$root/tests/fresh_machine.sh' enter '$machine' '$learner' 'make run'" ||
+    fail "make run as $learner did not stop for the packages"
+  line=$(sed -n 's/^run: //p' "$logs/$(printf '%02d' "$step_count")"-*.log | head -1)
+  [ -n "$line" ] || fail "make run as $learner printed no line to run"
+  echo "fresh machine: the line shown to $learner: $line"
+  step "root runs that line" enter "$machine" root "$line" || fail "the line shown to $learner"
+  step "$learner: make run (80x25, the first menu, F10 y)" run_in_pane "$machine" "$learner" ||
+    fail "make run as $learner"
+  step "$learner: make test" enter "$machine" "$learner" 'make test' || fail "make test as $learner"
+}
+
+[[ $cases == *" root "* ]] && root_case
+[[ $cases == *" user "* ]] && user_case
+echo "fresh machine: make run and make test passed ($cases), in $SECONDS s"

@@ -39,7 +39,7 @@ chmod +x "$tools/id" "$work"/apt-get "$work"/sudo-*
 
 # run UID GROUPS SUDO LISTS APT_FAILS MODE: the script's output; its status in $status.
 run() {
-  rm -rf "$work/bin" "$work/lists" "$work/calls" "$work/packages.log"
+  rm -rf "${work:?}/bin" "$work/lists" "$work/calls" "$work/packages.log"
   mkdir -p "$work/bin" "$work/lists"
   ln -s "$work/apt-get" "$work/bin/apt-get"
   [ "$3" = none ] || ln -s "$work/sudo-$3" "$work/bin/sudo"
