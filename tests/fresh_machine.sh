@@ -221,7 +221,8 @@ user_case() {
   machine=$work/user
   step "a copy of the machine for $learner" cp -a "$base" "$machine" || fail "cp -a"
   chroot "$machine" useradd --create-home --shell /bin/bash "$learner" || fail "useradd $learner"
-  clone "$machine" "/home/$learner" "$learner:$learner" || fail "git clone into the machine"
+  owner=$(chroot "$machine" id -u "$learner"):$(chroot "$machine" id -g "$learner")
+  clone "$machine" "/home/$learner" "$owner" || fail "git clone into the machine"
   mount_machine "$machine" || fail "the machine's /proc, /sys and /dev could not be mounted"
   step "$learner: make run without the packages (it must fail, naming the line)" \
     bash -c "! bash '$root/tests/fresh_machine.sh' enter '$machine' '$learner' 'make run'" ||
