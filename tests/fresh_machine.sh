@@ -2,14 +2,16 @@
 # The README's two commands on a truly fresh machine: a minimal Debian 12 (debootstrap minbase
 # with git and make alone, no package lists, as a container image comes), a clean clone of what is
 # committed here, then `make run` in an 80x25 terminal (the first menu, F10, y, status 0) and
-# `make test`. Twice, each on its own copy of one bootstrap: as root with Docker's default
-# capabilities (so no mount namespace, and `/` no mount point), and as an ordinary user, who is
-# shown the line to install the packages, which root runs as shown before the user goes on.
+# `make test`. Twice, each on its own copy of one bootstrap: as root in a container (Docker's
+# default capabilities, so no mount namespace, and `/` no mount point), and as an ordinary user of
+# a machine, who is shown the line to install the packages, which root runs as shown first.
 # Run as root from .ci/run. It skips, saying why, where it cannot be done: not root, no debootstrap
 # and none to install, no mirror among this machine's apt sources or none that answers, too little
 # disk. Every step prints its time; the whole output of each is kept in FRESH_MACHINE_LOGS.
-#   fresh_machine.sh                          the test (FRESH_MACHINE_CASES="root user": which cases)
-#   fresh_machine.sh enter DIR USER COMMAND   COMMAND in the machine at DIR as USER (the test's own)
+#   fresh_machine.sh             the test (FRESH_MACHINE_CASES="root user": which cases)
+#   fresh_machine.sh enter KIND DIR USER COMMAND
+#                                COMMAND as USER in the machine at DIR, of KIND "container"
+#                                or "machine" (the test's own use)
 set -uo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,18 +25,19 @@ build_seconds=${FRESH_MACHINE_BUILD_SECONDS:-3600}
 need_gb=${FRESH_MACHINE_DISK_GB:-12}
 cases=" ${FRESH_MACHINE_CASES:-root user} "
 
-# enter DIR USER COMMAND: what a shell in a container gives: a clean environment, the user's home,
-# and Docker's capabilities, dropped from the bounding set after the chroot is made.
+# enter KIND DIR USER COMMAND: what a login gives: a clean environment and the user's home; in a
+# container, Docker's capabilities alone, dropped from the bounding set after the chroot is made.
 if [ "${1:-}" = enter ]; then
-  dir=$2 user=$3 home=/root userspec=()
+  kind=$2 dir=$3 user=$4 home=/root userspec=() caps=()
   if [ "$user" != root ]; then
     home=/home/$user
     userspec=(--userspec="$user:$user")
   fi
-  exec setpriv --bounding-set="$docker_caps" --inh-caps=-all chroot "${userspec[@]}" "$dir" \
+  [ "$kind" = container ] && caps=(setpriv --bounding-set="$docker_caps" --inh-caps=-all)
+  exec "${caps[@]}" chroot "${userspec[@]}" "$dir" \
     /usr/bin/env -i HOME="$home" USER="$user" LOGNAME="$user" ${TERM:+TERM="$TERM"} \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    /bin/bash -c "if [ -d ~/coursh ]; then cd ~/coursh; fi; $4"
+    /bin/bash -c "if [ -d ~/coursh ]; then cd ~/coursh; fi; $5"
 fi
 
 skip() {
@@ -160,14 +163,14 @@ mount_machine() {
 
 enter() { bash "$root/tests/fresh_machine.sh" enter "$@"; }
 
-# make_run DIR USER: `make run` in the 80x25 pane, typed into a shell as a newcomer would; the first
+# make_run KIND DIR USER: `make run` in the 80x25 pane, typed into a shell as a newcomer would; the first
 # menu must show, F10 and y end it, and make's status must be 0.
 make_run() {
-  local dir=$1 user=$2
+  local kind=$1 dir=$2 user=$3
   e2e_tmux kill-server >/dev/null 2>&1
   e2e_start "$E2E_DIR"
   e2e_tmux pipe-pane -t e2e -o "cat >>'$logs/pane-$user.log'"
-  e2e_text "bash '$root/tests/fresh_machine.sh' enter '$dir' '$user' 'make run'; echo \$? >'$E2E_EXIT_FILE'"
+  e2e_text "bash '$root/tests/fresh_machine.sh' enter $kind '$dir' '$user' 'make run'; echo \$? >'$E2E_EXIT_FILE'"
   e2e_keys Enter
   e2e_wait_for "THE NIGHT SKY - a short course" "$build_seconds"
   e2e_keys F10
@@ -207,16 +210,16 @@ root_case() {
   step "a copy of the machine for root" cp -a "$base" "$machine" || fail "cp -a"
   clone "$machine" /root 0:0 || fail "git clone into the machine"
   mount_machine "$machine" || fail "the machine's /proc, /sys and /dev could not be mounted"
-  enter "$machine" root 'unshare -m true' >/dev/null 2>&1 &&
+  enter container "$machine" root 'unshare -m true' >/dev/null 2>&1 &&
     fail "root in the machine can make a mount namespace: its capabilities are not Docker's"
-  step "root: make run (80x25, the first menu, F10 y)" run_in_pane "$machine" root ||
+  step "root: make run (80x25, the first menu, F10 y)" run_in_pane container "$machine" root ||
     fail "make run as root"
-  step "root: make test" enter "$machine" root 'make test' || fail "make test as root"
+  step "root: make test" enter container "$machine" root 'make test' || fail "make test as root"
   leave_machine "$machine"
   rm -rf --one-file-system "$machine"
 }
 
-# An ordinary user, whom root set up; make run shows the install line, which root runs as shown.
+# An ordinary user of a machine, whom root set up; make run shows the install line, which root runs as shown.
 user_case() {
   machine=$work/user
   step "a copy of the machine for $learner" cp -a "$base" "$machine" || fail "cp -a"
@@ -225,15 +228,15 @@ user_case() {
   clone "$machine" "/home/$learner" "$owner" || fail "git clone into the machine"
   mount_machine "$machine" || fail "the machine's /proc, /sys and /dev could not be mounted"
   step "$learner: make run without the packages (it must fail, naming the line)" \
-    bash -c "! bash '$root/tests/fresh_machine.sh' enter '$machine' '$learner' 'make run'" ||
+    bash -c "! bash '$root/tests/fresh_machine.sh' enter machine '$machine' '$learner' 'make run'" ||
     fail "make run as $learner did not stop for the packages"
   line=$(sed -n 's/^run: //p' "$logs/$(printf '%02d' "$step_count")"-*.log | head -1)
   [ -n "$line" ] || fail "make run as $learner printed no line to run"
   echo "fresh machine: the line shown to $learner: $line"
-  step "root runs that line" enter "$machine" root "$line" || fail "the line shown to $learner"
-  step "$learner: make run (80x25, the first menu, F10 y)" run_in_pane "$machine" "$learner" ||
+  step "root runs that line" enter machine "$machine" root "$line" || fail "the line shown to $learner"
+  step "$learner: make run (80x25, the first menu, F10 y)" run_in_pane machine "$machine" "$learner" ||
     fail "make run as $learner"
-  step "$learner: make test" enter "$machine" "$learner" 'make test' || fail "make test as $learner"
+  step "$learner: make test" enter machine "$machine" "$learner" 'make test' || fail "make test as $learner"
 }
 
 [[ $cases == *" root "* ]] && root_case
