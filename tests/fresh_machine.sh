@@ -241,4 +241,4 @@ user_case() {
 
 [[ $cases == *" root "* ]] && root_case
 [[ $cases == *" user "* ]] && user_case
-echo "fresh machine: make run and make test passed ($cases), in $SECONDS s"
+echo "fresh machine: make run and make test passed (${FRESH_MACHINE_CASES:-root user}), in $SECONDS s"
