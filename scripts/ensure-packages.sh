@@ -78,10 +78,10 @@ else
   line="apt-get update && apt-get ${install[*]}$missing"
   if [ "$(id -u)" = 0 ]; then
     echo "run: $line"
-  # sudo only where this user may use it: rights without a password, or the sudo group, which is
-  # how Debian grants them (sudo then asks for the password). Everyone else becomes root with su.
+  # sudo only where this user may use it: the sudo group, which is how Debian grants it (sudo then
+  # asks for the password), or rights without a password. Everyone else becomes root with su.
   elif command -v sudo >/dev/null 2>&1 &&
-    { sudo -n true 2>/dev/null || id -nG 2>/dev/null | tr ' ' '\n' | grep -qx sudo; }; then
+    { id -nG 2>/dev/null | tr ' ' '\n' | grep -qx sudo || sudo -n true 2>/dev/null; }; then
     echo "run: sudo apt-get update && sudo apt-get ${install[*]}$missing"
   else
     echo "run: su -c '$line'"
