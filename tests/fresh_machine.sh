@@ -5,9 +5,10 @@
 # `make test`. Twice, each on its own copy of one bootstrap: as root in a container (Docker's
 # default capabilities, so no mount namespace, and `/` no mount point), and as an ordinary user of
 # a machine, who is shown the line to install the packages, which root runs as shown first.
-# Run as root from .ci/run. It skips, saying why, where it cannot be done: not root, no debootstrap
-# and none to install, no mirror among this machine's apt sources or none that answers, too little
-# disk. Every step prints its time; the whole output of each is kept in FRESH_MACHINE_LOGS.
+# Run as root from .ci/run. It skips, saying why, where it cannot be done: not root, no mounts, no
+# debootstrap and none to install, no mirror among this machine's apt sources or none that
+# answers, too little disk. Every step prints its time; each one's whole output is kept in
+# FRESH_MACHINE_LOGS (build/fresh-machine).
 #   fresh_machine.sh             the test (FRESH_MACHINE_CASES="root user": which cases)
 #   fresh_machine.sh enter KIND DIR USER COMMAND
 #                                COMMAND as USER in the machine at DIR, of KIND "container"
@@ -85,6 +86,13 @@ rm -f "$probe"
 work_parent=${TMPDIR:-/var/tmp}
 free_gb=$(($(df -Pk "$work_parent" | awk 'NR == 2 { print $4 }') / 1048576))
 [ "$free_gb" -ge "$need_gb" ] || skip "$work_parent has ${free_gb} GB free; two fresh machines need $need_gb"
+
+# A machine's /proc and /dev are mounts: root in a container of its own may not make them.
+probe=$(mktemp -d "$work_parent/coursh-fresh-probe.XXXXXX")
+mount -t tmpfs tmpfs "$probe" 2>/dev/null && umount "$probe"
+probed=$?
+rmdir "$probe"
+[ "$probed" = 0 ] || skip "root here may not mount a file system (no CAP_SYS_ADMIN: a container?)"
 
 source "$root/tests/e2e/lib.sh"
 e2e_init_terminal
