@@ -3,6 +3,7 @@
 // it are read on.
 #include "report/activity_log.h"
 
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -34,9 +35,15 @@ bool isTrailKind(std::string_view word) {
   return false;
 }
 
+// Half the lines of a dump are its rules: one comparison each.
+constexpr auto kDumpRule = [] {
+  std::array<char, kDumpRuleLength> rule{};
+  rule.fill('-');
+  return rule;
+}();
+
 bool isDumpRule(std::string_view text) {
-  return text.size() == static_cast<std::size_t>(kDumpRuleLength) &&
-         text.find_first_not_of('-') == std::string_view::npos;
+  return text == std::string_view(kDumpRule.data(), kDumpRule.size());
 }
 
 EntryEvent eventOf(const Action& action) {
@@ -90,9 +97,17 @@ LoggedRun& ActivityLogReader::currentRun() {
   return run_;
 }
 
+// The next run is read into the room of the last one, so that a log of many runs grows its
+// lists once.
 void ActivityLogReader::handOn() {
   if (runOpen_) takeRun_(run_);
+  std::vector<LoggedRecord> records = std::move(run_.records);
+  std::vector<LoggedDump> dumps = std::move(run_.dumps);
+  records.clear();
+  dumps.clear();
   run_ = LoggedRun{};
+  run_.records = std::move(records);
+  run_.dumps = std::move(dumps);
   runOpen_ = false;
 }
 
@@ -152,13 +167,16 @@ bool ActivityLogReader::readEntry(LineNumber number, std::string_view text) {
   std::optional<std::string_view> third = reader.zoneItem();
   if (!third) return false;
   LoggedRun& run = currentRun();
-  LoggedEntry entry;
+  dumpEntries_.push_back(run.records.size());
+  // Made in its place in the run: most records of a log are entries.
+  auto& entry = std::get<LoggedEntry>(run.records.emplace_back(std::in_place_type<LoggedEntry>));
   entry.line = number;
   entry.dump = run.dumps.size();
-  entry.stamp = {std::string(*date), std::string(*time)};
-  entry.action = {std::string(*second), std::string(*third), std::string(reader.rest())};
-  dumpEntries_.push_back(run.records.size());
-  run.records.emplace_back(std::move(entry));
+  entry.stamp.date = *date;
+  entry.stamp.time = *time;
+  entry.action.kind = *second;
+  entry.action.file = *third;
+  entry.action.extra = reader.rest();
   return true;
 }
 

@@ -3,6 +3,7 @@
 // as soon as the note ends. A stamp keeps the log's own date and time and adds the ISO 8601
 // moment beside them ("isoTime", null when the texts name no moment).
 #include <ostream>
+#include <string>
 #include <variant>
 
 #include "report/interleaving.h"
@@ -79,6 +80,8 @@ class JsonReport : public ReportWriter {
       json_.key("mixedRunCount").number(static_cast<std::int64_t>(totals.interleavedRuns));
     }
     json_.endObject();
+    // The log's part goes out at its end, before any message about the next one.
+    json_.flush();
   }
 
   void endReport() override {
@@ -133,8 +136,9 @@ class JsonReport : public ReportWriter {
     json_.key("date").string(stamp.date);
     json_.key("time").string(stamp.time);
     json_.key("isoTime");
-    if (std::optional<std::string> iso = isoTime(stamp)) {
-      json_.string(*iso);
+    iso_.clear();
+    if (appendIsoTime(iso_, stamp.date, stamp.time)) {
+      json_.string(iso_);
     } else {
       json_.null();
     }
@@ -235,6 +239,7 @@ class JsonReport : public ReportWriter {
 
   std::ostream& out_;
   JsonWriter json_;
+  std::string iso_;
   LogKind kind_ = LogKind::Activity;
 };
 

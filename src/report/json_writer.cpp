@@ -2,8 +2,10 @@
 // first; an empty container closes where it opened ("[]", "{}").
 #include "report/json_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
+#include <charconv>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -12,10 +14,32 @@
 
 namespace coursh {
 
+namespace {
+
+constexpr std::size_t kTextGathered = std::size_t{1} << 15;
+constexpr std::string_view kIndent =
+    "                                                                ";
+
+}  // namespace
+
+JsonWriter::JsonWriter(std::ostream& out) : out_(out) {
+  text_.reserve(kTextGathered + (kTextGathered >> 2));
+}
+
+JsonWriter::~JsonWriter() { flush(); }
+
+void JsonWriter::flush() {
+  out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+  text_.clear();
+}
+
 JsonWriter& JsonWriter::key(std::string_view name) {
   assert(!open_.empty() && open_.back().closing == '}' && !afterKey_);
+  assert(jsonString(name) == "\"" + std::string(name) + "\"");
   beforeValue();
-  out_ << jsonString(name) << ": ";
+  text_ += '"';
+  text_ += name;
+  text_ += "\": ";
   afterKey_ = true;
   return *this;
 }
@@ -27,22 +51,28 @@ void JsonWriter::endArray() { end(); }
 
 void JsonWriter::string(std::string_view bytes) {
   beforeValue();
-  out_ << jsonString(bytes);
+  appendJsonString(text_, bytes);
+  written();
 }
 
 void JsonWriter::number(std::int64_t value) {
   beforeValue();
-  out_ << value;
+  std::array<char, 24> digits{};
+  auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+  text_.append(digits.data(), end);
+  written();
 }
 
 void JsonWriter::boolean(bool value) {
   beforeValue();
-  out_ << (value ? "true" : "false");
+  text_ += value ? "true" : "false";
+  written();
 }
 
 void JsonWriter::null() {
   beforeValue();
-  out_ << "null";
+  text_ += "null";
+  written();
 }
 
 void JsonWriter::beforeValue() {
@@ -52,11 +82,11 @@ void JsonWriter::beforeValue() {
   }
   if (open_.empty()) return;
   Open& container = open_.back();
-  if (!container.empty) out_ << ',';
+  if (!container.empty) text_ += ',';
   if (container.layout == JsonLayout::Block) {
     newLine(open_.size());
   } else if (!container.empty) {
-    out_ << ' ';
+    text_ += ' ';
   }
   container.empty = false;
 }
@@ -65,13 +95,14 @@ void JsonWriter::fixed(double value, int places) {
   beforeValue();
   std::array<char, 64> digits{};
   std::snprintf(digits.data(), digits.size(), "%.*f", places, value);
-  out_ << digits.data();
+  text_ += digits.data();
+  written();
 }
 
 void JsonWriter::begin(char opening, char closing, JsonLayout layout) {
   beforeValue();
   if (!open_.empty() && open_.back().layout == JsonLayout::Inline) layout = JsonLayout::Inline;
-  out_ << opening;
+  text_ += opening;
   open_.push_back({closing, layout, true});
 }
 
@@ -80,10 +111,27 @@ void JsonWriter::end() {
   Open closed = open_.back();
   open_.pop_back();
   if (!closed.empty && closed.layout == JsonLayout::Block) newLine(open_.size());
-  out_ << closed.closing;
-  if (open_.empty()) out_ << '\n';
+  text_ += closed.closing;
+  if (open_.empty()) {
+    text_ += '\n';
+    flush();
+    return;
+  }
+  written();
 }
 
-void JsonWriter::newLine(std::size_t depth) { out_ << '\n' << std::string(depth * 2, ' '); }
+void JsonWriter::newLine(std::size_t depth) {
+  text_ += '\n';
+  for (std::size_t blanks = depth * 2; blanks > 0;) {
+    std::size_t piece = std::min(blanks, kIndent.size());
+    text_.append(kIndent.substr(0, piece));
+    blanks -= piece;
+  }
+}
+
+// A value is complete: the buffer goes out once it is large.
+void JsonWriter::written() {
+  if (text_.size() >= kTextGathered) flush();
+}
 
 }  // namespace coursh

@@ -2,6 +2,9 @@
 // ends on a zone boundary gets a whole zone of blanks, and the column wraps at 256.
 #include "report/log_items.h"
 
+#include <bit>
+#include <cstring>
+
 #include "services/base/ascii.h"
 #include "services/base/calendar.h"
 #include "services/files/text_files.h"
@@ -33,26 +36,61 @@ std::uint8_t advanceColumn(std::uint8_t column, char c) {
   return column;
 }
 
+// The place of the first byte below `kLimit` at or after `from`, or the end of the line. Eight
+// bytes are looked at a time: a byte below the limit is the lowest one whose borrow reaches its
+// top bit, and a byte of 128 and above borrows nothing.
+template <unsigned char kLimit>
+std::size_t firstBelow(std::string_view line, std::size_t from) {
+  static_assert(kLimit > 0 && kLimit <= 128);
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kTops = kOnes * 0x80;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; from + sizeof(std::uint64_t) <= line.size(); from += sizeof(std::uint64_t)) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, line.data() + from, sizeof word);
+      std::uint64_t below = (word - kOnes * kLimit) & ~word & kTops;
+      if (below != 0) return from + static_cast<std::size_t>(std::countr_zero(below)) / 8;
+    }
+  }
+  while (from < line.size() && static_cast<unsigned char>(line[from]) >= kLimit) ++from;
+  return from;
+}
+
+// The column after `bytes`: every byte of 32 and above takes one, a run of them at once.
+std::uint8_t columnAfter(std::uint8_t column, std::string_view bytes) {
+  for (std::size_t at = 0; at < bytes.size();) {
+    std::size_t control = firstBelow<32>(bytes, at);
+    column = static_cast<std::uint8_t>(column + (control - at));
+    if (control == bytes.size()) break;
+    column = advanceColumn(column, bytes[control]);
+    at = control + 1;
+  }
+  return column;
+}
+
 }  // namespace
 
 bool isLogDate(std::string_view text) { return matchesPattern(text, "99-99-9999"); }
 bool isLogTime(std::string_view text) { return matchesPattern(text, "99:99:99"); }
 
-std::optional<std::string> isoTime(const LogStamp& stamp) {
-  if (!isLogDate(stamp.date) || !isLogTime(stamp.time)) return std::nullopt;
-  const std::string_view date = stamp.date;
-  const std::string_view time = stamp.time;
+bool appendIsoTime(std::string& out, std::string_view date, std::string_view time) {
+  if (!isLogDate(date) || !isLogTime(time)) return false;
   int month = digitsAt(date, 0, 2);
   int day = digitsAt(date, 3, 2);
   int year = digitsAt(date, 6, 4);
-  if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) return std::nullopt;
+  if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) return false;
   if (digitsAt(time, 0, 2) > 23 || digitsAt(time, 3, 2) > 59 || digitsAt(time, 6, 2) > 59) {
-    return std::nullopt;
+    return false;
   }
+  out.append(date.substr(6, 4)).append("-").append(date.substr(0, 2)).append("-");
+  out.append(date.substr(3, 2)).append("T").append(time);
+  return true;
+}
+
+std::optional<std::string> isoTime(const LogStamp& stamp) {
   std::string iso;
   iso.reserve(19);
-  iso.append(date.substr(6, 4)).append("-").append(date.substr(0, 2)).append("-");
-  iso.append(date.substr(3, 2)).append("T").append(time);
+  if (!appendIsoTime(iso, stamp.date, stamp.time)) return std::nullopt;
   return iso;
 }
 
@@ -62,21 +100,33 @@ bool ItemReader::literal(std::string_view text) {
   return true;
 }
 
+// The byte after an item is a blank, so the bytes up to the next blank are passed with only
+// the column counted; at a run of blanks each place in it is tried, and the item ends at the
+// first one whose zone's blanks lie within the run.
 std::optional<std::string_view> ItemReader::zoneItem(std::optional<std::size_t> endAt) {
+  const std::size_t size = line_.size();
   std::uint8_t column = column_;
-  for (std::size_t end = pos_; end <= line_.size(); ++end) {
-    if (end > pos_) column = advanceColumn(column, line_[end - 1]);
-    std::size_t pad = kZoneWidth - column % kZoneWidth;
-    if (endAt && end + pad != *endAt) continue;
-    // The byte after the item is looked at first: most places end no item.
-    if (end + pad > line_.size() || line_[end] != ' ' ||
-        line_.substr(end, pad).find_first_not_of(' ') != std::string_view::npos) {
+  std::size_t end = pos_;
+  while (end < size) {
+    // Bytes above the blank each take a column.
+    std::size_t stop = firstBelow<' ' + 1>(line_, end);
+    column = static_cast<std::uint8_t>(column + (stop - end));
+    end = stop;
+    if (end == size) break;
+    if (line_[end] != ' ') {
+      column = advanceColumn(column, line_[end++]);
       continue;
     }
-    std::string_view item = line_.substr(pos_, end - pos_);
-    column_ = static_cast<std::uint8_t>(column + pad);
-    pos_ = end + pad;
-    return item;
+    std::size_t blanksEnd = end + 1;
+    while (blanksEnd < size && line_[blanksEnd] == ' ') ++blanksEnd;
+    for (; end < blanksEnd; ++end, ++column) {
+      const std::size_t zoneEnd = end + static_cast<std::size_t>(kZoneWidth - column % kZoneWidth);
+      if (zoneEnd > blanksEnd || (endAt && zoneEnd != *endAt)) continue;
+      std::string_view item = line_.substr(pos_, end - pos_);
+      column_ = static_cast<std::uint8_t>(column + (zoneEnd - end));
+      pos_ = zoneEnd;
+      return item;
+    }
   }
   return std::nullopt;
 }
@@ -88,9 +138,9 @@ std::string_view ItemReader::rest() {
 }
 
 void ItemReader::skip(std::size_t count) {
-  for (std::size_t i = 0; i < count && pos_ < line_.size(); ++i) {
-    column_ = advanceColumn(column_, line_[pos_++]);
-  }
+  std::string_view skipped = line_.substr(pos_, count);
+  column_ = columnAfter(column_, skipped);
+  pos_ += skipped.size();
 }
 
 std::optional<LogStamp> readStamp(ItemReader& reader) {

@@ -22,6 +22,8 @@ bool isLogTime(std::string_view text);
 // The stamp in ISO 8601, "2026-12-23T23:30:14" for 12-23-2026 23:30:14; nothing when the texts
 // name no moment of the calendar (a month 13, a minute 61).
 std::optional<std::string> isoTime(const LogStamp& stamp);
+// The same added to `out`; false, and nothing added, when the texts name no moment.
+bool appendIsoTime(std::string& out, std::string_view date, std::string_view time);
 
 // Reads the items of one line from the left, following the writer's column: bytes of 32 and above
 // add one, modulo 256, and a CR goes back to 0.

@@ -14,7 +14,10 @@ void TextLayout::line(std::string_view text) {
     blankLine();
     return;
   }
-  out_ << std::string(depth_ * 2, ' ') << text << '\n';
+  indented_.assign(depth_ * 2, ' ');
+  indented_ += text;
+  indented_ += '\n';
+  out_.write(indented_.data(), static_cast<std::streamsize>(indented_.size()));
 }
 
 void TextLayout::blankLine() { out_ << '\n'; }
@@ -34,6 +37,13 @@ std::string padded(std::string_view printable, std::size_t width) {
   std::string text(printable);
   text.append(used < width ? width - used : 1, ' ');
   return text;
+}
+
+void appendPaddedPrintable(std::string& text, std::string_view bytes, std::size_t width) {
+  const std::size_t start = text.size();
+  appendPrintableText(text, bytes);
+  std::size_t used = printableWidth(std::string_view(text).substr(start));
+  text.append(used < width ? width - used : 1, ' ');
 }
 
 }  // namespace coursh

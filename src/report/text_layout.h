@@ -23,9 +23,13 @@ class TextLayout {
  private:
   std::ostream& out_;
   std::size_t depth_ = 0;
+  // The indented line, written in one piece.
+  std::string indented_;
 };
 
 // `printable` and blanks up to `width` columns; at least one blank, so columns never touch.
 std::string padded(std::string_view printable, std::size_t width);
+// `bytes` made printable (printable_text.h) and padded so, added to `text`.
+void appendPaddedPrintable(std::string& text, std::string_view bytes, std::size_t width);
 
 }  // namespace coursh

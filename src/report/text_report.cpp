@@ -34,8 +34,16 @@ std::string lineRanges(const std::vector<LineRange>& ranges) {
   return text;
 }
 
+void appendStamp(std::string& text, const LogStamp& stamp) {
+  appendPrintableText(text, stamp.date);
+  text += ' ';
+  appendPrintableText(text, stamp.time);
+}
+
 std::string stampText(const LogStamp& stamp) {
-  return printableText(stamp.date) + " " + printableText(stamp.time);
+  std::string text;
+  appendStamp(text, stamp);
+  return text;
 }
 
 std::string actionText(const Action& action) {
@@ -57,15 +65,21 @@ std::string_view eventNote(EntryEvent event) {
   return "";
 }
 
-std::string entryText(const LoggedEntry& entry) {
-  std::string text = stampText(entry.stamp) + "  ";
-  if (entry.event == EntryEvent::Quit) return text + "quit";
-  text += padded(printableText(entry.action.kind), kKindColumn);
-  text += padded(printableText(entry.action.file), kFileColumn);
-  text += printableText(entry.action.extra);
+// The line of an entry, added to `text`: a log has millions of them, so it is built in place.
+void appendEntryText(std::string& text, const LoggedEntry& entry) {
+  appendStamp(text, entry.stamp);
+  text += "  ";
+  if (entry.event == EntryEvent::Quit) {
+    text += "quit";
+    return;
+  }
+  appendPaddedPrintable(text, entry.action.kind, kKindColumn);
+  appendPaddedPrintable(text, entry.action.file, kFileColumn);
+  appendPrintableText(text, entry.action.extra);
   std::string_view note = eventNote(entry.event);
-  if (!note.empty()) text += (entry.action.extra.empty() ? "" : " ") + std::string(note);
-  return text;
+  if (note.empty()) return;
+  if (!entry.action.extra.empty()) text += ' ';
+  text += note;
 }
 
 std::string visitText(const LoggedVisit& visit) {
@@ -204,7 +218,9 @@ class TextReport : public ReportWriter {
       const auto* entry = std::get_if<LoggedEntry>(&record);
       if (entry == nullptr) continue;
       while (next <= entry->dump) dumpHeading(run, next++);
-      text_.line(entryText(*entry));
+      line_.clear();
+      appendEntryText(line_, *entry);
+      text_.line(line_);
     }
     while (next < run.dumps.size()) dumpHeading(run, next++);
     if (next > 0) text_.endBlock();
@@ -261,6 +277,8 @@ class TextReport : public ReportWriter {
 
   std::ostream& out_;
   TextLayout text_;
+  // The line in hand, kept so that its room is made once.
+  std::string line_;
   std::size_t logs_ = 0;
   LogKind kind_ = LogKind::Activity;
 };

@@ -2,6 +2,7 @@
 // log or a content file passes through here.
 #include "services/base/printable_text.h"
 
+#include <array>
 #include <cstdint>
 
 #include "services/base/cp437.h"
@@ -31,14 +32,19 @@ void appendGlyph(std::string& out, unsigned char byte) {
 // Bytes from 32 to 126 stand as they are in every form, and are copied a run at a time.
 bool standsAsItIs(unsigned char byte) { return byte >= 32 && byte < kDelete; }
 
+// The bytes that stand as they are inside a JSON string: a table, as most strings are all of them.
+constexpr std::array<bool, 256> kJsonPlain = [] {
+  std::array<bool, 256> plain{};
+  for (unsigned byte = 32; byte < kDelete; ++byte) plain[byte] = byte != '"' && byte != '\\';
+  return plain;
+}();
+
 // The first characters that make a spreadsheet take a cell for a formula, whatever follows.
 constexpr std::string_view kFormulaLeads = "=+-@\t\r";
 
 }  // namespace
 
-std::string printableText(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
+void appendPrintableText(std::string& out, std::string_view bytes) {
   std::size_t run = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     auto byte = static_cast<unsigned char>(bytes[i]);
@@ -52,17 +58,21 @@ std::string printableText(std::string_view bytes) {
     }
   }
   out.append(bytes.substr(run));
+}
+
+std::string printableText(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  appendPrintableText(out, bytes);
   return out;
 }
 
-std::string jsonString(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() + 2);
+void appendJsonString(std::string& out, std::string_view bytes) {
   out += '"';
   std::size_t run = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     auto byte = static_cast<unsigned char>(bytes[i]);
-    if (standsAsItIs(byte) && byte != '"' && byte != '\\') continue;
+    if (kJsonPlain[byte]) continue;
     out.append(bytes.substr(run, i - run));
     run = i + 1;
     switch (byte) {
@@ -83,26 +93,55 @@ std::string jsonString(std::string_view bytes) {
   }
   out.append(bytes.substr(run));
   out += '"';
+}
+
+std::string jsonString(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + 2);
+  appendJsonString(out, bytes);
   return out;
 }
 
 std::string csvField(std::string_view bytes) { return csvFieldOfPrintable(printableText(bytes)); }
 
 std::string csvFieldOfPrintable(std::string_view printable) {
-  // A learner's note "=HYPERLINK(...)" must reach the teacher's spreadsheet as the text it is.
-  const bool formula =
-      !printable.empty() && kFormulaLeads.find(printable.front()) != std::string_view::npos;
-  std::string text = formula ? "'" + std::string(printable) : std::string(printable);
-  bool quote = text.find_first_of(",\"\n") != std::string::npos ||
-               (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-  if (!quote) return text;
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
+  std::string out;
+  appendCsvFieldOfPrintable(out, printable);
   return out;
+}
+
+void appendCsvField(std::string& out, std::string_view bytes) {
+  for (char c : bytes) {
+    if (!standsAsItIs(static_cast<unsigned char>(c))) {
+      appendCsvFieldOfPrintable(out, printableText(bytes));
+      return;
+    }
+  }
+  appendCsvFieldOfPrintable(out, bytes);
+}
+
+void appendCsvFieldOfPrintable(std::string& out, std::string_view printable) {
+  if (printable.empty()) return;
+  // A learner's note "=HYPERLINK(...)" must reach the teacher's spreadsheet as the text it is.
+  const bool formula = kFormulaLeads.find(printable.front()) != std::string_view::npos;
+  bool quote = (!formula && printable.front() == ' ') || printable.back() == ' ';
+  for (std::size_t i = 0; i < printable.size() && !quote; ++i) {
+    quote = printable[i] == ',' || printable[i] == '"' || printable[i] == '\n';
+  }
+  if (quote) out += '"';
+  if (formula) out += '\'';
+  if (!quote) {
+    out.append(printable);
+    return;
+  }
+  std::size_t run = 0;
+  for (std::size_t quoteAt = printable.find('"'); quoteAt != std::string_view::npos;
+       quoteAt = printable.find('"', quoteAt + 1)) {
+    out.append(printable.substr(run, quoteAt + 1 - run));
+    run = quoteAt;
+  }
+  out.append(printable.substr(run));
+  out += '"';
 }
 
 std::size_t printableWidth(std::string_view printable) {

@@ -21,6 +21,14 @@ std::string csvField(std::string_view bytes);
 // The same for text already printable, which may hold line feeds of its own (quoted too).
 std::string csvFieldOfPrintable(std::string_view printable);
 
+// The same, added to the end of `out`, so that a report builds its lines in one buffer. A CSV
+// field of bytes that all stand as they are skips the printable copy; every other one takes the
+// path of csvField.
+void appendPrintableText(std::string& out, std::string_view bytes);
+void appendJsonString(std::string& out, std::string_view bytes);
+void appendCsvField(std::string& out, std::string_view bytes);
+void appendCsvFieldOfPrintable(std::string& out, std::string_view printable);
+
 // The number of characters a printable text takes on the terminal (UTF-8 code points).
 std::size_t printableWidth(std::string_view printable);
 

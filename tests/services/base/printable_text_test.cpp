@@ -50,10 +50,59 @@ TEST(PrintableTextTest, CsvCellsThatWouldBeFormulasAreLedByAQuote) {
       {"a=b", "a=b"},
       {"", ""},
       {"=a\nb", "\"'=a\nb\""},
+      {"trail ", "\"trail \""},
+      {"=x ", "\"'=x \""},
   };
   for (const Case& c : kCases) EXPECT_EQ(csvFieldOfPrintable(c.printable), c.csv) << c.csv;
   EXPECT_EQ(csvField("=1+1"), "'=1+1");
   EXPECT_EQ(jsonString("=1+1"), "\"=1+1\"");
+}
+
+// The reports build their lines with the appending forms; a CSV cell of plain bytes skips the
+// printable copy. Each must add exactly what the whole-field form returns, after what is there.
+TEST(PrintableTextTest, AppendingAddsWhatTheWholeFieldIs) {
+  const std::string kCases[] = {
+      "",
+      "plain.txt",
+      "a,b",
+      "say \"hi\"",
+      "\"",
+      "=SUM(A1)",
+      "+1",
+      "-",
+      "@x",
+      "\tcmd",
+      "\rcmd",
+      "=\"q\",",
+      " lead",
+      "trail ",
+      " ",
+      "line\nfeed",
+      "caf\xc3\xa9",
+      "caf\x82 \x9b",
+      "\x1b[2J",
+      std::string("a\0b", 3),
+      "back\\slash",
+      std::string(100000, 'x'),
+      std::string(50000, 'y') + "\"," + std::string(50000, '\x82'),
+      "=" + std::string(70000, ',') + " ",
+  };
+  const std::string kBefore = "row,";
+  for (const std::string& bytes : kCases) {
+    const std::string shown = bytes.substr(0, 40);
+    std::string out = kBefore;
+    appendCsvField(out, bytes);
+    EXPECT_EQ(out, kBefore + csvField(bytes)) << shown;
+    out = kBefore;
+    appendCsvFieldOfPrintable(out, bytes);
+    EXPECT_EQ(out, kBefore + csvFieldOfPrintable(bytes)) << shown;
+    out = kBefore;
+    appendPrintableText(out, bytes);
+    EXPECT_EQ(out, kBefore + printableText(bytes)) << shown;
+    out = kBefore;
+    appendJsonString(out, bytes);
+    EXPECT_EQ(out, kBefore + jsonString(bytes)) << shown;
+  }
 }
 
 }  // namespace
