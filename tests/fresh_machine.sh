@@ -137,7 +137,7 @@ step() {
   local name=$1 start=$SECONDS log
   shift
   step_count=$((step_count + 1))
-  log=$logs/$(printf '%02d' "$step_count")-$(tr -c 'a-z0-9\n' - <<<"$name" | head -c 60).log
+  log=$logs/$(printf '%02d' "$step_count")-$(tr -cs 'a-z0-9\n' - <<<"$name" | head -c 48).log
   echo "fresh machine: $name ..."
   "$@" >"$log" 2>&1 </dev/null
   local status=$?
