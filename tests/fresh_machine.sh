@@ -171,11 +171,14 @@ mount_machine() {
 
 enter() { bash "$root/tests/fresh_machine.sh" enter "$@"; }
 
-# make_run KIND DIR USER: `make run` in the 80x25 pane, typed into a shell as a newcomer would; the first
-# menu must show, F10 and y end it, and make's status must be 0.
+# make_run KIND DIR USER: `make run` in the 80x25 pane, typed into a shell as a newcomer would;
+# the first menu must show, F10 and y end it, and make's status must be 0. Each run has a tmux
+# server of its own, ended with it: one just told to end may still hold the socket a while.
 make_run() {
   local kind=$1 dir=$2 user=$3
-  e2e_tmux kill-server >/dev/null 2>&1
+  E2E_SERVER=$E2E_SERVER-$user
+  trap 'e2e_tmux kill-server >/dev/null 2>&1' EXIT
+  trap 'exit 130' INT TERM HUP
   e2e_start "$E2E_DIR"
   e2e_tmux pipe-pane -t e2e -o "cat >>'$logs/pane-$user.log'"
   e2e_text "bash '$root/tests/fresh_machine.sh' enter $kind '$dir' '$user' 'make run'; echo \$? >'$E2E_EXIT_FILE'"
