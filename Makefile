@@ -1,6 +1,7 @@
 # coursh: the two commands a newcomer needs are `make run` and `make test`.
 BUILD_DIR ?= build
 RELEASE_DIR ?= build-release
+RELEASE_CHECK_DIR ?= build-release-check
 DEB_DIR ?= build-deb
 SANITIZE_DIR ?= build-sanitize
 THREAD_DIR ?= build-thread
@@ -67,9 +68,11 @@ ENSURE := COURSH_PACKAGE_LOG="$${COURSH_PACKAGE_LOG:-$(abspath $(BUILD_DIR))/pac
 # Warnings stop the builds of the developers' targets; the builds for installing go on past them.
 CONFIGURE_DEVELOPER := -DCOURSH_WERROR=ON -DBUILD_TESTING=ON
 CONFIGURE_INSTALL := -DCMAKE_BUILD_TYPE=Release -DCOURSH_WERROR=OFF -DBUILD_TESTING=OFF
+# The builds under `cmake --build` are make's sub-makes: they name no directory they enter.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all deps classroom-deps fuzz-deps lint-deps configure build programs run test screenshots \
-  test-sanitize test-thread lint bench fuzz-build fuzz fuzz-smoke install uninstall deb deps-deb clean
+  test-sanitize test-thread release-check lint bench fuzz-build fuzz fuzz-smoke install uninstall deb deps-deb clean
 
 all: build
 
@@ -117,8 +120,10 @@ BROWSER_LOCK := tests/browser/package.json tests/browser/package-lock.json
 	cp $(BROWSER_LOCK) $*/browser/
 	cd $*/browser && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error
 
+# CTest names a skipped test and no more; the reason each gave follows the summary.
 test: build classroom-deps $(BUILD_DIR)/browser/node_modules/.package-lock.json
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	@bash tests/skip_reasons.sh $(BUILD_DIR)
 
 # The screenshots of the README (doc/book-map.png, doc/book-text.png, doc/report.png and
 # doc/gradebook.png), taken again by the browser tests from the pages they open.
@@ -136,6 +141,12 @@ test-thread: deps
 	  $(CONFIGURE_DEVELOPER)
 	cmake --build $(THREAD_DIR) -j $(JOBS)
 	cd $(THREAD_DIR) && ctest --output-on-failure -j $(JOBS) -R $(THREAD_TESTS)
+
+# An optimised build warns of what a debug build never sees (GCC's flow analysis runs only when
+# optimising): the programs and the tests built as `make install` builds them, warnings as errors.
+release-check: deps
+	cmake -S . -B $(RELEASE_CHECK_DIR) -DCMAKE_BUILD_TYPE=Release $(CONFIGURE_DEVELOPER)
+	cmake --build $(RELEASE_CHECK_DIR) -j $(JOBS)
 
 # clang-format and clang-tidy (the project's .clang-format and .clang-tidy) over the program, its
 # tests and its fuzz targets: both clean. clang-tidy reads the compile commands of the build
@@ -227,8 +238,10 @@ deps-deb:
 bench: deps
 	@$(ENSURE) optional "make bench" $(BENCH_PACKAGES)
 	cmake -S . -B $(RELEASE_DIR) $(CONFIGURE_INSTALL) -DCOURSH_BENCH=ON
-	cmake --build $(RELEASE_DIR) -j $(JOBS) --target coursh coursh_pty_driver coursh_run_timed
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target coursh coursh_pty_driver coursh_run_timed \
+	  coursh_music_notes
 	bash bench/run_bench.sh $(RELEASE_DIR) $(BENCH)
 
 clean:
-	rm -rf $(BUILD_DIR) $(RELEASE_DIR) $(DEB_DIR) $(SANITIZE_DIR) $(THREAD_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(RELEASE_DIR) $(RELEASE_CHECK_DIR) $(DEB_DIR) $(SANITIZE_DIR) $(THREAD_DIR) \
+	  $(FUZZ_DIR)

@@ -214,8 +214,7 @@ int runCommandLine(int argc, char** argv) {
   }
   TextFiles files;
   Console console(*backend, &trace);
-  Program program{{console, files, system, *music, trace}, {}};
-  program.state.options = run;
+  Program program{{console, files, system, *music, trace}, freshState(run)};
 
   const ProgramEnd end = runToTheEnd(program, *backend);
   if (options.headless) writeScreenFiles(options, console.screen());

@@ -133,6 +133,16 @@ struct ProgramState {
   bool noColor = false;
 };
 
+// The state a run starts from: every field at its first value, and the options of the run. Made by
+// the default constructor, not as the aggregate `ProgramState{}`: GCC 12 at -O3 loses track of
+// which members so large an aggregate initialisation has made, and warns that a string may be
+// destroyed unmade (-Wmaybe-uninitialized, false, in every release build).
+inline ProgramState freshState(const RunOptions& options) {
+  ProgramState state;
+  state.options = options;
+  return state;
+}
+
 // The channels of the program's files.
 inline constexpr int kContentChannel = 1;
 inline constexpr int kActivityLogChannel = 2;

@@ -77,10 +77,8 @@ void startUp(Program& program) {
   program.navigator = &dispatcher();
   program.console.clearScreen();
   closeJournal(program);
-  const RunOptions options = program.state.options;
-  program.state = ProgramState{};
+  program.state = freshState(program.state.options);
   ProgramState& state = program.state;
-  state.options = options;
 
   state.inputLine = program.system.commandLineTail();
   splitLine(program);

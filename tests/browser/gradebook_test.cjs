@@ -1,8 +1,8 @@
 // The gradebook of a fixture class as one HTML page, opened in headless Chromium: valid HTML that
 // loads nothing from outside, the class's charts before the tables, and every figure of the charts
-// that of the same class's JSON gradebook. The learners are the owners of their logs: as root the
-// test gives each log an owner of its own (user numbers, no account needed); otherwise the class
-// is one learner. A screenshot of the page is kept.
+// that of the same class's JSON gradebook. The learners are the owners of their logs: where it may
+// (root with CAP_CHOWN, the user numbers mapped) the test gives each log an owner of its own (user
+// numbers, no account needed); otherwise the class is one learner. A screenshot of the page is kept.
 'use strict';
 
 const test = require('node:test');
@@ -23,13 +23,24 @@ const learners = [
   ['d', 'a', 'Esc', 'd', 'b', 'Esc', 'c', 'Esc', 'Esc'],      // phases wrong then right, a text
   ['e', 'Esc*12', 'F10', 'y'],                               // the lesson, its texts and question
 ];
+// Gives the log to the user number `owner`; false where that is not allowed here.
+function giveAway(log, owner) {
+  try {
+    fs.chownSync(log, owner, owner);
+    return true;
+  } catch (error) {
+    if (error.code !== 'EPERM' && error.code !== 'EINVAL') throw error;
+    return false;
+  }
+}
+const owners = new Set();
 const logs = learners.map((keys, i) => {
   const directory = scratchDirectory(`learner${i + 1}`);
   const run = runCoursh(['--keys', keys.join(','), '--clock', `2026-04-0${i + 1} 09:00:00`,
     '--log-dir', directory, path.join(demo, 'subject.dat')]);
   assert.equal(run.status, 0, run.err);
   const log = path.join(directory, 'USER.DAT');
-  if (process.getuid() === 0) fs.chownSync(log, 61001 + i, 61001 + i);
+  owners.add(giveAway(log, 61001 + i) ? 61001 + i : process.getuid());
   return log;
 });
 
@@ -58,7 +69,7 @@ test('the charts of the class say what the gradebook says', async () => {
   assert.deepEqual(refused, []);
   assert.equal(first.toLowerCase(), 'svg', 'the charts come before the tables');
   assert.equal(Object.keys(progress).length, book.learners.length);
-  assert.equal(book.learners.length, process.getuid() === 0 ? 3 : 1);
+  assert.equal(book.learners.length, owners.size);
   for (const learner of book.learners) {
     const bars = progress[learner.learner];
     assert.deepEqual([bars.texts.part, bars.texts.total], [learner.textsOpened, book.textCount]);

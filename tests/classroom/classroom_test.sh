@@ -93,17 +93,25 @@ chmod -R a+rX "$work/bin" "$work/course"
 
 # The accounts: two learners with a login shell of /bin/sh (sshd starts ForceCommand with it), and
 # a teacher outside the class's group. The passwords are made here.
-groupadd cwclass || skip "groupadd cannot make the class's group"
+groupadd cwclass 2>"$work/refused" || skip "groupadd cannot make the class's group: $(cat "$work/refused")"
 for login in cwlearn1 cwlearn2 cwteach; do
   groups=()
   [ "$login" = cwteach ] || groups=(-G cwclass)
+  # Removed on the way out even when useradd fails half-way.
+  made_accounts+=("$login")
   useradd -m -d "$work/home/$login" -s /bin/sh "${groups[@]}" "$login" 2>"$work/useradd.err" ||
     skip "useradd cannot make $login: $(cat "$work/useradd.err")"
-  made_accounts+=("$login")
   password=$(head -c 12 /dev/urandom | base64 | tr -d '/+=')
   printf '%s:%s\n' "$login" "$password" | chpasswd || skip "chpasswd cannot set $login's password"
   passwords[$login]=$password
 done
+# Root becomes the accounts through setpriv (a container without CAP_SETUID or CAP_SETGID refuses
+# it), and the class directory takes a default ACL for the teacher.
+setpriv --reuid=cwteach --regid=cwteach --init-groups true 2>"$work/refused" ||
+  skip "root cannot become cwteach here: $(cat "$work/refused")"
+: >"$work/acl-probe"
+setfacl -m u:cwteach:r "$work/acl-probe" 2>"$work/refused" ||
+  skip "this file system takes no ACLs: $(cat "$work/refused")"
 
 ssh_port=$(free_port)
 wetty_port=$(free_port)

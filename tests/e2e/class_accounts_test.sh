@@ -19,28 +19,31 @@ remove_accounts() {
   e2e_cleanup
 }
 
-skip() {
-  echo "SKIP: $*"
-  exit 0
-}
-
-[ "$(id -u)" = 0 ] || skip "learner accounts can be made by root only"
+[ "$(id -u)" = 0 ] || e2e_skip "learner accounts can be made by root only"
 for tool in useradd userdel groupadd groupdel setpriv setfacl getfacl; do
-  command -v "$tool" >/dev/null || skip "no $tool here (the passwd and acl packages)"
+  command -v "$tool" >/dev/null || e2e_skip "no $tool here (the passwd and acl packages)"
 done
 for account in "${learners[@]}" "$teacher"; do
-  id "$account" >/dev/null 2>&1 && skip "the account $account is there already"
+  id "$account" >/dev/null 2>&1 && e2e_skip "the account $account is there already"
 done
-getent group "$group" >/dev/null && skip "the group $group is there already"
+getent group "$group" >/dev/null && e2e_skip "the group $group is there already"
+# Each is removed on the way out even when making it failed half-way (a group written to
+# /etc/group that /etc/gshadow refused, in a user namespace).
 trap remove_accounts EXIT
-groupadd "$group" || skip "groupadd refused the group $group"
 made_group=1
+groupadd "$group" 2>"$E2E_DIR/refused" || e2e_skip "groupadd refused the group $group: $(cat "$E2E_DIR/refused")"
 for account in "${learners[@]}"; do
-  useradd -M -N -s /usr/sbin/nologin -G "$group" "$account" || skip "useradd refused $account"
   made_accounts+=("$account")
+  useradd -M -N -s /usr/sbin/nologin -G "$group" "$account" 2>"$E2E_DIR/refused" ||
+    e2e_skip "useradd refused $account: $(cat "$E2E_DIR/refused")"
 done
-useradd -M -N -s /usr/sbin/nologin "$teacher" || skip "useradd refused $teacher"
 made_accounts+=("$teacher")
+useradd -M -N -s /usr/sbin/nologin "$teacher" 2>"$E2E_DIR/refused" ||
+  e2e_skip "useradd refused $teacher: $(cat "$E2E_DIR/refused")"
+# Root becomes each account through setpriv, which a container without CAP_SETUID or CAP_SETGID
+# refuses.
+setpriv --reuid="$teacher" --regid="$group" --init-groups true 2>"$E2E_DIR/refused" ||
+  e2e_skip "root cannot become $teacher here: $(cat "$E2E_DIR/refused")"
 
 # The programs and the demo installed as root owns them: nobody else may write there.
 chmod 755 "$E2E_DIR"
@@ -57,7 +60,7 @@ demo=$E2E_DIR/demo/subject.dat
 class=$E2E_DIR/class
 install -d -o "$teacher" -g "$group" -m 3770 "$class"
 setfacl -m "d:u:$teacher:rwx,d:g::-,d:m::rwx,d:o::-" "$class" ||
-  skip "this file system takes no ACLs"
+  e2e_skip "this file system takes no ACLs"
 
 # A command as an account, with a home and a state directory of its own.
 as() {

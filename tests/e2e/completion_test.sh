@@ -6,10 +6,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
 loader=/usr/share/bash-completion/bash_completion
-if [ ! -r "$loader" ]; then
-  echo "SKIP: bash-completion is not installed ($loader)"
-  exit 0
-fi
+[ -r "$loader" ] || e2e_skip "bash-completion is not installed ($loader)"
 completion=$(cd "$(dirname "$0")/../../packaging/bash-completion" && pwd)/coursh
 mkdir -p "$E2E_DIR/bin" "$E2E_DIR/course"
 ln -s "$E2E_COURSH" "$E2E_DIR/bin/coursh"

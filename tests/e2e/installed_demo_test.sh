@@ -24,10 +24,14 @@ done
 # else runs as themselves on an install they have made read-only.
 learner_prefix=""
 if [ "$(id -u)" = 0 ]; then
-  command -v setpriv >/dev/null || { echo "SKIP: root cannot become a learner here (no setpriv)"; exit 0; }
-  chmod 755 "$E2E_DIR"
-  chown 65534:65534 "$learner_home"
+  command -v setpriv >/dev/null || e2e_skip "root cannot become a learner here (no setpriv)"
   learner_prefix="setpriv --reuid=65534 --regid=65534 --clear-groups"
+  # A container's root may lack CAP_SETUID or CAP_CHOWN; a user namespace may not map nobody.
+  $learner_prefix true 2>"$E2E_DIR/refused" ||
+    e2e_skip "root cannot become the user nobody here: $(cat "$E2E_DIR/refused")"
+  chmod 755 "$E2E_DIR"
+  chown 65534:65534 "$learner_home" 2>"$E2E_DIR/refused" ||
+    e2e_skip "root cannot give the learner a home here: $(cat "$E2E_DIR/refused")"
 else
   chmod -R a-w "$stage"
   trap 'chmod -R u+w "$stage"; e2e_cleanup' EXIT

@@ -25,6 +25,7 @@
 #   e2e_attrs                          the pane's colours, as --attrs writes them
 #   e2e_headless_screen DIR FILE KEYS ARGS...  the screen a headless run of KEYS ends on
 #   e2e_fail MESSAGE                   fails the test, showing the pane
+#   e2e_skip REASON                    ends the test as skipped (status 77), saying why
 #
 # Polling the pane is the only way to know what a real terminal shows; every wait is bounded.
 
@@ -86,6 +87,8 @@ e2e_init_terminal() {
   # Every coursh the script starts keeps its state in the scratch directory, never in the
   # tester's home: in the pane under its HOME (see e2e_start), elsewhere in XDG_STATE_HOME.
   export XDG_STATE_HOME="$E2E_DIR/state"
+  # The tmux server's socket lives there too, and goes with it: /tmp keeps none of them.
+  export TMUX_TMPDIR="$E2E_DIR"
   trap e2e_cleanup EXIT
   trap 'exit 130' INT TERM HUP
   infocmp "$E2E_TERM" >/dev/null 2>&1 || E2E_TERM=screen
@@ -113,6 +116,11 @@ e2e_fail() {
   e2e_screen >&2 || true
   echo "---" >&2
   exit 1
+}
+
+e2e_skip() {
+  echo "SKIP: $*"
+  exit 77
 }
 
 e2e_start() {

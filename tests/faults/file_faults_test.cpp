@@ -41,7 +41,7 @@ TEST(FileFaultsTest, AFullDiskEndsWithDiskFullAndKeepsWhatWasWritten) {
 TEST(FileFaultsTest, AReadOnlyActivityLogWithNoStateDirectoryEndsWithAnAccessError) {
   CourseDirectory course;
   const std::string coursh = course.unprivilegedCoursh();
-  if (coursh.empty()) GTEST_SKIP() << "root cannot become an unprivileged user here (no setpriv)";
+  if (coursh.empty()) GTEST_SKIP() << whyRootCannotBecome();
   writeTwoMenuCourse(course);
   const std::string oldRecords = kActivityStart + "/begin dump/\r\n";
   course.write("USER.DAT", oldRecords);

@@ -1,7 +1,7 @@
 // The program under a tight limit of address space (RLIMIT_AS, as `ulimit -v` sets it), where the
 // system refuses a thread or an allocation: a run, --check and --report each end with a message
-// of their own, never an abort, and a run keeps its records. The tone thread alone reserves more
-// than these limits allow, so a run that plays music meets the refusal.
+// of their own, never an abort, and a run keeps its records. A headless run's music makes no tone
+// thread; the refusal of one is tested beside the queue.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -27,14 +27,15 @@ constexpr int kLearners = 200;
 constexpr int kFirstHour = 10;
 const std::string kNoteKeys = "F8,text:learner %03d,Enter*11,a,a,x";
 
+// Each buffer holds the text of any int, so that no output can be cut short.
 std::string learnerTime(int learner) {
-  std::array<char, 16> time{};
+  std::array<char, 32> time{};
   std::snprintf(time.data(), time.size(), "%02d:%02d:%02d", kFirstHour, learner / 60, learner % 60);
   return time.data();
 }
 
 std::string learnerName(int learner) {
-  std::array<char, 16> name{};
+  std::array<char, 32> name{};
   std::snprintf(name.data(), name.size(), "learner %03d", learner);
   return name.data();
 }
@@ -238,8 +239,6 @@ fs::path courseStateDirectory(const fs::path& coursh) {
   return {};
 }
 
-constexpr const char* kNoLearner = "root cannot become an unprivileged user here (no setpriv)";
-
 void expectAllEnded(const std::vector<int>& statuses) {
   EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 0), kLearners);
 }
@@ -277,7 +276,7 @@ TEST(SharedMachineTest, ACourseTheLearnerMayNotWriteKeepsItsLogsInTheStateDirect
     CourseDirectory course;
     const std::string coursh =
         courseTheLearnerMayNotWrite(course, "state", fs::perms(stateWritable ? 0777 : 0555));
-    if (coursh.empty()) GTEST_SKIP() << kNoLearner;
+    if (coursh.empty()) GTEST_SKIP() << whyRootCannotBecome();
     ProcessResult result = course.run(learnerRun(coursh, 0, kNoteKeys));
     EXPECT_FALSE(fs::exists(course.path() + "/USER.DAT"));
     if (!stateWritable) {
@@ -302,7 +301,7 @@ TEST(SharedMachineTest, TwoHundredLearnersOnStateDirectoriesOfTheirOwnEachWriteT
   const Logs alone = aloneOnTheCourse(kNoteKeys);
   CourseDirectory course;
   const std::string coursh = courseTheLearnerMayNotWrite(course, "states", fs::perms(0777));
-  if (coursh.empty()) GTEST_SKIP() << kNoLearner;
+  if (coursh.empty()) GTEST_SKIP() << whyRootCannotBecome();
   std::vector<std::string> scripts = everyLearner(coursh, kNoteKeys, true);
   for (int learner = 0; learner < kLearners; ++learner) {
     scripts[static_cast<std::size_t>(learner)] = "export XDG_STATE_HOME='" + course.root() +
@@ -371,6 +370,10 @@ TEST(SharedMachineTest, ALinkAFifoOrADirectoryAsTheLogEndsWithTheMessageAndTouch
 TEST(SharedMachineTest, ALogDirectoryThatFillsMidRunEndsOnAWholeLine) {
   if (::geteuid() != 0) GTEST_SKIP() << "a tmpfs of its own needs root";
   CourseDirectory course;
+  // Root without CAP_SYS_ADMIN (a container's default) or in a chroot whose "/" is not a mount
+  // point has no mount namespace to make.
+  const ProcessResult probe = course.run("exec unshare -m true");
+  if (probe.status != 0) GTEST_SKIP() << "no mount namespace can be made here: " << probe.err;
   writeTwoMenuCourse(course);
   fs::create_directory(course.root() + "/logs");
   fs::create_directory(course.root() + "/kept");
@@ -386,11 +389,12 @@ TEST(SharedMachineTest, ALogDirectoryThatFillsMidRunEndsOnAWholeLine) {
                    "exit $status\n");
   ProcessResult result = course.run("exec unshare -m bash ../fill.sh \"$COURSH\" ../logs ../kept");
   if (result.status == 77) GTEST_SKIP() << "no tmpfs can be mounted here: " << result.err;
-  EXPECT_EQ(result.status, 1) << result.err;
+  ASSERT_EQ(result.status, 1) << result.err;
   EXPECT_NE(result.out.find(fatalLine("Disk full")), std::string::npos) << result.out;
   const std::string log = course.read("../kept/USER.DAT");
   EXPECT_TRUE(log.starts_with(kActivityStart + "/begin dump/\r\n")) << log.substr(0, 200);
-  EXPECT_TRUE(log.ends_with("/end dump/\r\n")) << log.substr(log.size() - 100);
+  EXPECT_TRUE(log.ends_with("/end dump/\r\n"))
+      << log.substr(log.size() > 100 ? log.size() - 100 : 0);
   std::size_t begun = 0;
   for (std::size_t at = log.find("/begin dump/"); at != std::string::npos;
        at = log.find("/begin dump/", at + 1)) {
@@ -412,8 +416,10 @@ TEST(SharedMachineTest, ALogDirectoryThatFillsMidRunEndsOnAWholeLine) {
 // used: the logs that need the state directory end the run with the message, a course that takes
 // its logs starts at its start Action, and nothing runs.
 TEST(SharedMachineTest, AClassmatesStateDirectoryAndResumePointAreNeverUsed) {
-  if (::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) != 0) {
-    GTEST_SKIP() << "two unprivileged users need root and setpriv";
+  if (::geteuid() != 0) GTEST_SKIP() << "two unprivileged users need root";
+  for (unsigned user : {65534U, 65533U}) {
+    const std::string whyNot = whyRootCannotBecome(user);
+    if (!whyNot.empty()) GTEST_SKIP() << whyNot;
   }
   for (bool courseWritable : {false, true}) {
     SCOPED_TRACE(courseWritable ? "the course takes the logs"
@@ -476,7 +482,7 @@ TEST(SharedMachineTest, AHomeThatIsNotThereIsNeverMade) {
 
   CourseDirectory course;
   const std::string coursh = course.unprivilegedCoursh();
-  if (coursh.empty()) GTEST_SKIP() << kNoLearner;
+  if (coursh.empty()) GTEST_SKIP() << whyRootCannotBecome();
   writeLearnerCourse(course);
   fs::permissions(course.path(), fs::perms(0555));
   result = course.run("unset XDG_STATE_HOME; export HOME=/nonexistent\nexec " + coursh +

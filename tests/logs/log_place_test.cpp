@@ -8,6 +8,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -161,7 +163,10 @@ TEST_F(LogPlaceStartTest, PercentUGivesTheLearnerAFolderOfTheirOwn) {
   const std::string planted = test.directory() + "/class/" + login;
   fs::remove_all(planted);
   fs::create_directories(planted);
-  ASSERT_EQ(::chown(planted.c_str(), 65534, 65534), 0);
+  // A container's root may lack CAP_CHOWN, and a user namespace may not map the user.
+  if (::chown(planted.c_str(), 65534, 65534) != 0) {
+    GTEST_SKIP() << "root cannot give a folder to the user 65534 here: " << std::strerror(errno);
+  }
   EXPECT_EQ(failureOf([&] { start(); }), kPathFileAccessError);
   EXPECT_FALSE(fs::exists(planted + "/USER.DAT"));
 }

@@ -152,7 +152,7 @@ TEST(ClassReportAccessTest, ALogTheTeacherMayNotReadIsNamedAndTheOthersReported)
   if (geteuid() != 0) GTEST_SKIP() << "needs root to run the report as another, unprivileged user";
   CourseDirectory course;
   const std::string teacher = course.unprivilegedCoursh();
-  if (teacher.empty()) GTEST_SKIP() << "setpriv is needed to give up root's rights";
+  if (teacher.empty()) GTEST_SKIP() << whyRootCannotBecome();
   course.write("alice/USER.DAT", "starting      02-01-1994    13:45:00\r\n");
   course.write("bob/USER.DAT", "starting      02-01-1994    13:45:00\r\n");
   // A home of mode 0700, as Debian makes them; the rest can be read by anyone.

@@ -39,6 +39,19 @@ std::string bytesOf(const fs::path& path) {
 
 }  // namespace
 
+std::string whyRootCannotBecome(unsigned uid) {
+  if (::access("/usr/bin/setpriv", X_OK) != 0)
+    return "root cannot become another user here (no setpriv)";
+  const CourseDirectory probe("probe");
+  const std::string id = std::to_string(uid);
+  const ProcessResult tried =
+      probe.run("exec setpriv --reuid=" + id + " --regid=" + id + " --clear-groups true");
+  if (tried.status == 0) return {};
+  std::string said = tried.err;
+  while (!said.empty() && said.back() == '\n') said.pop_back();
+  return "root cannot become the user " + id + " here: " + said;
+}
+
 std::string headlessOptions(std::string_view keys) {
   return "--keys '" + std::string(keys) + "' --clock '1994-02-01 13:45:00' --screen -";
 }
@@ -126,7 +139,7 @@ std::vector<int> CourseDirectory::runAtOnce(const std::vector<std::string>& scri
 
 std::string CourseDirectory::unprivilegedCoursh() const {
   if (::geteuid() != 0) return "\"$COURSH\"";
-  if (::access("/usr/bin/setpriv", X_OK) != 0) return {};
+  if (!whyRootCannotBecome().empty()) return {};
   // coursh-tools beside it, where coursh looks for it, for --check and --report.
   const fs::path copy = fs::path(root_) / "coursh";
   std::error_code ignored;

@@ -18,6 +18,11 @@ struct ProcessResult {
   std::string err;
 };
 
+// Why root cannot run a command here as the unprivileged user `uid` the way the tests do,
+// through setpriv (none installed; setpriv refused, as in a container without CAP_SETUID or a
+// user namespace that does not map the user), with what setpriv said; empty when it can.
+std::string whyRootCannotBecome(unsigned uid = 65534);
+
 // The options a headless run of the fault tests gives: the keys, a clock that stands still and
 // the screen on standard output.
 std::string headlessOptions(std::string_view keys);
@@ -48,7 +53,7 @@ class CourseDirectory {
   // The command that starts coursh as a learner with no rights beyond their own: for root, the
   // binaries copied where the user nobody can run them, through setpriv, with the directories above
   // the course opened to nobody for reading; for anyone else, "$COURSH". Empty when root cannot
-  // give up its rights here: the caller skips, saying so.
+  // give up its rights here: the caller skips with whyRootCannotBecome().
   std::string unprivilegedCoursh() const;
 
  private:

@@ -1,5 +1,6 @@
-// The choice of sound for a run: ALSA and the silent sink keep real time; the WAV file and the
-// recording sink run on a virtual clock, so a headless run or an author's file takes no time.
+// The choice of sound for a run: ALSA and the silent sink keep real time on a tone thread; the WAV
+// file and the recording sink run on a virtual clock, in line on the program's thread, so a
+// headless run or an author's file takes no time and makes no thread.
 #include "services/music/music.h"
 
 #include <utility>

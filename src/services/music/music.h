@@ -1,5 +1,6 @@
-// Music: the notation of music strings, the play queue of 38 entries consumed by a timer thread,
-// and the sink that sounds the tones. One Music lives for the whole run, with its MusicState.
+// Music: the notation of music strings, the play queue of 38 entries consumed by a timer thread
+// (in line, on a virtual clock), and the sink that sounds the tones. One Music lives for the
+// whole run, with its MusicState.
 #pragma once
 
 #include <memory>

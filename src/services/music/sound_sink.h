@@ -1,5 +1,6 @@
 // Where the tones of the play queue go: a sound device, a WAV file, or nowhere. A sink runs on
-// the tone thread only, one entry at a time, and never throws.
+// one thread only, one entry at a time, and never throws: the tone thread, or on a virtual clock
+// the program's own.
 #pragma once
 
 #include <memory>

@@ -1,6 +1,6 @@
 // The clock of the play queue, injected so that tests and headless runs never wait. Real time
 // passes on its own; virtual time passes only while the program's thread waits on the queue, so
-// a run on it always takes entries in the same order and takes no time at all.
+// a run on it always takes entries in the same order, takes no time at all and needs no thread.
 #pragma once
 
 #include <atomic>

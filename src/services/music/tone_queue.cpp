@@ -1,6 +1,7 @@
-// The play queue and its tone thread. On a virtual clock the thread starts an entry only while
-// the program waits on the queue, and hands control back as soon as what the program waits for
-// has come true; so the order of every push, wait and entry is the same on every run.
+// The play queue and its two consumers. On a virtual clock an entry starts only while the program
+// waits on the queue, and the program goes on as soon as what it waits for has come true; so the
+// program's thread plays those entries itself, and the order of every push, wait and entry is the
+// same on every run. On a real clock the tone thread takes them as their time comes.
 #include "services/music/tone_queue.h"
 
 #include <system_error>
@@ -31,6 +32,16 @@ class ToneQueue::EntryTime : public ToneTime {
   std::uint64_t stopsAtStart_;
 };
 
+namespace {
+
+// A sink never throws; were one to, the run would end here as it would on the tone thread, and not
+// unwind the program with the queue still taken for playing.
+void sound(SoundSink& sink, const ToneEntry& entry, ToneTime& time) noexcept {
+  sink.play(entry, time);
+}
+
+}  // namespace
+
 ToneQueue::ToneQueue(SoundSink& sink, ToneClock& clock) : sink_(sink), clock_(clock) {}
 
 ToneQueue::~ToneQueue() {
@@ -56,14 +67,11 @@ void ToneQueue::startThread() {
 }
 
 void ToneQueue::push(const ToneEntry& entry) {
-  startThread();
+  if (!playsInLine()) startThread();
   std::unique_lock lock(mutex_);
   if (entries_.size() >= kToneQueueSize && !cancelled_) {
     ++roomWaits_;
-    programWaits_ = ProgramWaits::Room;
-    changed_.notify_all();
-    changed_.wait(lock, [this] { return entries_.size() < kToneQueueSize || cancelled_; });
-    programWaits_ = ProgramWaits::Nothing;
+    waitFor(lock, ProgramWaits::Room);
   }
   if (cancelled_) return;
   entries_.push_back(entry);
@@ -74,10 +82,16 @@ void ToneQueue::waitUntilEmpty() {
   std::unique_lock lock(mutex_);
   // A cancel empties the queue, which ends this wait too.
   if (entries_.empty()) return;
-  programWaits_ = ProgramWaits::Empty;
-  changed_.notify_all();
-  changed_.wait(lock, [this] { return entries_.empty(); });
-  programWaits_ = ProgramWaits::Nothing;
+  waitFor(lock, ProgramWaits::Empty);
+}
+
+void ToneQueue::waitFor(std::unique_lock<std::mutex>& lock, ProgramWaits what) {
+  if (!playsInLine()) {
+    changed_.wait(lock, [this, what] { return waitIsOver(what); });
+    return;
+  }
+  // Every entry played leaves the queue, and a stop or a cancel empties it: this ends.
+  while (!waitIsOver(what)) playHead(lock);
 }
 
 void ToneQueue::stop() {
@@ -111,38 +125,31 @@ int ToneQueue::roomWaits() const {
   return roomWaits_;
 }
 
-bool ToneQueue::programMayGoOn() const {
-  switch (programWaits_) {
-    // clang-format off
-    case ProgramWaits::Room: return entries_.size() < kToneQueueSize;
-    case ProgramWaits::Empty: return entries_.empty();
-    case ProgramWaits::Nothing: return true;
-      // clang-format on
-  }
-  return true;
+bool ToneQueue::waitIsOver(ProgramWaits what) const {
+  if (what == ProgramWaits::Room) return entries_.size() < kToneQueueSize;
+  return entries_.empty();
+}
+
+void ToneQueue::playHead(std::unique_lock<std::mutex>& lock) {
+  ToneEntry entry = entries_.front();
+  std::uint64_t stopsAtStart = stops_;
+  EntryTime time(*this, stopsAtStart);
+  playing_ = true;
+  lock.unlock();
+  sound(sink_, entry, time);
+  lock.lock();
+  playing_ = false;
+  // After a stop the queue was emptied already, and its head is no longer this entry.
+  if (stops_ == stopsAtStart && !closing_) entries_.pop_front();
+  changed_.notify_all();
 }
 
 void ToneQueue::takeEntries() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] {
-      if (closing_) return true;
-      if (entries_.empty()) return false;
-      return clock_.passesOnItsOwn() || programWaits_ != ProgramWaits::Nothing;
-    });
+    changed_.wait(lock, [this] { return closing_ || !entries_.empty(); });
     if (closing_) return;
-    ToneEntry entry = entries_.front();
-    std::uint64_t stopsAtStart = stops_;
-    EntryTime time(*this, stopsAtStart);
-    playing_ = true;
-    lock.unlock();
-    sink_.play(entry, time);
-    lock.lock();
-    playing_ = false;
-    // After a stop the queue was emptied already, and its head is no longer this entry.
-    if (stops_ == stopsAtStart && !closing_) entries_.pop_front();
-    if (programMayGoOn()) programWaits_ = ProgramWaits::Nothing;
-    changed_.notify_all();
+    playHead(lock);
   }
 }
 

@@ -1,6 +1,7 @@
-// The play queue: at most 38 tones and silences waiting for the sink, taken in order by the tone
-// thread. One mutex and one condition variable guard it; the program's thread only adds entries
-// and waits, the tone thread only removes them. An entry stays at the head until it has finished.
+// The play queue: at most 38 tones and silences waiting for the sink, taken in order. On a real
+// clock the tone thread takes them, and one mutex and one condition variable guard the queue; on a
+// virtual clock the program's own thread plays what it waits for, and no thread is made. An entry
+// stays at the head until it has finished.
 #pragma once
 
 #include <condition_variable>
@@ -40,20 +41,26 @@ class ToneQueue {
   int roomWaits() const;
 
  private:
-  enum class ProgramWaits { Nothing, Room, Empty };
+  enum class ProgramWaits { Room, Empty };
   class EntryTime;
 
+  // Time that passes only while the program waits needs no thread of its own: the program plays
+  // the entries it would have waited for, in the order the tone thread would have taken them.
+  bool playsInLine() const { return !clock_.passesOnItsOwn(); }
   void startThread();
   void takeEntries();
+  // Returns once what the program waits for has come true; called with the lock held.
+  void waitFor(std::unique_lock<std::mutex>& lock, ProgramWaits what);
+  // Plays the head entry with the lock let go meanwhile, then drops it unless a stop came first.
+  void playHead(std::unique_lock<std::mutex>& lock);
   // Whether what the program waits for has come true; called with the lock held.
-  bool programMayGoOn() const;
+  bool waitIsOver(ProgramWaits what) const;
 
   SoundSink& sink_;
   ToneClock& clock_;
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<ToneEntry> entries_;
-  ProgramWaits programWaits_ = ProgramWaits::Nothing;
   bool playing_ = false;
   bool closing_ = false;
   bool cancelled_ = false;

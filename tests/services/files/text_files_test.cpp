@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/failure_of.h"
@@ -466,6 +467,7 @@ TEST_F(TextFilesTest, RefusesNamesNoFileCanHave) {
 
 // Root may write anywhere, so the refusal is checked in a child that has given up root.
 TEST_F(TextFilesTest, RefusesToAppendToAReadOnlyFile) {
+  constexpr std::string_view kCouldNotGiveUpRoot = "could not give up root";
   test.writeFile("user.dat", "old\r\n");
   ::chmod((test.directory() + "/user.dat").c_str(), 0444);
   ::chmod(test.directory().c_str(), 0755);
@@ -479,7 +481,7 @@ TEST_F(TextFilesTest, RefusesToAppendToAReadOnlyFile) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     constexpr uid_t kNobody = 65534;
-    std::string message = "could not give up root";
+    std::string message(kCouldNotGiveUpRoot);
     if (::setgid(kNobody) == 0 && ::setuid(kNobody) == 0) {
       TextFiles own;
       message = failureOf([&] { own.openForAppending("USER.DAT", 2); });
@@ -496,6 +498,8 @@ TEST_F(TextFilesTest, RefusesToAppendToAReadOnlyFile) {
   }
   ::close(pipeEnds[0]);
   ::waitpid(child, nullptr, 0);
+  // A container's root may lack CAP_SETUID, and a user namespace may not map the user.
+  if (message == kCouldNotGiveUpRoot) GTEST_SKIP() << "root cannot become the user 65534 here";
   EXPECT_EQ(message, kPathFileAccessError);
   EXPECT_EQ(test.readFile("user.dat"), "old\r\n");
 }

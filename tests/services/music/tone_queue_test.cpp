@@ -4,7 +4,11 @@
 #include "services/music/tone_queue.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <future>
 #include <string>
 #include <thread>
@@ -102,6 +106,56 @@ TEST(ToneQueue, CancelEndsAForegroundTuneAtOnceAndForGood) {
   EXPECT_FALSE(playing->finished);
   EXPECT_THROW(music.playString("MB C"), ProgramEnd);
   EXPECT_EQ(music.queue().size(), 0u);
+}
+
+// On a virtual clock the program plays the entries itself; a cancel from the signal thread lands
+// between two of them, or after the tune, and music from then on ends the program all the same.
+TEST(ToneQueue, CancelFromAnotherThreadEndsVirtualTimeMusicForGood) {
+  RecordedMusic recorded;
+  std::thread canceller([&] { recorded.music->cancel(); });
+  try {
+    recorded.music->playString("MF" + quarterNotes(5000));
+  } catch (const ProgramEnd&) {
+  }
+  canceller.join();
+  EXPECT_THROW(recorded.music->playString("MB C"), ProgramEnd);
+  EXPECT_EQ(recorded.music->queue().size(), 0u);
+}
+
+// The tone thread starts with the first tone on a real clock; a system that will not start it
+// ends the run with "Out of memory" there. The child process leaves itself too little address
+// space for a thread's stack.
+void pushUnderATightLimit() {
+  long pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  const auto spare = static_cast<rlim_t>(2 * 1024 * 1024);
+  rlimit limit{};
+  limit.rlim_cur =
+      static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + spare;
+  limit.rlim_max = limit.rlim_cur;
+  if (::setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(3);
+  StartingSink sink;
+  RealToneClock clock;
+  ToneQueue queue(sink, clock);
+  try {
+    queue.push(ToneEntry{440, 1});
+  } catch (const FatalError& error) {
+    std::_Exit(error.message == kOutOfMemory ? 0 : 2);
+  }
+  std::_Exit(1);
+}
+
+TEST(ToneQueue, ARefusedToneThreadIsOutOfMemory) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers reserve far more address space than the limit allows";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  GTEST_SKIP() << "the sanitizers reserve far more address space than the limit allows";
+#endif
+#endif
+  // A fresh process: one that has run threads before keeps their stacks for the next.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(pushUnderATightLimit(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
