@@ -22,7 +22,7 @@ ARGS ?=
 # Debian packages each target needs, as PACKAGE=PATH: the package is there when its file is.
 # What building coursh needs; sound is left out of a build without the ALSA headers.
 BUILD_PACKAGES := cmake=/usr/bin/cmake g++=/usr/bin/g++ make=/usr/bin/make \
-  libncurses-dev=/usr/include/curses.h
+  libncurses-dev=/usr/include/term.h
 SOUND_PACKAGES := libasound2-dev=/usr/include/alsa/asoundlib.h
 # What the tests need besides (acl: the class directory of learner accounts, setfacl).
 TEST_PACKAGES := libgtest-dev=/usr/include/gtest/gtest.h tmux=/usr/bin/tmux sqlite3=/usr/bin/sqlite3 \
@@ -218,7 +218,7 @@ DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 # lintian warns whoever runs it as root of unpacking a package with root's rights; the package
 # here is the one just built, so root says so (--allow-root) and the check stays quiet.
 LINTIAN = lintian $(if $(filter 0,$(shell id -u)),--allow-root) --fail-on error
-# A Debian package uses the system's curses, as Debian's policy asks of every package.
+# A Debian package uses the system's terminfo library, as Debian's policy asks of every package.
 deb: deps-deb
 	cmake -S . -B $(DEB_DIR) $(CONFIGURE_INSTALL) -DCOURSH_STATIC_CURSES=OFF \
 	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \

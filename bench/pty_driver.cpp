@@ -12,6 +12,11 @@
 //   repeat N ... end  the steps in between, N times
 //   report NAME       NAME.keys, NAME.bytes and NAME.cpu_us, the last two per key of the counter
 //   elapsed NAME      NAME.ms: from the start to the last byte the program wrote so far
+//   bytes NAME        NAME.bytes: every byte the program wrote so far
+//   resize NAME MS COLSxROWS...
+//                     a resize storm: the terminal takes each size in turn, MS ms apart, as a
+//                     window edge dragged across them; then read until quiet. NAME.bytes and
+//                     NAME.cpu_us are what the program wrote and used from the first size on
 //   rss NAME          NAME.kb: the program's peak resident set so far; NAME.anon_kb: its own
 //                     memory now (not read from files)
 //   pss NAME          NAME.pss_kb: the program's proportional set now (shared pages divided among
@@ -24,6 +29,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,7 +76,7 @@ struct Child {
   long long bytes = 0;    // every byte the program wrote
   int quietMs = kDefaultQuietMs;
   std::map<std::string, Counter> counters;
-  std::ofstream log;  // every byte written from the "log" step on
+  std::ofstream log;   // every byte written from the "log" step on
   bool ended = false;  // waited for by an "exit" step
 };
 
@@ -239,6 +245,38 @@ void measureKey(Child& child, const std::string& name, const std::string& keys) 
   }
 }
 
+// A size "COLSxROWS" of the terminal, as the resize step names it.
+winsize terminalSize(const std::string& text) {
+  std::size_t times = text.find('x');
+  if (times == std::string::npos) fail("a size COLSxROWS was wanted, not \"" + text + "\"");
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(std::stoi(text.substr(0, times)));
+  size.ws_row = static_cast<unsigned short>(std::stoi(text.substr(times + 1)));
+  return size;
+}
+
+// Setting the size on the master side signals the program (SIGWINCH), as a terminal window does.
+void resizeStorm(Child& child, const std::string& name, int gapMs, const std::string& sizes) {
+  settle(child, 0);
+  long long bytesBefore = child.bytes;
+  long long cpuBefore = cpuNanoseconds(child.pid);
+  std::istringstream each(sizes);
+  std::string size;
+  while (each >> size) {
+    winsize wanted = terminalSize(size);
+    if (ioctl(child.master, TIOCSWINSZ, &wanted) != 0) fail("cannot resize the terminal");
+    auto until = Clock::now() + std::chrono::milliseconds(gapMs);
+    for (auto now = Clock::now(); now < until; now = Clock::now()) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
+      readSome(child, static_cast<int>(left.count()) + 1);
+    }
+  }
+  settle(child, child.quietMs);
+  std::printf("%s.bytes %lld\n", name.c_str(), child.bytes - bytesBefore);
+  std::printf("%s.cpu_us %.1f\n", name.c_str(),
+              static_cast<double>(cpuNanoseconds(child.pid) - cpuBefore) / 1000.0);
+}
+
 void report(const Child& child, const std::string& name) {
   auto found = child.counters.find(name);
   if (found == child.counters.end()) fail("no key was counted as " + name);
@@ -355,6 +393,11 @@ void run(Child& child, const std::vector<Step>& steps, std::size_t begin, std::s
     } else if (step.verb == "elapsed") {
       auto ms = std::chrono::duration<double, std::milli>(child.lastOutput - child.started);
       std::printf("%s.ms %.2f\n", step.rest.c_str(), ms.count());
+    } else if (step.verb == "bytes") {
+      std::printf("%s.bytes %lld\n", step.rest.c_str(), child.bytes);
+    } else if (step.verb == "resize") {
+      auto [gap, sizes] = splitWord(rest);
+      resizeStorm(child, name, number(gap), sizes);
     } else if (step.verb == "rss") {
       std::printf("%s.kb %lld\n", step.rest.c_str(), procKb(child.pid, "status", "VmHWM"));
       std::printf("%s.anon_kb %lld\n", step.rest.c_str(), procKb(child.pid, "status", "RssAnon"));

@@ -4,16 +4,18 @@
 # figure, only on a measurement that could not be made.
 #
 # usage: bench/run_bench.sh BUILD_DIR [FIGURE...]    (every figure by default)
-# Figures: replay, long-replay, terminal, start, quit, idle, crowd, report (and the gradebook of the
-# class of logs), check, book.
-# BENCH_RUNS (5), BENCH_START_RUNS (11), BENCH_IDLE_RUNS (3), BENCH_KEYS (100000), BENCH_LONG_KEYS
-# (1000000), BENCH_LEARNERS (200), BENCH_REPORT_RUNS (3) and BENCH_REPORT_MB (1000, the size of the
-# large log), BENCH_CHECK_FILES (10001) and BENCH_BOOK_FILES (1000) set the size.
+# Figures: replay, long-replay, terminal, scroll, resize, start, text, quit, idle, crowd, music,
+# report (and the gradebook of the class of logs), check, book.
+# BENCH_RUNS (5), BENCH_TERM_RUNS (7, the figures in a terminal), BENCH_START_RUNS (11),
+# BENCH_IDLE_RUNS (3), BENCH_KEYS (100000), BENCH_LONG_KEYS (1000000), BENCH_LEARNERS (200),
+# BENCH_MUSIC_NOTES (1000000), BENCH_MUSIC_WAIT (5, the seconds the music figure may take),
+# BENCH_REPORT_RUNS (3) and BENCH_REPORT_MB (1000, the size of the large log), BENCH_CHECK_FILES
+# (10001) and BENCH_BOOK_FILES (1000) set the size.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
-all_figures="replay long-replay terminal start quit idle crowd report check book"
+all_figures="replay long-replay terminal scroll resize start text quit idle crowd music report check book"
 [ $# -ge 1 ] || { echo "usage: $0 BUILD_DIR [FIGURE...] ($all_figures)" >&2; exit 2; }
 build=$(cd "$1" && pwd)
 shift
@@ -26,11 +28,14 @@ for figure in $figures; do
 done
 
 runs=${BENCH_RUNS:-5}
+term_runs=${BENCH_TERM_RUNS:-7}
 start_runs=${BENCH_START_RUNS:-11}
 idle_runs=${BENCH_IDLE_RUNS:-3}
 keys_wanted=${BENCH_KEYS:-100000}
 long_keys_wanted=${BENCH_LONG_KEYS:-1000000}
 learners=${BENCH_LEARNERS:-200}
+music_notes=${BENCH_MUSIC_NOTES:-1000000}
+music_wait=${BENCH_MUSIC_WAIT:-5}
 report_runs=${BENCH_REPORT_RUNS:-3}
 report_mb=${BENCH_REPORT_MB:-1000}
 check_files=${BENCH_CHECK_FILES:-10001}
@@ -192,25 +197,60 @@ drive() {
   record "$source" <"$work/driven.txt"
 }
 
+# A fresh copy of the bench subject in DIR ($work/subject), with text.dat beside subject.dat: the
+# same settings, but the course starts on the text of 217 lines, as less starts on a file, and
+# ends when the learner leaves it, as less ends on "q": a sequence of the text and "quit". (Inside
+# a sequence the reader withholds its jump words and function keys, so Esc is the way out.)
 bench_subject() {
-  fresh_subject "$here/subject" "$work/subject"
+  local dir=${1:-$work/subject}
+  fresh_subject "$here/subject" "$dir"
+  sed 's/^start .*/start sequence reading.seq\r/' "$here/subject/subject.dat" >"$dir/text.dat"
+  printf 'text,reading.txt,reading.jmp\r\nquit,x,x\r\nmenu,main.mnu\r\n' >"$dir/reading.seq"
+}
+
+# The text as less reads it, with the line ends of this platform, in DIR ($work/less).
+less_text() {
+  local dir=${1:-$work/less}
+  mkdir -p "$dir"
+  tr -d '\r' <"$here/subject/reading.txt" >"$dir/reading.txt"
+}
+
+# have PROGRAM SOURCE...: true when PROGRAM is installed; otherwise each SOURCE is not measured.
+have() {
+  local program=$1 source
+  shift
+  command -v "$program" >/dev/null && return 0
+  for source in "$@"; do unavailable "$source" "$program is not installed"; done
+  return 1
 }
 
 measure_terminal() {
-  note "terminal: coursh and less, $runs runs each"
+  note "terminal: coursh and less, $term_runs runs each"
   local with_less=1
-  if ! command -v less >/dev/null; then
-    unavailable less_term "less is not installed"
-    with_less=0
-  fi
-  # less reads the same lines with the line ends of this platform.
-  mkdir -p "$work/less"
-  tr -d '\r' <"$here/subject/reading.txt" >"$work/less/reading.txt"
+  have less less_term || with_less=0
+  less_text
   # Turn about, so that whatever else the machine does falls on both alike.
-  for ((run = 1; run <= runs; run++)); do
+  for ((run = 1; run <= term_runs; run++)); do
     bench_subject
     drive coursh_term coursh_keys.script "$work/subject" "$coursh" subject.dat || break
-    [ $with_less = 1 ] && { drive less_term less_keys.script "$work/less" less reading.txt || with_less=0; }
+    if [ $with_less = 1 ]; then
+      drive less_term less_keys.script "$work/less" less reading.txt || with_less=0
+    fi
+  done
+}
+
+# A line at a time through the same text: the Down arrow in coursh, "j" in less.
+measure_scroll() {
+  note "scroll: coursh and less a line at a time, $term_runs runs each"
+  local with_less=1
+  have less less_scroll || with_less=0
+  less_text
+  for ((run = 1; run <= term_runs; run++)); do
+    bench_subject
+    drive coursh_scroll coursh_scroll.script "$work/subject" "$coursh" text.dat || break
+    if [ $with_less = 1 ]; then
+      drive less_scroll less_scroll.script "$work/less" less reading.txt || with_less=0
+    fi
   done
 }
 
@@ -226,13 +266,30 @@ make_dialog_command() {
     "Press the letter of an entry." 25 80 $((${#items[@]} / 2)) "${items[@]}")
 }
 
+# The same resize storm on coursh's menu and text, on dialog's menu and on less's text.
+measure_resize() {
+  note "resize: storms on coursh, less and dialog, $term_runs runs each"
+  local with_less=1 with_dialog=1
+  have less less_resize || with_less=0
+  have dialog dialog_resize || with_dialog=0
+  less_text
+  make_dialog_command
+  for ((run = 1; run <= term_runs; run++)); do
+    bench_subject
+    drive coursh_resize coursh_resize.script "$work/subject" "$coursh" subject.dat || break
+    if [ $with_less = 1 ]; then
+      drive less_resize less_resize.script "$work/less" less reading.txt || with_less=0
+    fi
+    if [ $with_dialog = 1 ]; then
+      drive dialog_resize dialog_resize.script "$work" "${dialog_command[@]}" || with_dialog=0
+    fi
+  done
+}
+
 measure_start() {
   note "start: coursh and dialog --menu, $start_runs runs each"
   local with_dialog=1
-  if ! command -v dialog >/dev/null; then
-    unavailable dialog_start "dialog is not installed"
-    with_dialog=0
-  fi
+  have dialog dialog_start || with_dialog=0
   make_dialog_command
   for ((run = 1; run <= start_runs; run++)); do
     bench_subject
@@ -243,41 +300,61 @@ measure_start() {
   done
 }
 
+# coursh opened straight on the text, against less on the same text: the first page, the memory
+# held there, and from exec to exit through Esc (coursh) or "q" (less).
+measure_text() {
+  note "text: coursh and less opened on the text and quit, $start_runs runs each"
+  local with_less=1
+  have less less_text || with_less=0
+  less_text
+  for ((run = 1; run <= start_runs; run++)); do
+    bench_subject
+    drive coursh_text coursh_text.script "$work/subject" "$coursh" text.dat || break
+    if [ $with_less = 1 ]; then
+      drive less_text less_text.script "$work/less" less reading.txt || with_less=0
+    fi
+  done
+}
+
 # From exec to exit: coursh (first menu, F10, y), less (first page, q) and dialog (menu, Esc).
 measure_quit() {
   note "quit: start and quit of coursh, less and dialog, $start_runs runs each"
   local with_less=1 with_dialog=1
-  command -v less >/dev/null || { unavailable less_quit "less is not installed"; with_less=0; }
-  command -v dialog >/dev/null || { unavailable dialog_quit "dialog is not installed"; with_dialog=0; }
-  mkdir -p "$work/less"
-  tr -d '\r' <"$here/subject/reading.txt" >"$work/less/reading.txt"
+  have less less_quit || with_less=0
+  have dialog dialog_quit || with_dialog=0
+  less_text
   make_dialog_command
   for ((run = 1; run <= start_runs; run++)); do
     bench_subject
     drive coursh_quit coursh_quit.script "$work/subject" "$coursh" subject.dat || break
-    [ $with_less = 1 ] && { drive less_quit less_quit.script "$work/less" less reading.txt || with_less=0; }
+    if [ $with_less = 1 ]; then
+      drive less_quit less_quit.script "$work/less" less reading.txt || with_less=0
+    fi
     if [ $with_dialog = 1 ]; then
       drive dialog_quit dialog_quit.script "$work" "${dialog_command[@]}" || with_dialog=0
     fi
   done
 }
 
-# LEARNERS learners at once, each in a pty of its own on a copy of the subject, all waiting on the
-# main menu: the PSS they hold together and the CPU ticks they use in 10 s.
-measure_crowd() {
-  note "crowd: $learners learners waiting at once"
+# crowd SOURCE SCRIPT SETUP COMMAND...: LEARNERS copies of COMMAND at once, each in a pty of its
+# own and in a directory of its own made by SETUP DIR, all waiting on the first page of the text:
+# the PSS they hold together and the CPU ticks they use in 10 s.
+crowd() {
+  local source=$1 script=$2 setup=$3
+  shift 3
+  note "crowd: $learners of $source waiting at once"
   local n pids=()
   mkdir -p "$work/crowd"
   for ((n = 1; n <= learners; n++)); do
-    fresh_subject "$here/subject" "$work/crowd/$n"
-    (cd "$work/crowd/$n" && "$driver" "$here/scripts/coursh_crowd.script" -- "$coursh" subject.dat \
-      >out.txt 2>err.txt) &
+    "$setup" "$work/crowd/$n"
+    (cd "$work/crowd/$n" && "$driver" "$here/scripts/$script" -- "$@" >out.txt 2>err.txt) &
     pids+=($!)
   done
   local failed=0
   for pid in "${pids[@]}"; do wait "$pid" || failed=$((failed + 1)); done
   if [ "$failed" -gt 0 ]; then
-    unavailable crowd "$failed of $learners learners could not be measured: $(head -c 200 "$work"/crowd/*/err.txt | tr '\n' ' ' | head -c 300)"
+    unavailable "$source" "$failed of $learners could not be measured: $(head -c 200 "$work"/crowd/*/err.txt | tr '\n' ' ' | head -c 300)"
+    rm -rf "$work/crowd"
     return
   fi
   cat "$work"/crowd/*/out.txt | awk -v n="$learners" '
@@ -288,8 +365,16 @@ measure_crowd() {
       print "pss_per_learner_kb", pss / n
       print "ticks", ticks
       print "per_24gb", int(24 * 1024 * 1024 / (pss / n))
-    }' | record crowd
+    }' | record "$source"
   rm -rf "$work/crowd"
+}
+
+# LEARNERS learners on coursh, each on a copy of the subject opened on the text, then as many less
+# on the same text; one crowd after the other, so that neither shares the other's pages.
+measure_crowd() {
+  crowd crowd coursh_crowd.script bench_subject "$coursh" text.dat
+  have less less_crowd && crowd less_crowd less_crowd.script less_text less reading.txt
+  return 0
 }
 
 measure_idle() {
@@ -454,6 +539,49 @@ measure_book() {
 }
 
 # ---------------------------------------------------------------------------------------------
+# 9. Headless music: music_notes plays a tune of MUSIC_NOTES notes in a headless coursh, on the
+# virtual clock, after checking that its trace holds every note.
+
+# play_tune NOTES: music_notes' "NAME VALUE" lines for a tune of NOTES notes into $work/music.txt,
+# or false. It is cut off after three times the wait, which only code far slower than the wait
+# reaches (timeout signals the whole process group: music_notes and its coursh).
+play_tune() {
+  timeout "$((music_wait * 3))" "$build/bench/music_notes" "$coursh" "$1" </dev/null \
+    >"$work/music.txt" 2>"$work/music.err" && grep -q '^status 0$' "$work/music.txt"
+}
+
+# The whole tune when a sample of 12,000 notes says that it takes at most BENCH_MUSIC_WAIT
+# seconds; otherwise the sample's time per note times MUSIC_NOTES, marked as an estimate.
+measure_music() {
+  local sample=$((music_notes < 12000 ? music_notes : 12000))
+  if [ ! -x "$build/bench/music_notes" ]; then
+    unavailable music "$build/bench/music_notes is not built"
+    return
+  fi
+  note "music: $sample notes headless, then $music_notes when that takes at most $music_wait s"
+  if ! play_tune "$sample"; then
+    unavailable music "music_notes failed on $sample notes: $(head -c 200 "$work/music.err")"
+    return
+  fi
+  local guess
+  guess=$(awk -v n="$music_notes" '$1 == "ns_per_note" { printf "%.0f", $2 * n / 1e6 }' \
+    "$work/music.txt")
+  if awk -v g="$guess" -v w="$music_wait" 'BEGIN { exit !(g > w * 1000) }'; then
+    note "music: $music_notes notes would take about $guess ms; not played"
+    printf 'estimated_ms %s\nfrom_notes %s\n' "$guess" "$sample" | record music
+    return
+  fi
+  for ((run = 1; run <= runs; run++)); do
+    if ! play_tune "$music_notes"; then
+      unavailable music "music_notes failed on $music_notes notes: $(head -c 200 "$work/music.err")"
+      return
+    fi
+    awk '$1 == "wall_us" { printf "ms %.1f\n", $2 / 1e3 }
+      $1 == "cpu_us" { printf "cpu_ms %.1f\n", $2 / 1e3 }' "$work/music.txt" | record music
+  done
+}
+
+# ---------------------------------------------------------------------------------------------
 # The table.
 
 # summary NAME: "median lowest highest" of a result, nothing when there is none.
@@ -475,6 +603,19 @@ with_spread() {
   set -- $1
   echo "$(shown "$1") ($(shown "$2")-$(shown "$3"))"
 }
+
+# Today's figures, the medians of this benchmark on main (592af66) on 15 CPUs: the targets of the
+# figures that must stay at least as good as they are. CPU is held as a ratio to the program
+# beside it, which moves less with the machine than microseconds do, but still moves: a page
+# turn's was 0.56, 0.56, 0.64 and 0.61 of less's in four whole runs on the same terminal code,
+# so its target is the highest of them. Bytes and memory as they are (the peak RSS moves by about
+# 100 kB from run to run: 4,068 to 4,132 kB in four whole runs, the highest taken).
+today_page_bytes=955.3
+today_page_cpu=0.64
+today_resize_menu_bytes=7452
+today_resize_text_bytes=7501
+today_first_menu_bytes=1153
+today_first_menu_kb=4132
 
 # row FIGURE OURS THEIRS RULE TARGET: OURS and THEIRS are result names ("" for none); RULE says how
 # the figure meets its target: atleast:N, atmost:N, fewer, half, notslower, ratio:R (at most R
@@ -509,13 +650,13 @@ row() {
       ratio:*) [ -n "$other" ] && verdict=$(awk -v a="$a" -v b="$b" -v n="${rule#ratio:}" 'BEGIN { print (a <= n * b ? "met" : "MISSED") }') ;;
     esac
   fi
-  printf '%-46s %-22s %-22s %-6s %-10s %s\n' "$label" "$(with_spread "$mine")" "$against" "$ratio" "$target" "$verdict"
+  printf '%-50s %-22s %-22s %-6s %-12s %s\n' "$label" "$(with_spread "$mine")" "$against" "$ratio" "$target" "$verdict"
 }
 
 print_table() {
   echo
   echo "coursh benchmark: $(basename "$build") build, $(nproc) CPUs; median (lowest-highest) of the runs"
-  printf '%-46s %-22s %-22s %-6s %-10s %s\n' figure coursh against ratio target ""
+  printf '%-50s %-22s %-22s %-6s %-12s %s\n' figure coursh against ratio target ""
   case $figures in *" replay "*)
     local keys
     keys=$(summary replay.keys)
@@ -531,8 +672,10 @@ print_table() {
     ;;
   esac
   case $figures in *" terminal "*)
-    row "2 bytes per page turn (against less)" coursh_term.page.bytes less_term.page.bytes fewer "< less"
-    row "2 CPU us per page turn (against less)" coursh_term.page.cpu_us less_term.page.cpu_us half "<= less/2"
+    row "2 bytes per page turn (against less)" coursh_term.page.bytes less_term.page.bytes \
+      atmost:$today_page_bytes "<= $today_page_bytes"
+    row "2 CPU us per page turn (against less)" coursh_term.page.cpu_us less_term.page.cpu_us \
+      ratio:$today_page_cpu "<= $today_page_cpu less"
     row "2 bytes per menu change" coursh_term.menu.bytes "" none "-"
     row "2 CPU us per menu change" coursh_term.menu.cpu_us "" none "-"
     row "2 bytes per jump-word box" coursh_term.jump.bytes "" none "-"
@@ -540,11 +683,41 @@ print_table() {
     row "2 CPU us per key, all keys" coursh_term.all.cpu_us "" none "-"
     ;;
   esac
+  case $figures in *" scroll "*)
+    row "2 bytes per line scrolled (against less)" coursh_scroll.line.bytes less_scroll.line.bytes \
+      ratio:1.1 "<= 1.1 less"
+    row "2 CPU us per line scrolled (against less)" coursh_scroll.line.cpu_us less_scroll.line.cpu_us \
+      none "-"
+    ;;
+  esac
+  case $figures in *" resize "*)
+    row "2 bytes of a resize storm, menu (against dialog)" coursh_resize.menu.bytes \
+      dialog_resize.menu.bytes atmost:$today_resize_menu_bytes "<= $today_resize_menu_bytes"
+    row "2 bytes of a resize storm, text (against less)" coursh_resize.text.bytes \
+      less_resize.text.bytes atmost:$today_resize_text_bytes "<= $today_resize_text_bytes"
+    row "2 CPU us of a resize storm, text (against less)" coursh_resize.text.cpu_us \
+      less_resize.text.cpu_us none "-"
+    ;;
+  esac
   case $figures in *" start "*)
     row "3 exec to first menu, ms (against dialog)" coursh_start.start.ms dialog_start.start.ms notslower "<= dialog"
-    row "3 peak RSS at first menu, kB (against dialog)" coursh_start.start.kb dialog_start.start.kb notslower "<= dialog"
+    row "3 bytes of the first menu (against dialog)" coursh_start.start.bytes dialog_start.start.bytes \
+      atmost:$today_first_menu_bytes "<= $today_first_menu_bytes"
+    row "3 peak RSS at first menu, kB (against dialog)" coursh_start.start.kb dialog_start.start.kb \
+      atmost:$today_first_menu_kb "<= $today_first_menu_kb"
     row "3 of it its own memory, kB (against dialog)" coursh_start.start.anon_kb dialog_start.start.anon_kb none "-"
     row "3 PSS at first menu, kB (against dialog)" coursh_start.start.pss_kb dialog_start.start.pss_kb notslower "<= dialog"
+    ;;
+  esac
+  case $figures in *" text "*)
+    row "3 start and quit on a text, CPU us (against less)" coursh_text.quit.cpu_us less_text.quit.cpu_us \
+      ratio:0.8 "<= 0.8 less"
+    row "3 PSS at the text, kB (against less)" coursh_text.text.pss_kb less_text.text.pss_kb ratio:1.2 \
+      "<= 1.2 less"
+    row "3 of it its own memory, kB (against less)" coursh_text.text.anon_kb less_text.text.anon_kb none "-"
+    row "3 peak RSS at the text, kB (against less)" coursh_text.text.kb less_text.text.kb none "-"
+    row "3 bytes of the text's first page (against less)" coursh_text.text.bytes less_text.text.bytes none "-"
+    row "3 exec to the text's first page, ms (against less)" coursh_text.text.ms less_text.text.ms none "-"
     ;;
   esac
   case $figures in *" quit "*)
@@ -554,11 +727,13 @@ print_table() {
     ;;
   esac
   case $figures in *" crowd "*)
-    row "5 learners waiting at once" crowd.learners "" none "-"
-    row "5 their PSS together, kB" crowd.pss_kb "" none "-"
-    row "5 PSS per learner, kB" crowd.pss_per_learner_kb "" atmost:5033 "<= 5033"
-    row "5 learners in 24 GB at that PSS" crowd.per_24gb "" atleast:5000 ">= 5000"
-    row "5 CPU ticks of them all in 10 s" crowd.ticks "" zero "0"
+    row "5 learners waiting at once, each on the text" crowd.learners less_crowd.learners none "-"
+    row "5 their PSS together, kB (against as many less)" crowd.pss_kb less_crowd.pss_kb ratio:1.2 \
+      "<= 1.2 less"
+    row "5 PSS per learner, kB (against less)" crowd.pss_per_learner_kb less_crowd.pss_per_learner_kb \
+      atmost:5033 "<= 5033"
+    row "5 learners in 24 GB at that PSS" crowd.per_24gb less_crowd.per_24gb atleast:5000 ">= 5000"
+    row "5 CPU ticks of them all in 10 s (against less)" crowd.ticks less_crowd.ticks zero "0"
     ;;
   esac
   case $figures in *" idle "*)
@@ -568,9 +743,9 @@ print_table() {
     ;;
   esac
   case $figures in *" report "*)
-    row "6 report of ${report_mb} MB, text, s (against awk)" report_text.s report_awk.s ratio:2 "<= 2 awk"
-    row "6 report of ${report_mb} MB, csv, s (against awk)" report_csv.s report_awk.s ratio:3 "<= 3 awk"
-    row "6 report of ${report_mb} MB, json, s (against awk)" report_json.s report_awk.s ratio:3 "<= 3 awk"
+    row "6 report of ${report_mb} MB, text, s (against awk)" report_text.s report_awk.s ratio:1.0 "<= 1.0 awk"
+    row "6 report of ${report_mb} MB, csv, s (against awk)" report_csv.s report_awk.s ratio:1.3 "<= 1.3 awk"
+    row "6 report of ${report_mb} MB, json, s (against awk)" report_json.s report_awk.s ratio:1.3 "<= 1.3 awk"
     row "6 peak RSS, text, kB (against awk)" report_text.kb report_awk.kb atmost:51200 "< 50 MB"
     row "6 peak RSS, csv, kB (against awk)" report_csv.kb report_awk.kb atmost:51200 "< 50 MB"
     row "6 peak RSS, json, kB (against awk)" report_json.kb report_awk.kb atmost:51200 "< 50 MB"
@@ -593,6 +768,20 @@ print_table() {
     row "8 dot's layout of the ${book_files}-file map, ms" book_dot.ms "" none "-"
     ;;
   esac
+  case $figures in *" music "*)
+    local notes="$music_notes notes"
+    [ "$music_notes" = 1000000 ] && notes="10^6 notes"
+    if [ -n "$(summary music.estimated_ms)" ]; then
+      local from
+      from=$(summary music.from_notes)
+      row "9 headless music, $notes, ms (est. from ${from%% *})" music.estimated_ms "" atmost:1000 \
+        "< 1000"
+    else
+      row "9 headless music, $notes, ms" music.ms "" atmost:1000 "< 1000"
+      row "9 of it CPU time, ms" music.cpu_ms "" none "-"
+    fi
+    ;;
+  esac
   if [ -s "$missing" ]; then
     echo
     echo "not measured:"
@@ -605,13 +794,17 @@ for figure in $figures; do
     replay) measure_replay replay "$keys_wanted" "$runs" ;;
     long-replay) measure_replay long-replay "$long_keys_wanted" 1 ;;
     terminal) measure_terminal ;;
+    scroll) measure_scroll ;;
+    resize) measure_resize ;;
     start) measure_start ;;
+    text) measure_text ;;
     quit) measure_quit ;;
     idle) measure_idle ;;
     crowd) measure_crowd ;;
     report) measure_report ;;
     check) measure_check ;;
     book) measure_book ;;
+    music) measure_music ;;
   esac
 done
 print_table

@@ -26,8 +26,9 @@ TEST(LearnerProgramTest, CarriesNoAuthorToolsAndNoStreams) {
   const std::string tools = symbolsOf(COURSH_TOOLS_BINARY);
   if (coursh.empty()) GTEST_SKIP() << "nm cannot list the symbols of " << COURSH_BINARY;
   // The tools program has each of them: the names are the ones nm prints.
+  // Nor a curses screen: the painter writes the terminal's own strings.
   for (const char* symbol : {"coursh::runCourseCheck", "coursh::runActivityReport",
-                             "std::basic_ostream", "std::ios_base::Init"}) {
+                             "std::basic_ostream", "std::ios_base::Init", "newterm", "doupdate"}) {
     EXPECT_EQ(coursh.find(symbol), std::string::npos) << symbol << " is in coursh";
   }
   EXPECT_NE(tools.find("coursh::runCourseCheck"), std::string::npos);

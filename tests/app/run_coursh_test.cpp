@@ -90,10 +90,19 @@ TEST_F(RunCourshTest, ExitsWithTheStatusOfHowTheRunEnded) {
       {{"--keys", "a,Bogus"}, 2, "unknown key token 'Bogus'"},
       {{"--bogus"}, 2, "unknown option '--bogus'"},
       {{"--keys"}, 2, "option '--keys' needs a value"},
+      // No terminal to run in: the refusal says so, and how to run without one.
+      {{},
+       2,
+       "coursh: cannot open the terminal: standard input is not a terminal (use --keys for a "
+       "headless run)\n"},
+      {{"--plain"},
+       2,
+       "coursh: cannot open the terminal: standard input is not a terminal (use --keys for a "
+       "headless run)\n"},
   };
   for (const Case& c : kCases) {
     RunResult run = coursh(c.arguments);
-    EXPECT_EQ(run.status, c.status) << c.arguments.back();
+    EXPECT_EQ(run.status, c.status) << (c.arguments.empty() ? "no arguments" : c.arguments.back());
     EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
     // After a fatal error one line says what failed.
     if (c.status == 1) {

@@ -4,7 +4,9 @@
 #include "logs/resume_point.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -66,12 +68,16 @@ TEST(ResumePointTest, KeptInTheLearnersOneResumeFileWhenTheMenuShownChanges) {
   EXPECT_TRUE(test.fileExists("USER.DAT"));
   EXPECT_FALSE(fs::exists(test.program.state.stateDirectory));
 
-  // The same menu shown again, in this run or the next, writes nothing.
+  // The same menu shown again, in this run or the next, writes nothing. The first file is held
+  // open, so a replacement cannot be given its inode number again.
   const ino_t written = info.st_ino;
+  const int held = ::open(course.resumeFile().c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
   course.run("", true);
   course.run("a,a,a", true);
   ASSERT_EQ(::stat(course.resumeFile().c_str(), &info), 0);
   EXPECT_NE(info.st_ino, written) << "the menu changed: the file is replaced";
+  ::close(held);
   const ino_t again = info.st_ino;
   course.run("", true);
   ASSERT_EQ(::stat(course.resumeFile().c_str(), &info), 0);

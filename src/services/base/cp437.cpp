@@ -146,4 +146,6 @@ std::string_view cp437Glyph(std::uint8_t byte) {
 
 char cp437Ascii(std::uint8_t byte) { return kAsciiStandIns[byte]; }
 
+std::string_view cp437AsciiGlyph(std::uint8_t byte) { return kAsciiStandIns.substr(byte, 1); }
+
 }  // namespace coursh

@@ -11,6 +11,8 @@ namespace coursh {
 
 std::string_view cp437Glyph(std::uint8_t byte);
 char cp437Ascii(std::uint8_t byte);
+// The same stand-in as a view of constant storage.
+std::string_view cp437AsciiGlyph(std::uint8_t byte);
 // The byte whose glyph a character is: ASCII itself, else the one byte drawn that way, if any.
 std::optional<std::uint8_t> cp437ByteOf(char32_t point);
 

@@ -1,5 +1,5 @@
 // What a console back end provides: it presents the screen model and supplies keys. The terminal
-// back end (ncursesw), the plain back end (plain lines for screen readers) and the headless back
+// back end (terminfo), the plain back end (plain lines for screen readers) and the headless back
 // end (scripted keys) are its implementations.
 #pragma once
 

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
@@ -99,12 +101,19 @@ std::optional<std::string> readSmallFile(const std::string& path, std::size_t li
   struct stat info {};
   std::optional<std::string> bytes;
   if (isOwnFile(fd) && ::fstat(fd, &info) == 0) {
-    std::vector<char> buffer(limit);
-    ssize_t n = 0;
-    do {
-      n = ::read(fd, buffer.data(), buffer.size());
-    } while (n < 0 && errno == EINTR);
-    if (n >= 0) bytes.emplace(buffer.data(), static_cast<std::size_t>(n));
+    // A piece at a time: a buffer of the limit, filled with zeros first, would cost a start-up
+    // more than all the rest of it for a file of a few lines.
+    std::string kept;
+    std::array<char, 4096> piece{};
+    bool failed = false;
+    while (kept.size() < limit) {
+      ssize_t n = ::read(fd, piece.data(), std::min(piece.size(), limit - kept.size()));
+      if (n < 0 && errno == EINTR) continue;
+      failed = n < 0;
+      if (n <= 0) break;
+      kept.append(piece.data(), static_cast<std::size_t>(n));
+    }
+    if (!failed) bytes = std::move(kept);
   }
   ::close(fd);
   return bytes;

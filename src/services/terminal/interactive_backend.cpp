@@ -39,8 +39,8 @@ bool InteractiveBackend::startSignals() {
   return true;
 }
 
-void InteractiveBackend::startKeys(bool utf8) {
-  keys_ = std::make_unique<KeyReader>(inputFd_, utf8, options_.escapeDelay);
+void InteractiveBackend::startKeys(bool utf8, std::vector<KeySequence> described) {
+  keys_ = std::make_unique<KeyReader>(inputFd_, utf8, options_.escapeDelay, std::move(described));
 }
 
 void InteractiveBackend::setTypedLineEntry(bool on) {

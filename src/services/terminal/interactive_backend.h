@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "services/console/console_backend.h"
 #include "services/terminal/terminal_input.h"
@@ -56,7 +57,8 @@ class InteractiveBackend : public ConsoleBackend {
   // Installs the signal handlers; before the terminal is set up, so that no library installs its
   // own. False when they cannot be.
   bool startSignals();
-  void startKeys(bool utf8);
+  // The keys read as `utf8` says, the sequences of the terminal's description first.
+  void startKeys(bool utf8, std::vector<KeySequence> described = {});
   TerminalSignals& signals() { return signals_; }
   bool typedLineEntry() const { return typedLineEntry_; }
   // How many typed lines have begun so far.

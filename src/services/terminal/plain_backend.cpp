@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
 
 #include "services/terminal/terminal_glyphs.h"
@@ -16,6 +15,8 @@ namespace coursh {
 namespace {
 
 constexpr std::string_view kBell = "\a";
+constexpr std::string_view kNoTerminal =
+    "cannot open the terminal: standard input is not a terminal (use --keys for a headless run)";
 
 void writeTo(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -31,7 +32,7 @@ void writeOut(std::string_view bytes) { writeTo(STDOUT_FILENO, bytes); }
 class PlainBackend : public InteractiveBackend {
  public:
   PlainBackend(const TerminalOptions& options, const GlyphTable& glyphs)
-      : InteractiveBackend(options, STDIN_FILENO), transcript_(glyphs.text) {}
+      : InteractiveBackend(options, STDIN_FILENO), transcript_(glyphs) {}
   ~PlainBackend() override { restore({}); }
   PlainBackend(const PlainBackend&) = delete;
   PlainBackend& operator=(const PlainBackend&) = delete;
@@ -57,9 +58,7 @@ class PlainBackend : public InteractiveBackend {
 };
 
 std::string PlainBackend::open(bool utf8) {
-  if (tcgetattr(STDIN_FILENO, &shellMode_) != 0) {
-    return "cannot open the terminal (use --keys for a headless run)";
-  }
+  if (tcgetattr(STDIN_FILENO, &shellMode_) != 0) return std::string(kNoTerminal);
   startKeys(utf8);
   if (!startSignals()) return "cannot open the terminal (use --keys for a headless run)";
   rawMode_ = shellMode_;
@@ -168,13 +167,11 @@ std::string PlainTranscript::changedRows(const Screen& screen) {
 std::unique_ptr<ConsoleBackend> makePlainBackend(const TerminalOptions& options,
                                                  std::string& whyNot) {
   if (isatty(STDIN_FILENO) == 0) {
-    whyNot = "cannot open the terminal (use --keys for a headless run)";
+    whyNot = kNoTerminal;
     return nullptr;
   }
-  // Only the character type: numbers must keep reading and printing with a decimal point.
-  std::setlocale(LC_CTYPE, "");
   bool utf8 = localeIsUtf8();
-  auto backend = std::make_unique<PlainBackend>(options, makeGlyphTable(utf8));
+  auto backend = std::make_unique<PlainBackend>(options, glyphTable(utf8));
   whyNot = backend->open(utf8);
   if (!whyNot.empty()) return nullptr;
   return backend;

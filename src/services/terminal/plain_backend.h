@@ -11,20 +11,22 @@
 #include "services/console/console_backend.h"
 #include "services/console/screen.h"
 #include "services/terminal/interactive_backend.h"
+#include "services/terminal/terminal_glyphs.h"
 
 namespace coursh {
 
 // The rows of the screen that changed since the last look, as lines of their glyphs, trailing
-// blanks trimmed and blank rows left out; after forget(), every row.
+// blanks trimmed and blank rows left out; after forget(), every row. The glyphs are kept by
+// reference: the table outlives the transcript.
 class PlainTranscript {
  public:
-  explicit PlainTranscript(const std::array<std::string, 256>& glyphs) : glyphs_(glyphs) {}
+  explicit PlainTranscript(const GlyphTable& glyphs) : glyphs_(glyphs) {}
 
   std::string changedRows(const Screen& screen);
   void forget() { known_ = false; }
 
  private:
-  std::array<std::string, 256> glyphs_;
+  const GlyphTable& glyphs_;
   std::array<std::string, kScreenRows> written_;
   bool known_ = false;
 };

@@ -1,18 +1,16 @@
-// The curses back end. curses sets the terminal up, knows its size and draws the notice and, on
-// terminals the painter cannot drive, the screen; everywhere else the painter writes the screen
-// itself. Both paths keep one record of what the terminal shows, to draw only what changes.
+// The terminal back end on the terminal's description alone: raw mode set here through termios,
+// the size asked of the terminal, and every byte written by the painter or taken from the
+// description, one write a frame. The terminal is taken once (the alternate screen, the keypad,
+// bracketed paste) and the first frame clears it once.
 #include "services/terminal/terminal_backend.h"
 
-#include <curses.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -27,8 +25,10 @@
 namespace coursh {
 namespace {
 
-constexpr std::string_view kNotTerminal =
-    "cannot open the terminal (use --keys for a headless run)";
+constexpr std::string_view kCannotOpen = "cannot open the terminal";
+constexpr std::string_view kUseKeys = " (use --keys for a headless run)";
+constexpr std::string_view kUsePlainOrKeys =
+    " (use --plain for plain lines of text, or --keys for a headless run)";
 
 // Writes all of `bytes` to the terminal.
 void writeToTerminal(std::string_view bytes) {
@@ -69,15 +69,6 @@ std::vector<std::string> noticeLines(int columns, int rows) {
   return lines;
 }
 
-// What the terminal shows, as far as this program drew it.
-struct ShownScreen {
-  ScreenCells cells{};
-  int cursorRow = 1;
-  int cursorColumn = 1;
-  std::uint64_t version = 0;
-  bool valid = false;
-};
-
 class TerminalBackend : public InteractiveBackend {
  public:
   explicit TerminalBackend(const TerminalOptions& options)
@@ -100,251 +91,156 @@ class TerminalBackend : public InteractiveBackend {
   void takeTerminal() override;
 
  private:
-  void setUpCurses();
-  void setInputMode();
+  // Writes what waits (the bytes that take the terminal) together with `bytes`.
+  void send(std::string_view bytes);
   void showNotice();
-  void paint(const ScreenCells& cells, int cursorRow, int cursorColumn);
-  void paintWithPainter(const ScreenCells& cells, int cursorRow, int cursorColumn, bool all);
-  void paintWithCurses(const ScreenCells& cells, int cursorRow, int cursorColumn, bool all);
-  // curses takes the terminal again and clears it (after a command, the alternate screen).
-  void cursesTakesTerminal();
-  void showCursor(bool shown);
+  std::string leaveBytes();
   void armCrashRestore();
-  cchar_t character(const Cell& cell);
 
-  SCREEN* terminal_ = nullptr;
+  bool described_ = false;
+  bool open_ = false;
   termios shellMode_{};
+  termios programMode_{};
   bool shellModeKnown_ = false;
-  ColorMode colorMode_ = ColorMode::kNone;
-  std::optional<ColorPairs> pairs_;
-  GlyphTable glyphs_;
-  // Paints through the terminal's own strings where it has those the painter needs; else curses
-  // paints.
+  TerminalModeStrings modes_;
   std::optional<TerminalPainter> painter_;
-  PasteStrings paste_;
-  std::string handBack_;
+  std::string waiting_;
+  int rows_ = kScreenRows;
+  int columns_ = kScreenColumns;
 
-  ShownScreen shown_;
+  std::uint64_t shownVersion_ = 0;
+  bool shownValid_ = false;
   bool repaintAll_ = true;
   bool tooSmall_ = false;
   bool cursorHidden_ = false;
 };
 
 std::string TerminalBackend::open() {
-  // Only the character type: numbers must keep reading and printing with a decimal point.
-  std::setlocale(LC_CTYPE, "");
   bool utf8 = localeIsUtf8();
-  startKeys(utf8);
   shellModeKnown_ = tcgetattr(STDIN_FILENO, &shellMode_) == 0;
-  if (!startSignals()) return std::string(kNotTerminal);
-
-  use_tioctl(TRUE);
-  terminal_ = newterm(nullptr, stdout, stdin);
-  if (terminal_ == nullptr) return std::string(kNotTerminal);
-  if (!canPlaceCursor()) {
-    const char* name = termname();
-    std::string why = "the terminal '" + std::string(name == nullptr ? "" : name) +
-                      "' cannot place its cursor (use --plain for plain lines of text, or --keys "
-                      "for a headless run)";
-    endwin();
-    delscreen(terminal_);
-    terminal_ = nullptr;
-    return why;
+  if (!shellModeKnown_) {
+    return std::string(kCannotOpen) + ": standard input is not a terminal" + std::string(kUseKeys);
   }
-  glyphs_ = makeGlyphTable(utf8);
-  setUpCurses();
+  if (!startSignals()) return std::string(kCannotOpen) + std::string(kUseKeys);
+  std::string why = openTerminalDescription(STDOUT_FILENO);
+  if (!why.empty()) return std::string(kCannotOpen) + ": " + why + std::string(kUsePlainOrKeys);
+  described_ = true;
+  if (!canPlaceCursor()) {
+    return "the terminal '" + terminalName() + "' cannot place its cursor" +
+           std::string(kUsePlainOrKeys);
+  }
+  startKeys(utf8, describedKeys(keyCapabilities()));
+  ColorMode colors = terminalColorMode();
+  painter_.emplace(painterStrings(colors), pensFor(colors), glyphTable(utf8));
+  modes_ = modeStrings();
+  programMode_ = shellMode_;
+  makeRawInput(programMode_);
+  // A line feed only moves down: the painter says where a row begins.
+  programMode_.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+  open_ = true;
+  takeTerminal();
   return {};
 }
 
-void TerminalBackend::setUpCurses() {
-  setInputMode();
-  noecho();
-  nonl();
-  leaveok(stdscr, FALSE);
-  scrollok(stdscr, FALSE);
-  idlok(stdscr, TRUE);
-  colorMode_ = has_colors() ? colorModeFor(capabilityNumber("colors"), capabilityNumber("pairs"))
-                            : ColorMode::kNone;
-  if (std::optional<TerminalStrings> strings = painterStrings(colorMode_)) {
-    painter_.emplace(std::move(*strings), pensFor(colorMode_), glyphs_.text);
-  } else if (colorMode_ != ColorMode::kNone && start_color() != ERR) {
-    // Only curses paints with colour pairs; they are made as they are first used.
-    pairs_.emplace(colorMode_, COLOR_PAIRS);
-  } else {
-    colorMode_ = ColorMode::kNone;
-  }
-  paste_ = pasteStrings();
-  handBack_ = handBackBytes(paste_.off);
-  curs_set(1);
-  tooSmall_ = LINES < kScreenRows || COLS < kScreenColumns;
-  clearok(curscr, TRUE);
-  // A screen that curses has never suspended flushes its output after every cursor movement, which
-  // sends a repaint as some twenty small writes; once suspended and resumed (the first refresh does
-  // that), a repaint leaves in one write. Nor does a repaint stop to look for typed keys: each look
-  // flushes too, and the keys wait in the decoder all the same.
-  endwin();
-  typeahead(-1);
-  writeToTerminal(paste_.on);
-  armCrashRestore();
-}
-
-// Raw input, kept by curses as its program mode and brought back after a command.
-void TerminalBackend::setInputMode() {
-  raw();
-  termios mode{};
-  if (tcgetattr(STDIN_FILENO, &mode) == 0) {
-    makeRawInput(mode);
-    tcsetattr(STDIN_FILENO, TCSANOW, &mode);
-  }
-  def_prog_mode();
+void TerminalBackend::send(std::string_view bytes) {
+  if (waiting_.empty()) return writeToTerminal(bytes);
+  waiting_ += bytes;
+  writeToTerminal(waiting_);
+  waiting_.clear();
 }
 
 void TerminalBackend::armCrashRestore() {
-  signals().armCrashRestore(handBack_, shellModeKnown_ ? &shellMode_ : nullptr);
+  std::string bytes = painter_->handBack();
+  if (!modes_.alternateScreen) bytes += painter_->toLastRow();
+  signals().armCrashRestore(bytes + modes_.leave, shellModeKnown_ ? &shellMode_ : nullptr);
 }
 
 void TerminalBackend::resized() {
   struct winsize size {};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    resizeterm(size.ws_row, size.ws_col);
+    rows_ = size.ws_row;
+    columns_ = size.ws_col;
+  } else {
+    TerminalSize described = describedSize();
+    rows_ = described.rows;
+    columns_ = described.columns;
   }
-  tooSmall_ = LINES < kScreenRows || COLS < kScreenColumns;
+  tooSmall_ = rows_ < kScreenRows || columns_ < kScreenColumns;
   repaintAll_ = true;
-  clearok(curscr, TRUE);
+  if (!painter_) return;
+  painter_->setTerminalRows(rows_);
+  painter_->forget();
+  // What a crash writes takes the new number of rows.
+  if (open_ && !handedBack()) armCrashRestore();
 }
 
-void TerminalBackend::showCursor(bool shown) {
-  if (cursorHidden_ != shown) return;
-  curs_set(shown ? 1 : 0);
-  cursorHidden_ = !shown;
-}
-
-void TerminalBackend::cursesTakesTerminal() {
-  if (painter_) {
-    writeToTerminal(painter_->plain());
-    painter_->forget();
-  }
-  clearok(curscr, TRUE);
-  erase();
-  refresh();
-}
-
-// While the terminal is smaller than the screen, only this shows.
+// While the terminal is smaller than the screen, only this shows, without a cursor.
 void TerminalBackend::showNotice() {
-  cursesTakesTerminal();
-  showCursor(false);
-  std::vector<std::string> lines = noticeLines(COLS, LINES);
-  // The painter clears and writes it itself: curses no longer knows where the cursor is.
-  if (painter_) return writeToTerminal(painter_->notice(lines));
-  for (std::size_t row = 0; row < lines.size(); ++row) {
-    mvaddnstr(static_cast<int>(row), 0, lines[row].c_str(), static_cast<int>(lines[row].size()));
-  }
-  refresh();
+  std::string bytes;
+  if (!cursorHidden_) bytes = modes_.hideCursor;
+  cursorHidden_ = true;
+  bytes += painter_->notice(noticeLines(columns_, rows_));
+  send(bytes);
 }
 
 void TerminalBackend::present(const Screen& screen) {
-  if (terminal_ == nullptr || handedBack()) return;
+  if (!open_ || handedBack()) return;
   if (tooSmall_) {
     if (repaintAll_) showNotice();
     repaintAll_ = false;
     // Once it is large enough again, everything is drawn anew.
-    shown_.valid = false;
+    shownValid_ = false;
     return;
   }
-  if (!repaintAll_ && shown_.valid && screen.version() == shown_.version) return;
-  paint(screen.cells(), screen.shownCursorRow(), screen.shownCursorColumn());
-  shown_.version = screen.version();
-}
-
-void TerminalBackend::paint(const ScreenCells& cells, int cursorRow, int cursorColumn) {
-  bool all = repaintAll_ || !shown_.valid;
-  if (painter_) {
-    paintWithPainter(cells, cursorRow, cursorColumn, all);
-  } else {
-    paintWithCurses(cells, cursorRow, cursorColumn, all);
-  }
-  shown_.cells = cells;
-  shown_.cursorRow = cursorRow;
-  shown_.cursorColumn = cursorColumn;
-  shown_.valid = true;
+  if (!repaintAll_ && shownValid_ && screen.version() == shownVersion_) return;
+  if (repaintAll_ || !shownValid_) painter_->forget();
+  std::string bytes =
+      painter_->frame(screen.cells(), screen.shownCursorRow(), screen.shownCursorColumn());
+  if (cursorHidden_) bytes += modes_.showCursor;
+  cursorHidden_ = false;
+  send(bytes);
+  shownVersion_ = screen.version();
+  shownValid_ = true;
   repaintAll_ = false;
-  showCursor(true);
-}
-
-void TerminalBackend::paintWithPainter(const ScreenCells& cells, int cursorRow, int cursorColumn,
-                                       bool all) {
-  // curses takes the terminal back first, and the painter then draws every cell.
-  if (all) cursesTakesTerminal();
-  writeToTerminal(painter_->frame(cells, cursorRow, cursorColumn));
-}
-
-void TerminalBackend::paintWithCurses(const ScreenCells& cells, int cursorRow, int cursorColumn,
-                                      bool all) {
-  if (all) erase();
-  // Each row goes to curses in one call, from its first changed cell to its last: curses compares
-  // with what the terminal shows in any case, and a call per cell costs more than the cells
-  // themselves.
-  std::array<cchar_t, kScreenColumns> run{};
-  for (int row = 0; row < kScreenRows; ++row) {
-    const std::size_t start = static_cast<std::size_t>(row) * kScreenColumns;
-    std::size_t first = 0;
-    std::size_t last = kScreenColumns;
-    if (!all) {
-      while (first < last && cells[start + first] == shown_.cells[start + first]) ++first;
-      if (first == last) continue;
-      while (cells[start + last - 1] == shown_.cells[start + last - 1]) --last;
-    }
-    for (std::size_t column = first; column < last; ++column) {
-      run[column - first] = character(cells[start + column]);
-    }
-    // Written in place: nothing moves, not even at the corner of the terminal.
-    mvadd_wchnstr(row, static_cast<int>(first), run.data(), static_cast<int>(last - first));
-  }
-  move(cursorRow - 1, cursorColumn - 1);
-  refresh();
-}
-
-cchar_t TerminalBackend::character(const Cell& cell) {
-  Pen pen = penFor(cell.attribute, colorMode_);
-  attr_t attributes = A_NORMAL;
-  if (pen.blink) attributes |= A_BLINK;
-  if (pen.bold) attributes |= A_BOLD;
-  if (pen.reverse) attributes |= A_REVERSE;
-  short pair = pairs_ ? pairs_->pairOf(pen) : 0;
-  std::array<wchar_t, 2> text = {glyphs_.wide[cell.byte], L'\0'};
-  cchar_t character{};
-  setcchar(&character, text.data(), attributes, pair, nullptr);
-  return character;
 }
 
 void TerminalBackend::bell() {
-  if (terminal_ != nullptr && !handedBack()) beep();
+  if (open_ && !handedBack()) send(modes_.ring);
+}
+
+// Plain attributes, the region over every row, the cursor below the last row where there is no
+// alternate screen to leave, and the modes off.
+std::string TerminalBackend::leaveBytes() {
+  std::string bytes = painter_->release();
+  if (!modes_.alternateScreen) bytes += painter_->toLastRow();
+  return bytes + modes_.leave;
 }
 
 void TerminalBackend::leaveTerminal() {
-  if (terminal_ == nullptr) return;
+  if (!open_) return;
   signals().disarmCrashRestore();
-  if (painter_) writeToTerminal(painter_->plain());
-  writeToTerminal(paste_.off);
-  endwin();
+  waiting_.clear();
+  writeToTerminal(leaveBytes());
+  cursorHidden_ = false;
+  if (shellModeKnown_) tcsetattr(STDIN_FILENO, TCSANOW, &shellMode_);
 }
 
 // The terminal back from a command or a stop: its size may have changed meanwhile, and what was
 // written there is not what the screen holds, so everything is drawn again.
 void TerminalBackend::takeTerminal() {
-  if (terminal_ == nullptr) return;
-  reset_prog_mode();
-  writeToTerminal(paste_.on);
-  armCrashRestore();
+  if (!open_) return;
+  tcsetattr(STDIN_FILENO, TCSANOW, &programMode_);
+  // Written with the first frame.
+  waiting_ = modes_.enter;
   resized();
-  if (painter_) painter_->forget();
 }
 
 void TerminalBackend::restore(std::string_view lastWords) {
-  if (terminal_ == nullptr) return;
-  if (!handedBack()) leaveTerminal();
-  delscreen(terminal_);
-  terminal_ = nullptr;
+  if (open_ && !handedBack()) leaveTerminal();
+  open_ = false;
+  painter_.reset();
+  if (described_) closeTerminalDescription();
+  described_ = false;
   signals().uninstall();
   if (!lastWords.empty()) {
     std::fwrite(lastWords.data(), 1, lastWords.size(), stderr);
@@ -357,8 +253,10 @@ void TerminalBackend::restore(std::string_view lastWords) {
 
 std::unique_ptr<ConsoleBackend> makeTerminalBackend(const TerminalOptions& options,
                                                     std::string& whyNot) {
-  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-    whyNot = kNotTerminal;
+  for (auto [fd, name] : {std::pair{STDIN_FILENO, "input"}, std::pair{STDOUT_FILENO, "output"}}) {
+    if (isatty(fd) != 0) continue;
+    whyNot = std::string(kCannotOpen) + ": standard " + name + " is not a terminal" +
+             std::string(kUseKeys);
     return nullptr;
   }
   auto backend = std::make_unique<TerminalBackend>(options);

@@ -1,4 +1,4 @@
-// The terminal console (ncursesw): raw mode, the alternate screen, code page 437 glyphs as UTF-8,
+// The terminal console (terminfo): raw mode, the alternate screen, code page 437 glyphs as UTF-8,
 // 16 colours on 8 with blink, bracketed paste, a notice while the terminal is smaller than 80x25,
 // and the terminal restored on every way out, signals and crashes included.
 #pragma once

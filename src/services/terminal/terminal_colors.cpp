@@ -1,24 +1,17 @@
-// Colour modes, pens and colour pairs.
+// Colour modes and pens.
 #include "services/terminal/terminal_colors.h"
-
-#include <curses.h>
 
 #include <cstddef>
 
 namespace coursh {
 namespace {
 
-// The console's colours 0..7 as curses numbers them.
-constexpr std::array<short, 8> kCursesColors = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
-                                                COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
-                                                COLOR_YELLOW, COLOR_WHITE};
+// The console's colours 0..7 (black, blue, green, cyan, red, magenta, brown, grey) as ANSI
+// numbers them.
+constexpr std::array<int, 8> kAnsiColors = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr int kLightColors = 8;
 constexpr int kBackgrounds = 8;
 constexpr int kBlinkBit = 128;
-// The pair that is the terminal's own colours.
-constexpr int kDefaultPair = 0;
-// Light grey on black, the slot that stands in pair 0 where there are no pairs to spare.
-constexpr int kUsualTextSlot = 7;
 
 }  // namespace
 
@@ -41,7 +34,7 @@ int foregroundsOf(ColorMode mode) {
 }
 
 int terminalColor(int color) {
-  return kCursesColors[static_cast<std::size_t>(color % 8)] +
+  return kAnsiColors[static_cast<std::size_t>(color % 8)] +
          (color >= kLightColors ? kLightColors : 0);
 }
 
@@ -74,23 +67,6 @@ std::array<Pen, 256> pensFor(ColorMode mode) {
     pens[static_cast<std::size_t>(attribute)] = penFor(attribute, mode);
   }
   return pens;
-}
-
-ColorPairs::ColorPairs(ColorMode mode, int pairs)
-    : mode_(mode), sparePairs_(pairs > foregroundsOf(mode) * kBackgrounds) {}
-
-short ColorPairs::pairOf(const Pen& pen) {
-  if (mode_ == ColorMode::kNone || pen.foreground < 0) return kDefaultPair;
-  int slot = pen.background * foregroundsOf(mode_) + pen.foreground;
-  int pair = slot + 1;
-  if (!sparePairs_)
-    pair = slot == kUsualTextSlot ? kDefaultPair : slot == 0 ? kUsualTextSlot : slot;
-  if (pair != kDefaultPair && !made_[static_cast<std::size_t>(slot)]) {
-    init_pair(static_cast<short>(pair), static_cast<short>(terminalColor(pen.foreground)),
-              kCursesColors[static_cast<std::size_t>(pen.background)]);
-    made_[static_cast<std::size_t>(slot)] = true;
-  }
-  return static_cast<short>(pair);
 }
 
 }  // namespace coursh

@@ -1,22 +1,23 @@
 // How each byte of the screen shows on a terminal: its code page 437 glyph in UTF-8 where the
-// locale is UTF-8 and the glyph takes one column, its ASCII stand-in otherwise; byte 0 is a blank.
+// locale is UTF-8, its ASCII stand-in otherwise; byte 0 is a blank. Every glyph is one column
+// wide, and the tables are constant: nothing is made or allocated when a terminal opens.
 #pragma once
 
 #include <array>
-#include <string>
+#include <string_view>
 
 namespace coursh {
 
-struct GlyphTable {
-  // The bytes each glyph is written as, and the same glyph as one wide character.
-  std::array<std::string, 256> text;
-  std::array<wchar_t, 256> wide{};
-};
+// The bytes each screen byte is written as.
+using GlyphTable = std::array<std::string_view, 256>;
 
-// Needs the character type of the locale set (LC_CTYPE); `utf8` says whether it is UTF-8.
-GlyphTable makeGlyphTable(bool utf8);
+// The table for a UTF-8 locale or for any other.
+const GlyphTable& glyphTable(bool utf8);
 
-// Whether the locale's character set, as set, is UTF-8.
+// Whether the locale that the environment names for characters (LC_ALL, else LC_CTYPE, else LANG,
+// the first that is set and not empty) is of UTF-8: "C.UTF-8", "en_GB.utf8", "de_DE.UTF-8@euro".
+// The locale itself is never loaded: nothing else of it is wanted.
 bool localeIsUtf8();
+bool localeNameIsUtf8(std::string_view name);
 
 }  // namespace coursh

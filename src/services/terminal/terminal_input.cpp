@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <utility>
 
 namespace coursh {
 namespace {
@@ -43,8 +44,9 @@ void makeRawInput(termios& mode) {
   mode.c_cc[VTIME] = 0;
 }
 
-KeyReader::KeyReader(int inputFd, bool utf8, std::chrono::milliseconds escapeDelay)
-    : inputFd_(inputFd), escapeDelay_(escapeDelay), decoder_(utf8) {}
+KeyReader::KeyReader(int inputFd, bool utf8, std::chrono::milliseconds escapeDelay,
+                     std::vector<KeySequence> described)
+    : inputFd_(inputFd), escapeDelay_(escapeDelay), decoder_(utf8, std::move(described)) {}
 
 void KeyReader::readInput() {
   std::array<char, kReadChunk> buffer{};

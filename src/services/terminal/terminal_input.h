@@ -8,6 +8,7 @@
 #include <chrono>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "services/terminal/terminal_keys.h"
 
@@ -28,7 +29,9 @@ void makeRawInput(termios& mode);
 
 class KeyReader {
  public:
-  KeyReader(int inputFd, bool utf8, std::chrono::milliseconds escapeDelay);
+  // `described`: the sequences of the terminal's description, read before the usual ones.
+  KeyReader(int inputFd, bool utf8, std::chrono::milliseconds escapeDelay,
+            std::vector<KeySequence> described = {});
 
   // A decoded key, if one is ready.
   std::optional<TerminalKey> nextKey() { return decoder_.nextKey(); }

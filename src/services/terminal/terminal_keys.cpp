@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "services/base/ascii.h"
 #include "services/base/cp437.h"
@@ -320,7 +322,57 @@ std::optional<Key> pastedByte(unsigned char byte, bool afterCarriageReturn) {
   return std::nullopt;
 }
 
+// The key capabilities of terminfo that name a key of the console. kf13 to kf60 are the function
+// keys with Shift, Ctrl, Ctrl and Shift, and Alt, twelve each, as xterm and the Linux console
+// number them; the modified cursor keys of xterm are read by the tables above.
+struct DescribedKey {
+  std::string_view capability;
+  NamedKey name;
+  int modifiers;
+};
+// clang-format off
+constexpr DescribedKey kDescribedKeys[] = {
+    {"kcuu1", NamedKey::kUp, 0},     {"kcud1", NamedKey::kDown, 0},   {"kcub1", NamedKey::kLeft, 0},
+    {"kcuf1", NamedKey::kRight, 0},  {"khome", NamedKey::kHome, 0},   {"kend", NamedKey::kEnd, 0},
+    {"kpp", NamedKey::kPgUp, 0},     {"knp", NamedKey::kPgDn, 0},     {"kich1", NamedKey::kIns, 0},
+    {"kdch1", NamedKey::kDel, 0},    {"kcbt", NamedKey::kBackTab, kShiftBit},
+};
+// clang-format on
+constexpr int kFunctionKeys = 12;
+// The modifiers of kf1 and up, a block of twelve each.
+constexpr int kFunctionKeyBlocks[] = {0, kShiftBit, kCtrlBit, kCtrlBit | kShiftBit, kAltBit};
+
+// The key a capability names, if it is one of the console's.
+std::optional<Key> keyOfCapability(std::string_view name) {
+  if (name.starts_with("kf") && name.size() > 2 && isAsciiDigit(name[2])) {
+    int number = 0;
+    for (char digit : name.substr(2)) {
+      if (!isAsciiDigit(digit)) return std::nullopt;
+      number = number * 10 + (digit - '0');
+    }
+    const int block = (number - 1) / kFunctionKeys;
+    if (number < 1 || block >= static_cast<int>(std::size(kFunctionKeyBlocks))) return std::nullopt;
+    return namedKey(static_cast<NamedKey>((number - 1) % kFunctionKeys),
+                    kFunctionKeyBlocks[static_cast<std::size_t>(block)]);
+  }
+  for (const DescribedKey& described : kDescribedKeys) {
+    if (described.capability == name) return namedKey(described.name, described.modifiers);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::vector<KeySequence> describedKeys(const std::vector<KeyCapability>& capabilities) {
+  std::vector<KeySequence> keys;
+  for (const KeyCapability& capability : capabilities) {
+    if (capability.bytes.size() < 2 || capability.bytes[0] != kEsc) continue;
+    if (std::optional<Key> key = keyOfCapability(capability.name)) {
+      keys.push_back({std::string(capability.bytes), *key});
+    }
+  }
+  return keys;
+}
 
 std::optional<DecodedKey> decodeTerminalKey(std::string_view bytes, bool utf8, bool final) {
   unsigned char lead = static_cast<unsigned char>(bytes[0]);
@@ -372,12 +424,31 @@ void TerminalKeyDecoder::decodeHeld(bool final) {
       used += kPasteStart.size();
       continue;
     }
-    std::optional<DecodedKey> decoded = decodeTerminalKey(rest, utf8_, final);
+    std::optional<DecodedKey> decoded = describedKey(rest, final);
+    if (!decoded) break;
+    if (decoded->length == 0) decoded = decodeTerminalKey(rest, utf8_, final);
     if (!decoded) break;
     if (decoded->key) keys_.push_back({*decoded->key, false});
     used += decoded->length;
   }
   held_.erase(0, used);
+}
+
+std::optional<DecodedKey> TerminalKeyDecoder::describedKey(std::string_view bytes,
+                                                           bool final) const {
+  DecodedKey found;
+  if (bytes[0] != kEsc) return found;
+  bool mayGrow = false;
+  for (const KeySequence& sequence : described_) {
+    if (bytes.starts_with(sequence.bytes) && sequence.bytes.size() > found.length) {
+      found = {sequence.bytes.size(), sequence.key};
+    } else if (sequence.bytes.size() > bytes.size() && sequence.bytes.starts_with(bytes)) {
+      mayGrow = true;
+    }
+  }
+  // Held while it may still become a longer sequence; once no more come, the other tables read it.
+  if (mayGrow && !final) return std::nullopt;
+  return found;
 }
 
 std::size_t TerminalKeyDecoder::takePasted(std::string_view bytes) {

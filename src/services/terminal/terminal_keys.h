@@ -1,7 +1,8 @@
 // Turns the bytes a terminal sends for its keys into console keys: a character key with its byte,
-// an extended key with its scan code. The sequences of xterm, tmux and the Linux console
-// are known; any other sequence is dropped whole, so no stray byte of it reaches a screen. Text
-// the terminal brackets as pasted comes out as keys marked pasted, for the back end to judge.
+// an extended key with its scan code. The sequences that the terminal's description names for its
+// keys come first; then the sequences of xterm, tmux, rxvt and the Linux console with xterm's
+// modifier forms; any other sequence is dropped whole, so no stray byte of it reaches a screen.
+// Text the terminal brackets as pasted comes out as keys marked pasted, for the back end to judge.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +10,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "services/console/keys.h"
 
@@ -25,6 +28,23 @@ struct TerminalKey {
   bool pasted = false;
   bool operator==(const TerminalKey&) const = default;
 };
+
+// The bytes a key of this terminal sends, as its description says.
+struct KeySequence {
+  std::string bytes;
+  Key key;
+};
+
+// A key capability of terminfo by its name ("kf1", "kcuu1"), and its bytes.
+struct KeyCapability {
+  std::string_view name;
+  std::string_view bytes;
+};
+
+// The sequences of the keys of the console among `capabilities` (kf1 to kf12 and their Shift,
+// Ctrl, Ctrl-Shift and Alt forms kf13 to kf60, the cursor and editing keys, kcbt); those that are
+// not an escape sequence are left out.
+std::vector<KeySequence> describedKeys(const std::vector<KeyCapability>& capabilities);
 
 // One key taken from the front of the terminal's bytes.
 struct DecodedKey {
@@ -43,7 +63,8 @@ std::optional<DecodedKey> decodeTerminalKey(std::string_view bytes, bool utf8, b
 // each line end as Enter; other control bytes are dropped.
 class TerminalKeyDecoder {
  public:
-  explicit TerminalKeyDecoder(bool utf8) : utf8_(utf8) {}
+  explicit TerminalKeyDecoder(bool utf8, std::vector<KeySequence> described = {})
+      : utf8_(utf8), described_(std::move(described)) {}
 
   void feed(std::string_view bytes);
   // Bytes are held that may begin a longer sequence; after the escape delay call expire().
@@ -62,11 +83,15 @@ class TerminalKeyDecoder {
 
  private:
   void decodeHeld(bool final);
+  // The described key at the front of `bytes`: its length and key; length 0 for none, and
+  // nullopt while `bytes` may still grow into one.
+  std::optional<DecodedKey> describedKey(std::string_view bytes, bool final) const;
   // Takes pasted text from the front of `bytes`; returns how many bytes it used.
   std::size_t takePasted(std::string_view bytes);
   void addPasted(std::optional<Key> key);
 
   bool utf8_;
+  std::vector<KeySequence> described_;
   std::string held_;
   std::deque<TerminalKey> keys_;
   bool pasting_ = false;

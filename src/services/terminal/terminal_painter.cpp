@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace coursh {
@@ -52,8 +53,11 @@ std::uint64_t rowHash(const ScreenCells& cells, int row) {
 }  // namespace
 
 TerminalPainter::TerminalPainter(TerminalStrings strings, const std::array<Pen, 256>& pens,
-                                 const std::array<std::string, 256>& glyphs)
-    : strings_(std::move(strings)), pens_(pens), glyphs_(glyphs) {
+                                 const GlyphTable& glyphs)
+    : strings_(std::move(strings)),
+      pens_(pens),
+      glyphs_(glyphs),
+      shortestPlacement_(strings_.moveTo(0, 0).size()) {
   for (std::size_t byte = 0; byte < glyphs_.size(); ++byte) {
     blank_[byte] = glyphs_[byte] == " ";
     if (glyphs_[byte].size() == 1 && glyphs_[byte][0] != 0) singleByte_[byte] = glyphs_[byte][0];
@@ -66,6 +70,21 @@ void TerminalPainter::forget() {
   penAttribute_ = kNoAttribute;
   cursorRow_ = -1;
   cursorColumn_ = -1;
+  if (region_ == Region::kScrolling) region_ = Region::kUnknown;
+}
+
+std::string TerminalPainter::release() {
+  std::string out = plain();
+  if (region_ == Region::kWhole || !strings_.scrollRegion) return out;
+  out += strings_.scrollRegion(0, terminalRows_ - 1);
+  region_ = Region::kWhole;
+  cursorRow_ = cursorColumn_ = -1;
+  return out;
+}
+
+std::string TerminalPainter::handBack() const {
+  if (!strings_.scrollRegion) return strings_.reset;
+  return strings_.reset + strings_.scrollRegion(0, terminalRows_ - 1);
 }
 
 std::string TerminalPainter::plain() {
@@ -76,7 +95,7 @@ std::string TerminalPainter::plain() {
 }
 
 std::string TerminalPainter::notice(const std::vector<std::string>& lines) {
-  std::string out = plain() + strings_.clearScreen;
+  std::string out = release() + strings_.clearScreen;
   for (std::size_t row = 0; row < lines.size(); ++row) {
     if (row > 0) out += "\r\n";
     out += lines[row];
@@ -99,11 +118,15 @@ void TerminalPainter::setPen(const Pen& pen, std::string& out) {
   if (pen.bold && !pen_.bold) out += strings_.bold;
   if (pen.blink && !pen_.blink) out += strings_.blink;
   if (pen.reverse && !pen_.reverse) out += strings_.reverse;
-  if (pen.foreground >= 0 && pen.foreground != pen_.foreground) {
-    out += strings_.foregrounds[static_cast<std::size_t>(pen.foreground)];
+  if (pen.foreground >= 0 && pen.foreground != pen_.foreground && strings_.foreground) {
+    std::string& color = foregrounds_[static_cast<std::size_t>(pen.foreground)];
+    if (color.empty()) color = strings_.foreground(pen.foreground);
+    out += color;
   }
-  if (pen.background >= 0 && pen.background != pen_.background) {
-    out += strings_.backgrounds[static_cast<std::size_t>(pen.background)];
+  if (pen.background >= 0 && pen.background != pen_.background && strings_.background) {
+    std::string& color = backgrounds_[static_cast<std::size_t>(pen.background)];
+    if (color.empty()) color = strings_.background(pen.background);
+    out += color;
   }
   pen_ = pen;
   penKnown_ = true;
@@ -117,27 +140,41 @@ void TerminalPainter::moveTo(int row, int column, std::string& out) {
 }
 
 // From a known row a carriage return is safe even where the column is not known (after the last
-// column the cursor waits to wrap), and line feeds from it stay above the bottom, so never scroll.
+// column the cursor waits to wrap), and line feeds from it stay above the bottom, so never scroll;
+// nor do they step off the last row of a scrolling region, where they would scroll it, nor does a
+// move up cross its first row, where it would stop.
 std::string TerminalPainter::shortestMove(int row, int column) const {
-  std::string best = strings_.moveTo(row, column);
+  std::string best;
   auto consider = [&best](std::string way) {
-    if (way.size() < best.size()) best = std::move(way);
+    if (best.empty() || way.size() < best.size()) best = std::move(way);
   };
-  if (cursorRow_ < 0) return best;
-  if (row == cursorRow_ && cursorColumn_ >= 0 && column > cursorColumn_ && strings_.right) {
-    consider(strings_.right(column - cursorColumn_));
-  }
+  auto byRowAndColumn = [&] {
+    consider(strings_.moveTo(row, column));
+    return best;
+  };
+  if (cursorRow_ < 0) return byRowAndColumn();
+  const bool region = region_ != Region::kWhole;
+  std::string vertical;
   const int down = row - cursorRow_;
-  if (down < 0 || down > kLongestLineFeeds || strings_.carriageReturn.empty()) return best;
-  if (down > 0 && strings_.lineFeed.empty()) return best;
-  std::string way = strings_.carriageReturn;
-  for (int step = 0; step < down; ++step) way += strings_.lineFeed;
-  if (column > 0) {
-    if (!strings_.right) return best;
-    way += strings_.right(column);
+  if (down > 0) {
+    if (down > kLongestLineFeeds || strings_.lineFeed.empty()) return byRowAndColumn();
+    if (region && cursorRow_ <= regionBottom_ && row > regionBottom_) return byRowAndColumn();
+    for (int step = 0; step < down; ++step) vertical += strings_.lineFeed;
+  } else if (down < 0) {
+    if (!strings_.up) return byRowAndColumn();
+    if (region && cursorRow_ >= regionTop_ && row < regionTop_) return byRowAndColumn();
+    vertical = strings_.up(-down);
   }
-  consider(std::move(way));
-  return best;
+  if (cursorColumn_ >= 0 && column == cursorColumn_) consider(vertical);
+  if (cursorColumn_ >= 0 && column > cursorColumn_ && strings_.right) {
+    consider(vertical + strings_.right(column - cursorColumn_));
+  }
+  if (!strings_.carriageReturn.empty() && (column == 0 || strings_.right)) {
+    consider(strings_.carriageReturn + vertical + (column > 0 ? strings_.right(column) : ""));
+  }
+  // A move by row and column is formatted only where it could be shorter.
+  if (!best.empty() && best.size() <= shortestPlacement_) return best;
+  return byRowAndColumn();
 }
 
 // The pen for `attribute`, set only when the attribute differs from the last one set.
@@ -212,19 +249,24 @@ void TerminalPainter::paintRow(const ScreenCells& cells, int row, bool all, std:
   while (same(last - 1)) --last;
 
   int tail = clearedTail(now, first, last);
-  writeStretches(now, was, all, row, first, std::min(last, tail), out);
+  int end = std::min(last, tail);
+  // A terminal that would scroll at the last cell of the screen is left without it.
+  int kept = last;
+  if (!strings_.writesLastCell && row == kRows - 1 && end == kColumns) kept = end = kColumns - 1;
+  writeStretches(now, was, all, row, first, end, out);
   if (tail < last) {
     moveTo(row, std::max(tail, first), out);
     usePen(now[kColumns - 1].attribute, out);
     out += strings_.clearToLineEnd;
   }
-  std::copy(now + first, now + last, was + first);
+  std::copy(now + first, now + std::max(first, kept), was + first);
 }
 
-// The shift of the scrolling area (rows up when positive, down when negative, by up to
-// kLongestScroll) whose rows that come into place hold the most cells to draw; 0 when no shift
-// saves more than a scroll costs.
-int TerminalPainter::bestScroll(const ScreenCells& cells) const {
+// The shift of rows of the scrolling area (up when positive, down when negative, by up to
+// kLongestScroll) whose rows that come into place hold the most cells to draw, and the rows it
+// moves: from the first to the last that a moved row leaves or comes to. No shift when none saves
+// more than a scroll costs.
+TerminalPainter::Scroll TerminalPainter::bestScroll(const ScreenCells& cells) const {
   // Rows are told apart by a hash first: a page turn compares some three hundred pairs.
   std::array<std::uint64_t, kScreenRows> nowHash{};
   std::array<std::uint64_t, kScreenRows> wasHash{};
@@ -243,7 +285,7 @@ int TerminalPainter::bestScroll(const ScreenCells& cells) const {
     changed[static_cast<std::size_t>(r)] = !sameRow(r, r);
     changedRows += changed[static_cast<std::size_t>(r)] ? 1 : 0;
   }
-  if (changedRows <= kLongestScroll) return 0;
+  if (changedRows <= kLongestScroll) return {};
   // The cells that are not blank, row by row, counted when first wanted.
   std::array<int, kScreenRows> drawnCells{};
   drawnCells.fill(-1);
@@ -256,32 +298,80 @@ int TerminalPainter::bestScroll(const ScreenCells& cells) const {
     return drawn;
   };
 
-  int bestShift = 0;
+  Scroll best;
   int bestGain = kCellsWorthAScroll;
   for (int shift = -kLongestScroll; shift <= kLongestScroll; ++shift) {
     if (shift == 0) continue;
+    Scroll scroll{shift, kScrollingArea, -1};
     int gain = 0;
     for (int r = std::max(0, -shift); r < std::min(kScrollingArea, kScrollingArea - shift); ++r) {
-      if (changed[static_cast<std::size_t>(r)] && sameRow(r, r + shift)) gain += cellsToDraw(r);
+      if (!changed[static_cast<std::size_t>(r)] || !sameRow(r, r + shift)) continue;
+      // A blank row that moves gains nothing, and takes no row into the region.
+      const int drawn = cellsToDraw(r);
+      if (drawn == 0) continue;
+      gain += drawn;
+      scroll.top = std::min({scroll.top, r, r + shift});
+      scroll.bottom = std::max({scroll.bottom, r, r + shift});
     }
     if (gain > bestGain) {
       bestGain = gain;
-      bestShift = shift;
+      best = scroll;
     }
   }
-  return bestShift;
+  // The region already set is kept, or grown to take these rows too, where each of its other
+  // rows then comes into place as well (blank rows of a text read line by line) or is drawn
+  // anyway: another region would cost more than they do, and one that changes with every line
+  // most.
+  if (best.shift == 0 || region_ != Region::kScrolling) return best;
+  const int top = std::min(best.top, regionTop_);
+  const int bottom = std::max(best.bottom, regionBottom_);
+  const std::optional<Cell> blankedTo = scrolledInBlank();
+  for (int r = top; r <= bottom; ++r) {
+    if (r >= best.top && r <= best.bottom) continue;
+    const int from = r + best.shift;
+    const bool blanked = from < top || from > bottom;
+    const bool inPlace =
+        blanked ? blankedTo && std::all_of(rowAt(cells, r), rowAt(cells, r) + kColumns,
+                                           [&](const Cell& cell) { return cell == *blankedTo; })
+                : sameRow(r, from);
+    // A row that changed is drawn under either region.
+    if (!inPlace && !changed[static_cast<std::size_t>(r)]) return best;
+  }
+  best.top = top;
+  best.bottom = bottom;
+  return best;
 }
 
-// Moves what the terminal shows as a scroll by `shift` moved it: the rows that it blanked are
-// unknown.
-void TerminalPainter::moveShownRows(int shift) {
+// What a row that a scroll brings in shows: blanks in the background of the pen and the
+// terminal's own foreground (light grey), where the terminal erases in its background (bce) and
+// the pen is known and not reversed; else unknown.
+std::optional<Cell> TerminalPainter::scrolledInBlank() const {
+  if (strings_.clearToLineEnd.empty() || penAttribute_ == kNoAttribute) return std::nullopt;
+  if (pens_[static_cast<std::size_t>(penAttribute_)].reverse) return std::nullopt;
+  constexpr int kBackgroundBits = 0x70;
+  constexpr int kTerminalForeground = 7;
+  return Cell{' ',
+              static_cast<std::uint8_t>((penAttribute_ & kBackgroundBits) | kTerminalForeground)};
+}
+
+// Moves what the terminal shows as `scroll` moved it: the rows that it blanked are blanks of the
+// pen's background, or unknown.
+void TerminalPainter::moveShownRows(const Scroll& scroll) {
   ScreenCells moved = shown_;
   std::array<bool, kScreenRows> unknown = rowUnknown_;
-  for (int r = 0; r < kScrollingArea; ++r) {
-    int from = r + shift;
-    bool blanked = from < 0 || from >= kScrollingArea;
-    unknown[static_cast<std::size_t>(r)] = blanked || rowUnknown_[static_cast<std::size_t>(from)];
-    if (blanked) continue;
+  const std::optional<Cell> blankedTo = scrolledInBlank();
+  for (int r = scroll.top; r <= scroll.bottom; ++r) {
+    int from = r + scroll.shift;
+    bool blanked = from < scroll.top || from > scroll.bottom;
+    if (blanked) {
+      unknown[static_cast<std::size_t>(r)] = !blankedTo;
+      if (blankedTo) {
+        std::fill(moved.begin() + static_cast<std::ptrdiff_t>(indexOf(r, 0)),
+                  moved.begin() + static_cast<std::ptrdiff_t>(indexOf(r + 1, 0)), *blankedTo);
+      }
+      continue;
+    }
+    unknown[static_cast<std::size_t>(r)] = rowUnknown_[static_cast<std::size_t>(from)];
     std::copy(rowAt(shown_, from), rowAt(shown_, from) + kColumns,
               moved.begin() + static_cast<std::ptrdiff_t>(indexOf(r, 0)));
   }
@@ -291,16 +381,22 @@ void TerminalPainter::moveShownRows(int shift) {
 
 void TerminalPainter::scrollLikeTheScreen(const ScreenCells& cells, std::string& out) {
   if (!strings_.scrollRegion || strings_.scrollUp.empty() || strings_.scrollDown.empty()) return;
-  int shift = bestScroll(cells);
-  if (shift == 0) return;
-  out += strings_.scrollRegion(0, kScrollingArea - 1);
-  cursorRow_ = cursorColumn_ = -1;
-  moveTo(shift > 0 ? kScrollingArea - 1 : 0, 0, out);
-  for (int step = 0; step < std::abs(shift); ++step)
-    out += shift > 0 ? strings_.scrollUp : strings_.scrollDown;
-  out += strings_.scrollRegion(0, kRows - 1);
-  cursorRow_ = cursorColumn_ = -1;
-  moveShownRows(shift);
+  Scroll scroll = bestScroll(cells);
+  if (scroll.shift == 0) return;
+  // The region is kept while the same rows move (a text read line by line): row 25 lies outside
+  // it, and every move is by row and column or stays within it.
+  if (region_ != Region::kScrolling || regionTop_ != scroll.top || regionBottom_ != scroll.bottom) {
+    out += strings_.scrollRegion(scroll.top, scroll.bottom);
+    region_ = Region::kScrolling;
+    regionTop_ = scroll.top;
+    regionBottom_ = scroll.bottom;
+    cursorRow_ = cursorColumn_ = -1;
+  }
+  moveTo(scroll.shift > 0 ? scroll.bottom : scroll.top, 0, out);
+  // The scroll leaves the cursor where it was.
+  for (int step = 0; step < std::abs(scroll.shift); ++step)
+    out += scroll.shift > 0 ? strings_.scrollUp : strings_.scrollDown;
+  moveShownRows(scroll);
 }
 
 std::string TerminalPainter::frame(const ScreenCells& cells, int cursorRow, int cursorColumn) {

@@ -1,77 +1,197 @@
-// Reading the terminal's description. Every string is formatted once here, so that painting only
-// appends bytes.
+// Reading the terminal's description. The standard capabilities are read through term.h's own
+// names of them (cursor_address ...), which index the description's arrays: no capability is
+// looked up by its name but the two of bracketed paste. A string with numbers in it (a cursor
+// move, a region) is formatted by tiparm, except in the form nearly every terminal has,
+// "PREFIX%i%p1%dMIDDLE%p2%dEND", which is put together here without a formatting; the colours are
+// formatted when first used.
 #include "services/terminal/terminal_strings.h"
 
-#include <curses.h>
 #include <term.h>
 
-#include <array>
-#include <memory>
-
-#include "services/console/screen.h"
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <optional>
 
 namespace coursh {
 namespace {
 
-constexpr int kBackgrounds = 8;
-
-// A string capability, or null when the terminal has none.
-const char* capability(const char* name) {
-  char* value = tigetstr(const_cast<char*>(name));
-  // curses marks a capability that is no string with the address -1.
+// A string of the description, or null where the terminal has none: terminfo marks a cancelled
+// one with the address -1.
+const char* valid(const char* value) {
   // NOLINTNEXTLINE(performance-no-int-to-ptr)
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return nullptr;
+  if (value == reinterpret_cast<const char*>(-1)) return nullptr;
   return value;
 }
 
-bool hasFlag(const char* name) { return tigetflag(const_cast<char*>(name)) > 0; }
+std::string text(const char* value) {
+  value = valid(value);
+  return value == nullptr ? std::string() : withoutPadding(value);
+}
+
+// The description as term.h shows it, for reading.
+const TERMTYPE& description() { return *reinterpret_cast<const TERMTYPE*>(cur_term); }
+
+// An extended capability (a name of the description's own, such as BE), found among the
+// description's extended strings; tigetstr would first make a table of every name.
+std::string extendedText(std::string_view name) {
+#if NCURSES_XNAMES
+  const TERMTYPE& type = description();
+  const int first = type.num_Strings - type.ext_Strings;
+  const int names = type.ext_Booleans + type.ext_Numbers;
+  for (int string = 0; string < type.ext_Strings; ++string) {
+    if (name == type.ext_Names[names + string]) return text(type.Strings[first + string]);
+  }
+  return {};
+#else
+  return text(tigetstr(std::string(name).c_str()));
+#endif
+}
+
+bool flag(int value) { return value > 0; }
 
 // The last cell of the screen can be written without scrolling it: either no automatic margin,
 // or one that waits for the next character.
-bool writesTheLastCell() { return !hasFlag("am") || hasFlag("xenl"); }
+bool writesTheLastCell() { return !flag(auto_right_margin) || flag(eat_newline_glitch); }
 
-void addColorStrings(TerminalStrings& strings, ColorMode mode, const char* foreground,
-                     const char* background) {
-  for (int color = 0; color < foregroundsOf(mode); ++color) {
-    strings.foregrounds.push_back(withoutPadding(tiparm(foreground, terminalColor(color))));
-  }
-  for (int color = 0; color < kBackgrounds; ++color) {
-    strings.backgrounds.push_back(withoutPadding(tiparm(background, terminalColor(color))));
-  }
+// A parameterised string of one or two numbers in the common form, split at its numbers.
+struct NumberForm {
+  std::string parts[3];
+  int numbers = 0;
+  int added = 0;  // %i: the numbers count from 1
+};
+
+// "%p1%d" or "%p2%d" at the front of `text`, for parameter `which`.
+bool takeNumber(std::string_view& text, int which) {
+  const char expected[] = {'%', 'p', static_cast<char>('0' + which), '%', 'd'};
+  if (text.substr(0, sizeof expected) != std::string_view(expected, sizeof expected)) return false;
+  text.remove_prefix(sizeof expected);
+  return true;
 }
 
-// A move costs a formatting of the string: each place is formatted when first wanted, once.
-void addCursorMoves(TerminalStrings& strings, const char* moveTo) {
-  strings.carriageReturn = capabilityText("cr");
-  strings.lineFeed = capabilityText("cud1");
-  if (const char* right = capability("cuf")) {
-    auto rights = std::make_shared<std::array<std::string, kScreenColumns>>();
-    strings.right = [rights, right](int count) {
-      std::string& way = (*rights)[static_cast<std::size_t>(count) % kScreenColumns];
-      if (way.empty()) way = withoutPadding(tiparm(right, count));
+// Literal text up to the next '%': nothing of it may be a formatting.
+std::string takeLiteral(std::string_view& text) {
+  std::size_t end = text.find('%');
+  std::string literal(text.substr(0, end));
+  text.remove_prefix(end == std::string_view::npos ? text.size() : end);
+  return literal;
+}
+
+std::optional<NumberForm> numberForm(std::string_view text, int numbers) {
+  NumberForm form;
+  form.numbers = numbers;
+  form.parts[0] = takeLiteral(text);
+  if (text.starts_with("%i")) {
+    form.added = 1;
+    text.remove_prefix(2);
+    form.parts[0] += takeLiteral(text);
+  }
+  for (int which = 1; which <= numbers; ++which) {
+    if (!takeNumber(text, which)) return std::nullopt;
+    form.parts[which] = takeLiteral(text);
+  }
+  if (!text.empty()) return std::nullopt;
+  return form;
+}
+
+void appendNumber(std::string& out, int number) {
+  char digits[12];
+  auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
+  out.append(digits, end);
+}
+
+// Formats capability `text` with `first` and `second`: by its form where it has the common one.
+class NumberString {
+ public:
+  NumberString(const char* text, int numbers)
+      : text_(text), form_(numberForm(withoutPadding(text), numbers)) {}
+  std::string operator()(int first, int second = 0) const {
+    if (!form_) return withoutPadding(tiparm(text_, first, second));
+    std::string out = form_->parts[0];
+    appendNumber(out, first + form_->added);
+    out += form_->parts[1];
+    if (form_->numbers < 2) return out;
+    appendNumber(out, second + form_->added);
+    out += form_->parts[2];
+    return out;
+  }
+
+ private:
+  const char* text_;
+  std::optional<NumberForm> form_;
+};
+
+void addColorStrings(TerminalStrings& strings) {
+  // setaf and setab number the colours as ANSI does; the older setf and setb as the console does.
+  const char* foreground = valid(set_a_foreground);
+  const char* background = valid(set_a_background);
+  bool ansi = foreground != nullptr && background != nullptr;
+  if (!ansi) {
+    foreground = valid(set_foreground);
+    background = valid(set_background);
+  }
+  auto format = [ansi](const char* color) {
+    return [ansi, color](int number) {
+      return withoutPadding(tiparm(color, ansi ? terminalColor(number) : number));
+    };
+  };
+  strings.foreground = format(foreground);
+  strings.background = format(background);
+}
+
+void addCursorMoves(TerminalStrings& strings) {
+  strings.carriageReturn = text(carriage_return);
+  strings.lineFeed = text(cursor_down);
+  if (const char* right = valid(parm_right_cursor)) {
+    strings.right = [form = NumberString(right, 1)](int count) { return form(count); };
+  }
+  if (const char* up = valid(parm_up_cursor)) {
+    strings.up = [form = NumberString(up, 1)](int count) { return form(count); };
+  } else if (std::string upOne = text(cursor_up); !upOne.empty()) {
+    strings.up = [upOne](int count) {
+      std::string way;
+      for (int step = 0; step < count; ++step) way += upOne;
       return way;
     };
   }
-  auto moves = std::make_shared<std::array<std::string, kScreenCells>>();
-  strings.moveTo = [moves, moveTo](int row, int column) {
-    std::string& move =
-        (*moves)[static_cast<std::size_t>(row) * kScreenColumns + static_cast<std::size_t>(column)];
-    if (move.empty()) move = withoutPadding(tiparm(moveTo, row, column));
-    return move;
+  strings.moveTo = [form = NumberString(valid(cursor_address), 2)](int row, int column) {
+    return form(row, column);
   };
 }
 
 void addScrolling(TerminalStrings& strings) {
-  const char* region = capability("csr");
+  const char* region = valid(change_scroll_region);
   if (region == nullptr) return;
-  strings.scrollRegion = [region](int top, int bottom) {
-    return withoutPadding(tiparm(region, top, bottom));
+  strings.scrollRegion = [form = NumberString(region, 2)](int top, int bottom) {
+    return form(top, bottom);
   };
-  strings.scrollUp = capabilityText("ind");
-  strings.scrollDown = capabilityText("ri");
+  strings.scrollUp = text(scroll_forward);
+  strings.scrollDown = text(scroll_reverse);
 }
 
 }  // namespace
+
+std::string openTerminalDescription(int fd) {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') return "TERM is not set";
+  int status = 0;
+  // 0 is OK: success.
+  if (setupterm(nullptr, fd, &status) == 0) return {};
+  std::string name = "TERM=" + std::string(term);
+  if (status == -1) return "no terminal database (terminfo) to look up " + name + " in";
+  if (status == 1) return name + " is a terminal that prints on paper";
+  return name + " is not in the terminal database (terminfo)";
+}
+
+void closeTerminalDescription() {
+  if (cur_term == nullptr) return;
+  del_curterm(set_curterm(nullptr));
+}
+
+std::string terminalName() {
+  const char* term = std::getenv("TERM");
+  return term == nullptr ? std::string() : std::string(term);
+}
 
 std::string withoutPadding(std::string_view text) {
   std::string kept;
@@ -86,47 +206,69 @@ std::string withoutPadding(std::string_view text) {
   return kept;
 }
 
-std::string capabilityText(const char* name) {
-  const char* value = capability(name);
-  return value == nullptr ? std::string() : withoutPadding(value);
+bool canPlaceCursor() { return cur_term != nullptr && valid(cursor_address) != nullptr; }
+
+TerminalSize describedSize() { return {std::max<int>(lines, 1), std::max<int>(columns, 1)}; }
+
+ColorMode terminalColorMode() {
+  bool ansi = valid(set_a_foreground) != nullptr && valid(set_a_background) != nullptr;
+  bool console = valid(set_foreground) != nullptr && valid(set_background) != nullptr;
+  if (!ansi && !console) return ColorMode::kNone;
+  return colorModeFor(max_colors, max_pairs);
 }
 
-int capabilityNumber(const char* name) { return tigetnum(const_cast<char*>(name)); }
-
-bool canPlaceCursor() { return capability("cup") != nullptr; }
-
-std::optional<TerminalStrings> painterStrings(ColorMode mode) {
-  const char* moveTo = capability("cup");
-  const char* foreground = capability("setaf");
-  const char* background = capability("setab");
+TerminalStrings painterStrings(ColorMode mode) {
   bool colors = mode != ColorMode::kNone;
-  if (moveTo == nullptr || !writesTheLastCell()) return std::nullopt;
-  if (colors && (foreground == nullptr || background == nullptr)) return std::nullopt;
   TerminalStrings strings;
-  strings.reset = capabilityText("sgr0") + (colors ? capabilityText("op") : std::string());
-  strings.clearScreen = capabilityText("clear");
-  if (strings.clearScreen.empty()) return std::nullopt;
+  strings.reset = text(exit_attribute_mode) + (colors ? text(orig_pair) : std::string());
+  strings.clearScreen = text(clear_screen);
+  // Without a clear the painter's first frame still draws every cell of the 80x25 area.
+  if (strings.clearScreen.empty()) strings.clearScreen = NumberString(cursor_address, 2)(0, 0);
+  strings.writesLastCell = writesTheLastCell();
   // Where the terminal clears in its own background, blanks are written out instead.
-  if (hasFlag("bce")) strings.clearToLineEnd = capabilityText("el");
-  strings.bold = capabilityText("bold");
-  strings.blink = capabilityText("blink");
-  strings.reverse = capabilityText("rev");
-  if (colors) addColorStrings(strings, mode, foreground, background);
-  addCursorMoves(strings, moveTo);
+  if (flag(back_color_erase)) strings.clearToLineEnd = text(clr_eol);
+  strings.bold = text(enter_bold_mode);
+  strings.blink = text(enter_blink_mode);
+  strings.reverse = text(enter_reverse_mode);
+  if (colors) addColorStrings(strings);
+  addCursorMoves(strings);
   addScrolling(strings);
   return strings;
 }
 
-std::string handBackBytes(std::string_view pasteOff) {
-  return capabilityText("sgr0") + capabilityText("op") + capabilityText("cnorm") +
-         capabilityText("rmkx") + std::string(pasteOff) + capabilityText("rmcup");
+TerminalModeStrings modeStrings() {
+  std::string pasteOn = extendedText("BE");
+  std::string pasteOff = extendedText("BD");
+  std::string alternateOn = text(enter_ca_mode);
+  // Bracketed paste, where the terminal has it: its own strings, or xterm's where it speaks
+  // xterm's private modes (its alternate screen is one); nothing elsewhere.
+  if ((pasteOn.empty() || pasteOff.empty()) && alternateOn.starts_with("\x1b[?")) {
+    pasteOn = "\x1b[?2004h";
+    pasteOff = "\x1b[?2004l";
+  } else if (pasteOn.empty() || pasteOff.empty()) {
+    pasteOn.clear();
+    pasteOff.clear();
+  }
+  TerminalModeStrings modes;
+  modes.enter = alternateOn + text(keypad_xmit) + pasteOn;
+  modes.leave = text(cursor_normal) + text(keypad_local) + pasteOff + text(exit_ca_mode);
+  modes.hideCursor = text(cursor_invisible);
+  modes.showCursor = text(cursor_normal);
+  modes.ring = text(bell);
+  if (modes.ring.empty()) modes.ring = text(flash_screen);
+  modes.alternateScreen = !alternateOn.empty();
+  return modes;
 }
 
-PasteStrings pasteStrings() {
-  PasteStrings paste{capabilityText("BE"), capabilityText("BD")};
-  if (!paste.on.empty() && !paste.off.empty()) return paste;
-  if (capabilityText("smcup").starts_with("\x1b[?")) return {"\x1b[?2004h", "\x1b[?2004l"};
-  return {};
+std::vector<KeyCapability> keyCapabilities() {
+  std::vector<KeyCapability> keys;
+  if (cur_term == nullptr) return keys;
+  const TERMTYPE& type = description();
+  for (int index = 0; index < STRCOUNT; ++index) {
+    const char* bytes = valid(type.Strings[index]);
+    if (bytes != nullptr && strnames[index][0] == 'k') keys.push_back({strnames[index], bytes});
+  }
+  return keys;
 }
 
 }  // namespace coursh

@@ -1,43 +1,62 @@
-// What the terminal's description (terminfo) says, read once a terminal is set up by curses: the
-// strings the painter writes, the bytes that hand the terminal back after a crash, and those that
-// switch bracketed paste on and off.
+// What the terminal's description (terminfo, through libtinfo) says: the one file that includes
+// term.h. It opens the description of TERM, and reads from it the strings the painter writes, the
+// bytes that take the terminal and hand it back, the bell and the cursor's visibility, and
+// bracketed paste. Every string is formatted here, once.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/terminal/terminal_colors.h"
+#include "services/terminal/terminal_keys.h"
 #include "services/terminal/terminal_painter.h"
 
 namespace coursh {
 
-// A string capability of the terminal, padding removed; empty when it has none.
-std::string capabilityText(const char* name);
-// A number capability; -1 when it has none.
-int capabilityNumber(const char* name);
+// Opens the description of the terminal that TERM names, for the terminal on `fd`: empty when it
+// is open, else why not (TERM unset, not in the terminal database, no database), in words that
+// follow "cannot open the terminal: ".
+std::string openTerminalDescription(int fd);
+// Frees what openTerminalDescription read.
+void closeTerminalDescription();
+// TERM as the description was looked up by.
+std::string terminalName();
+
 // A terminal that cannot place its cursor (TERM=dumb) cannot show a screen.
 bool canPlaceCursor();
+
+// The size the description gives, for a terminal that does not say its own.
+struct TerminalSize {
+  int rows = 0;
+  int columns = 0;
+};
+TerminalSize describedSize();
 
 // Padding ("$<5>", a delay for terminals of long ago) is for tputs to act on; written as it stands
 // it shows.
 std::string withoutPadding(std::string_view text);
 
-// The strings the painter needs, or nothing where the terminal lacks one of them (curses paints
-// there): the cursor placed by row and column, colours set by their numbers, and no scrolling when
-// the last cell of the screen is written.
-std::optional<TerminalStrings> painterStrings(ColorMode mode);
+// The colour mode the description allows: its colours and pairs, and strings to set them.
+ColorMode terminalColorMode();
 
-// Plain attributes, the terminal's own colours, a visible cursor, the keypad and paste modes off
-// and the normal screen: what a crash writes before the process dies.
-std::string handBackBytes(std::string_view pasteOff);
+// The strings the painter needs, for a terminal that can place its cursor.
+TerminalStrings painterStrings(ColorMode mode);
 
-struct PasteStrings {
-  std::string on;
-  std::string off;
+// What the back end writes besides the screen.
+struct TerminalModeStrings {
+  std::string enter;  // the alternate screen, the keypad's keys and bracketed paste on
+  std::string leave;  // the same off and a visible cursor
+  std::string hideCursor;
+  std::string showCursor;
+  std::string ring;  // the bell, or a flash of the screen where there is none
+  // Where the terminal has no alternate screen, the shell goes on below the last row.
+  bool alternateScreen = false;
 };
-// Bracketed paste, where the terminal has it: its own strings, or xterm's where it speaks xterm's
-// private modes (its alternate screen is one); nothing elsewhere.
-PasteStrings pasteStrings();
+TerminalModeStrings modeStrings();
+
+// Every key capability the description has (kf1, kcuu1 ...) with its bytes, which last as long
+// as the description is open.
+std::vector<KeyCapability> keyCapabilities();
 
 }  // namespace coursh

@@ -15,10 +15,13 @@ namespace {
 
 class PlainTranscriptTest : public ::testing::Test {
  protected:
-  // The glyphs of a UTF-8 locale, whatever the locale of the test.
-  static GlyphTable glyphs() {
-    GlyphTable table = makeGlyphTable(false);
-    table.text[27] = "\u2190";
+  // The ASCII stand-ins, with the glyph of a UTF-8 locale for ESC.
+  static const GlyphTable& glyphs() {
+    static const GlyphTable table = [] {
+      GlyphTable made = glyphTable(false);
+      made[27] = "\u2190";
+      return made;
+    }();
     return table;
   }
   // TEXT written from ROW, COLUMN.
@@ -27,7 +30,7 @@ class PlainTranscriptTest : public ::testing::Test {
     screen.writeText(text);
   }
   Screen screen;
-  PlainTranscript transcript{glyphs().text};
+  PlainTranscript transcript{glyphs()};
 };
 
 TEST_F(PlainTranscriptTest, WritesTheRowsThatChangedAsPlainLines) {

@@ -1,5 +1,6 @@
 // The decoding of what terminals send for their keys, on the byte sequences of xterm, tmux and
-// the Linux console: each sequence gives its console key, and unknown ones leave nothing behind.
+// the Linux console and on those a terminal's description names: each sequence gives its console
+// key, and unknown ones leave nothing behind.
 #include "services/terminal/terminal_keys.h"
 
 #include <gtest/gtest.h>
@@ -217,6 +218,50 @@ TEST(TerminalKeysTest, HoldsAnUnfinishedSequenceUntilItEndsOrExpires) {
   EXPECT_FALSE(decoder.holding());
   decoder.feed("b");
   EXPECT_EQ(decoder.nextKey(), chr('b'));
+}
+
+// A terminal whose description names sequences of its own: they are read first, held while they
+// may still grow, and what is not one of them is read as before. The capabilities are those of
+// terminfo: kf13 is Shift with F1, kf25 Ctrl with F1, kf49 Alt with F1.
+TEST(TerminalKeysTest, ReadsTheSequencesTheDescriptionNames) {
+  // kdch1 is no escape sequence (Backspace stays as it is), kmous no key of the console, and
+  // kf64 lies past the forms of the function keys.
+  const std::vector<KeyCapability> capabilities = {
+      {"kf1", "\x1b[[A"}, {"kf13", "\x1bXs1"}, {"kf25", "\x1bXc1"}, {"kf49", "\x1bXa1"},
+      {"kf64", "\x1bXz"}, {"kcuu1", "\x1bOA"}, {"kdch1", "\x7f"},   {"kmous", "\x1b[M"},
+  };
+  std::vector<KeySequence> described = describedKeys(capabilities);
+  EXPECT_EQ(described.size(), 5U);
+  auto decode = [&](std::string_view bytes) {
+    TerminalKeyDecoder decoder(true, described);
+    decoder.feed(bytes);
+    decoder.expire();
+    TerminalKeys keys;
+    while (std::optional<TerminalKey> key = decoder.nextKey()) keys.push_back(*key);
+    return keys;
+  };
+  const KeyCase kDescribedCases[] = {
+      {"F1", "\x1b[[A", {ext(59)}},
+      {"Shift-F1", "\x1bXs1", {ext(84)}},
+      {"Ctrl-F1", "\x1bXc1", {ext(94)}},
+      {"Alt-F1", "\x1bXa1", {ext(104)}},
+      {"Up", "\x1bOA", {ext(72)}},
+      {"Ctrl-Home as xterm sends it", "\x1b[1;5H", {ext(119)}},
+      {"Backspace", "\x7f", {chr(8)}},
+      {"the usual sequences still", "\x1b[B\x1b[21~", {ext(80), ext(68)}},
+      {"half of one, then no more: the usual reading", "\x1bX", {ext(45)}},
+  };
+  for (const KeyCase& c : kDescribedCases) EXPECT_EQ(decode(c.bytes), c.keys) << c.name;
+
+  // Held while it may grow into one, and taken whole once the rest comes.
+  TerminalKeyDecoder decoder(true, described);
+  decoder.feed("\x1bX");
+  EXPECT_TRUE(decoder.holding());
+  decoder.feed("s");
+  EXPECT_TRUE(decoder.holding());
+  decoder.feed("1a");
+  EXPECT_EQ(decoder.nextKey(), ext(84));
+  EXPECT_EQ(decoder.nextKey(), chr('a'));
 }
 
 TEST(TerminalKeysTest, MapsCharactersToTheirCodePageByte) {

@@ -19,10 +19,8 @@ TerminalStrings fakeStrings(bool clearsLineEnd) {
   strings.bold = "<B>";
   strings.blink = "<K>";
   strings.reverse = "<V>";
-  for (int color = 0; color < 16; ++color)
-    strings.foregrounds.push_back("<f" + std::to_string(color) + ">");
-  for (int color = 0; color < 8; ++color)
-    strings.backgrounds.push_back("<b" + std::to_string(color) + ">");
+  strings.foreground = [](int color) { return "<f" + std::to_string(color) + ">"; };
+  strings.background = [](int color) { return "<b" + std::to_string(color) + ">"; };
   strings.moveTo = [](int row, int column) {
     return "<" + std::to_string(row) + "," + std::to_string(column) + ">";
   };
@@ -45,14 +43,22 @@ std::array<Pen, 256> fakePens() {
   return pens;
 }
 
-std::array<std::string, 256> fakeGlyphs() {
-  std::array<std::string, 256> glyphs{};
-  for (int byte = 0; byte < 256; ++byte) {
-    glyphs[static_cast<std::size_t>(byte)] =
-        byte >= 32 && byte < 127 ? std::string(1, static_cast<char>(byte)) : "?";
-  }
-  glyphs[0] = " ";
-  return glyphs;
+// ASCII as itself, every other byte a "?", byte 0 a blank.
+const GlyphTable& fakeGlyphs() {
+  static const std::string kAscii = [] {
+    std::string ascii(256, '?');
+    for (int byte = 32; byte < 127; ++byte)
+      ascii[static_cast<std::size_t>(byte)] = static_cast<char>(byte);
+    ascii[0] = ' ';
+    return ascii;
+  }();
+  static const GlyphTable kGlyphs = [] {
+    GlyphTable glyphs{};
+    for (std::size_t byte = 0; byte < glyphs.size(); ++byte)
+      glyphs[byte] = std::string_view(kAscii).substr(byte, 1);
+    return glyphs;
+  }();
+  return kGlyphs;
 }
 
 ScreenCells blankCells(std::uint8_t attribute = 7) {
@@ -146,7 +152,9 @@ TEST_F(TerminalPainterTest, TheCursorIsPlacedAgainAfterTheLastColumn) {
 }
 
 // Rows 1 to 24 moved by the screen (as under a box of jump words) are moved on the terminal,
-// and only what the move did not bring into place is drawn.
+// and only what the move did not bring into place is drawn. The scrolling region is set by the
+// first scroll and kept: the next scroll sends none, and neither does anything until the
+// terminal is released, when the region covers the terminal's rows again.
 TEST_F(TerminalPainterTest, RowsThatMovedAreScrolledIntoPlace) {
   for (int row = 1; row <= kScrollingRows; ++row)
     put(cells, row, 1, std::string(40, static_cast<char>('a' + row)));
@@ -156,15 +164,56 @@ TEST_F(TerminalPainterTest, RowsThatMovedAreScrolledIntoPlace) {
   for (int row = 1; row < kScrollingRows; ++row)
     put(up, row, 1, std::string(40, static_cast<char>('a' + row + 1)));
   put(up, 25, 1, "status");
-  std::string bytes = painter.frame(up, 1, 1);
-  EXPECT_EQ(bytes.substr(0, 23), "<S0-23><23,0><U><S0-24>") << bytes;
-  // The row the terminal blanked is drawn, no other.
-  EXPECT_EQ(bytes.substr(23), "<23,0><E><0,0>") << bytes;
+  // The row the terminal blanked is blank in the pen's background (the terminal erases so, the
+  // strings clearing the line end say), as the screen has it: nothing else is drawn.
+  EXPECT_EQ(painter.frame(up, 1, 1), "<S0-23><23,0><U><0,0>");
 
   std::string back = painter.frame(cells, 1, 1);
-  EXPECT_EQ(back.substr(0, 22), "<S0-23><0,0><D><S0-24>") << back;
+  EXPECT_EQ(back.substr(0, 3), "<D>") << back;
   EXPECT_NE(back.find(std::string(40, 'b')), std::string::npos) << back;
   EXPECT_EQ(back.find(std::string(40, 'c')), std::string::npos) << "row 2 came back by the scroll";
+
+  painter.setTerminalRows(40);
+  EXPECT_EQ(painter.release(), "<R><S0-39>");
+  EXPECT_EQ(painter.release(), "<R>") << "the region is already whole";
+}
+
+// While the region is set, a line feed on its last row would scroll it: the move to row 25 is
+// made by row and column. After a forget (a resize, which may or may not reset the region) the
+// next scroll sets it again.
+TEST(TerminalPainter, NoLineFeedLeavesTheScrollingRegion) {
+  TerminalStrings strings = fakeStrings(true);
+  strings.carriageReturn = "\r";
+  strings.lineFeed = "\n";
+  TerminalPainter painter(std::move(strings), fakePens(), fakeGlyphs());
+  ScreenCells cells = blankCells();
+  for (int row = 1; row <= kScrollingRows; ++row)
+    put(cells, row, 1, std::string(60, static_cast<char>('a' + row)));
+  painter.frame(cells, 24, 1);
+  EXPECT_EQ(painter.frame(cells, 25, 1), "\n") << "no region yet: a line feed";
+
+  ScreenCells up = blankCells();
+  for (int row = 1; row < kScrollingRows; ++row)
+    put(up, row, 1, std::string(60, static_cast<char>('a' + row + 1)));
+  put(up, 24, 1, "new");
+  EXPECT_EQ(painter.frame(up, 25, 1), "<S0-23><23,0><U>new<24,0>");
+
+  painter.forget();
+  painter.frame(cells, 1, 1);
+  EXPECT_EQ(painter.frame(up, 25, 1).substr(0, 7), "<S0-23>");
+}
+
+// A terminal whose automatic margin would scroll after the last cell of the screen is never
+// written there; a blank tail cleared to the line end still reaches it.
+TEST(TerminalPainter, TheLastCellIsLeftWhereItWouldScroll) {
+  TerminalStrings strings = fakeStrings(false);
+  strings.writesLastCell = false;
+  TerminalPainter painter(std::move(strings), fakePens(), fakeGlyphs());
+  ScreenCells cells = blankCells();
+  put(cells, 25, 1, std::string(80, 'x'));
+  std::string bytes = painter.frame(cells, 1, 1);
+  EXPECT_NE(bytes.find("<24,0>" + std::string(79, 'x') + "<0,0>"), std::string::npos) << bytes;
+  EXPECT_EQ(painter.frame(cells, 1, 1), "") << "the cell left out is not tried again and again";
 }
 
 TEST_F(TerminalPainterTest, AfterForgetEverythingIsDrawnAgain) {
@@ -192,7 +241,27 @@ TEST(TerminalPainter, TheShortestMoveToEachStretch) {
   put(cells, 4, 40, "ghi");
   put(cells, 10, 5, "jkl");
   put(cells, 10, 7, "Z");
-  EXPECT_EQ(painter.frame(cells, 10, 9), "\r\n\nabc\r\ndef<+36>ghi<9,4>jkZ<+1>");
+  EXPECT_EQ(painter.frame(cells, 10, 9), "\n\nabc\r\ndef<+36>ghi<9,4>jkZ<+1>");
+}
+
+// A text read line by line: the region of the rows that move is set by the first line and kept
+// for the next; the cursor goes up to it from row 25, and the row the scroll brings in is written
+// where the scroll left the cursor.
+TEST(TerminalPainter, ALineScrollKeepsItsRegionAndMovesUpToIt) {
+  TerminalStrings strings = fakeStrings(true);
+  strings.carriageReturn = "\r";
+  strings.lineFeed = "\n";
+  strings.up = [](int rows) { return "<^" + std::to_string(rows) + ">"; };
+  TerminalPainter painter(std::move(strings), fakePens(), fakeGlyphs());
+  auto page = [](int first) {
+    ScreenCells cells = blankCells();
+    for (int row = 1; row <= 20; ++row) put(cells, row, 1, "line " + std::to_string(first + row));
+    put(cells, 25, 1, "status");
+    return cells;
+  };
+  painter.frame(page(0), 25, 1);
+  EXPECT_EQ(painter.frame(page(1), 25, 1), "<S0-19><19,0><U>line 21<24,0>");
+  EXPECT_EQ(painter.frame(page(2), 25, 1), "<^5><U>line 22<24,0>");
 }
 
 // The notice of a terminal too small is cleared and written whole, whatever the terminal showed;
