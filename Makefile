@@ -32,9 +32,11 @@ TEST_PACKAGES := libgtest-dev=/usr/include/gtest/gtest.h tmux=/usr/bin/tmux sqli
 BOOK_PACKAGES := graphviz=/usr/bin/dot \
   fonts-dejavu-core=/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
 # The browser tests: Debian's chromium (no browser is downloaded), driven by puppeteer-core from
-# npm on Node, and tidy, which validates every page.
-BROWSER_PACKAGES := chromium=/usr/bin/chromium tidy=/usr/bin/tidy nodejs=/usr/bin/node \
-  npm=/usr/bin/npm
+# npm on Node, and tidy, which validates every page. Where user namespaces cannot be had (a chroot,
+# a container, a kernel that forbids them), chromium run by a user who is not root has a sandbox
+# only through chromium-sandbox's setuid helper (a recommend, so not installed with chromium).
+BROWSER_PACKAGES := chromium=/usr/bin/chromium chromium-sandbox=/usr/lib/chromium/chrome-sandbox \
+  tidy=/usr/bin/tidy nodejs=/usr/bin/node npm=/usr/bin/npm
 PACKAGES := $(BUILD_PACKAGES) $(SOUND_PACKAGES) $(TEST_PACKAGES) $(BOOK_PACKAGES) \
   $(BROWSER_PACKAGES)
 # The class-in-a-browser test (tests/classroom) besides: sshd, Chromium, node and npm, ACLs; and the
@@ -61,7 +63,9 @@ THREAD_TESTS := 'ToneQueue|MusicPlayer|MusicInARun|WavSound|QueuedMusic|Signal|e
 BENCH_PACKAGES := less=/usr/bin/less dialog=/usr/bin/dialog lld=/usr/bin/ld.lld
 # make bench BENCH="replay terminal start idle" runs only the figures named.
 BENCH ?=
-ENSURE := bash scripts/ensure-packages.sh
+# apt-get's own output goes to a log in the build directory; the terminal gets one line a step.
+ENSURE := COURSH_PACKAGE_LOG="$${COURSH_PACKAGE_LOG:-$(abspath $(BUILD_DIR))/packages.log}" \
+  bash scripts/ensure-packages.sh
 # Warnings stop the builds of the developers' targets; the builds for installing go on past them.
 CONFIGURE_DEVELOPER := -DCOURSH_WERROR=ON -DBUILD_TESTING=ON
 CONFIGURE_INSTALL := -DCMAKE_BUILD_TYPE=Release -DCOURSH_WERROR=OFF -DBUILD_TESTING=OFF
