@@ -16,14 +16,7 @@ build_seconds=${FRESH_CLONE_BUILD_SECONDS:-1800}
 e2e_start "$clone"
 for round in 1 2; do
   echo "fresh clone, round $round: make run"
-  rm -f "$E2E_EXIT_FILE"
-  e2e_text "make run; echo \$? >'$E2E_EXIT_FILE'"
-  e2e_keys Enter
-  e2e_wait_for "THE NIGHT SKY - a short course" "$build_seconds"
-  e2e_keys F10
-  e2e_wait_for "PRESS 'Y' OR 'y' TO QUIT"
-  e2e_keys y
-  e2e_expect_exit 0 60
+  e2e_run_demo "make run" "$build_seconds"
   [ -s "$clone/build/demo/USER.DAT" ] || e2e_fail "make run kept no log in build/demo"
   for log in USER.DAT U-NOTES.DAT; do
     [ ! -e "$clone/examples/demo/$log" ] || e2e_fail "make run left $log in examples/demo"

@@ -181,13 +181,8 @@ make_run() {
   trap 'exit 130' INT TERM HUP
   e2e_start "$E2E_DIR"
   e2e_tmux pipe-pane -t e2e -o "cat >>'$logs/pane-$user.log'"
-  e2e_text "bash '$root/tests/fresh_machine.sh' enter $kind '$dir' '$user' 'make run'; echo \$? >'$E2E_EXIT_FILE'"
-  e2e_keys Enter
-  e2e_wait_for "THE NIGHT SKY - a short course" "$build_seconds"
-  e2e_keys F10
-  e2e_wait_for "PRESS 'Y' OR 'y' TO QUIT"
-  e2e_keys y
-  e2e_expect_exit 0 60
+  e2e_run_demo "bash '$root/tests/fresh_machine.sh' enter $kind '$dir' '$user' 'make run'" \
+    "$build_seconds"
 }
 # e2e_fail ends the shell it runs in; each make run goes in a subshell for step to time it.
 run_in_pane() { (make_run "$@") 2>&1; }

@@ -182,6 +182,19 @@ e2e_expect_exit() {
   [ "$status" = "$expected" ] || e2e_fail "coursh ended with status $status, not $expected"
 }
 
+# e2e_run_demo COMMAND SECONDS: types COMMAND (a make run of the demo) at the pane's shell, waits
+# up to SECONDS for the demo's first menu, leaves it with F10 and y, and expects status 0.
+e2e_run_demo() {
+  rm -f "$E2E_EXIT_FILE"
+  e2e_text "$1; echo \$? >'$E2E_EXIT_FILE'"
+  e2e_keys Enter
+  e2e_wait_for "THE NIGHT SKY - a short course" "$2"
+  e2e_keys F10
+  e2e_wait_for "PRESS 'Y' OR 'y' TO QUIT"
+  e2e_keys y
+  e2e_expect_exit 0 60
+}
+
 e2e_resize() { e2e_tmux resize-window -t e2e -x "$1" -y "$2"; }
 
 e2e_paste() {
