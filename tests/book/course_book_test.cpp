@@ -5,6 +5,7 @@
 #include "book/course_book.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -34,15 +35,17 @@ class CourseBookTest : public ::testing::Test {
  protected:
   void SetUp() override {
     before_ = std::filesystem::current_path();
-    book_ =
-        std::filesystem::temp_directory_path() /
-        ("coursh-book-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::remove_all(book_);
+    // A name of its own: CTest runs each test in a process of its own, many at once, and tests
+    // that start in the same millisecond share GoogleTest's random seed.
+    std::string scratch =
+        (std::filesystem::temp_directory_path() / "coursh-book-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(scratch.data()), nullptr);
+    book_ = std::filesystem::path(scratch) / "book";
     std::filesystem::current_path(std::string(COURSH_FIXTURES) + "/check");
   }
   void TearDown() override {
     std::filesystem::current_path(before_);
-    std::filesystem::remove_all(book_);
+    if (!book_.empty()) std::filesystem::remove_all(book_.parent_path());
   }
 
   ToolRun bookOf(const std::string& subject, const std::filesystem::path& output) {
