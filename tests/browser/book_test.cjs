@@ -29,7 +29,6 @@ test('every page is valid HTML', () => {
 });
 
 test('every link leads to a page of the book, and nothing loads from outside it', async () => {
-  fs.mkdirSync(shots, { recursive: true });
   for (const file of pages.htmlFilesOf(book)) {
     const { page, refused } = await pages.openPage(suite.browser, file);
     pages.checkLinks(file, await pages.linksOf(page));

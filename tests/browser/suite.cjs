@@ -2,6 +2,7 @@
 // here, one browser for the whole file, and where the screenshots go.
 'use strict';
 
+const fs = require('node:fs');
 const test = require('node:test');
 const { whyNotHere, launch } = require('./browser.cjs');
 const { scratchDirectory } = require('./coursh.cjs');
@@ -20,6 +21,8 @@ function pageSuite() {
     docShots: process.env.COURSH_DOC_SHOTS,
     browser: null,
   };
+  // Each test file makes the folder itself: the page tests run side by side, in no set order.
+  fs.mkdirSync(suite.shots, { recursive: true });
   test.before(async () => { suite.browser = await launch(); });
   test.after(async () => { if (suite.browser) await suite.browser.close(); });
   return suite;
