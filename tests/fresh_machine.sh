@@ -144,8 +144,20 @@ step() {
   local outcome="done"
   [ $status = 0 ] || outcome="FAILED, status $status"
   echo "fresh machine: $name: $outcome in $((SECONDS - start)) s (log: $log)"
-  [ $status = 0 ] || tail -n 40 "$log" | sed 's/^/  /'
+  if [ $status != 0 ]; then
+    failed_tests_output "$log" | sed 's/^/  /'
+    tail -n 40 "$log" | sed 's/^/  /'
+  fi
   return $status
+}
+
+# failed_tests_output LOG: what each test that CTest saw fail printed (at most 150 lines a test),
+# which the log's last lines, CTest's summary, leave out; nothing for a log of another kind.
+failed_tests_output() {
+  awk -v failure='[*][*][*](Failed|Timeout|Exception)' '
+    /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / && $0 ~ failure { on = 1; lines = 0; print; next }
+    /^ *([0-9]+\/[0-9]+ Test +#[0-9]+: |Start +[0-9]+: )/ || /tests passed, .* failed out of/ { on = 0 }
+    on && lines++ < 150' "$1"
 }
 
 # A container's /dev: a few device nodes, a devpts of its own for the tests' terminals, and shm.
