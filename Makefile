@@ -59,8 +59,9 @@ LINT_PACKAGES := clang-tidy=/usr/bin/clang-tidy clang-format=/usr/bin/clang-form
 THREAD_TESTS := 'ToneQueue|MusicPlayer|MusicInARun|WavSound|QueuedMusic|Signal|e2e\.signals|e2e\.command_signals'
 # What only `make bench` uses: the programs it measures coursh against (each figure beside them is
 # left out where one is missing), and lld, which lays out the functions a run executes together in
-# a release build (cmake/hot_functions.txt). `make test` never needs them.
-BENCH_PACKAGES := less=/usr/bin/less dialog=/usr/bin/dialog lld=/usr/bin/ld.lld
+# a release build (cmake/hot_functions.txt) and, from version 15 on, packs its relocations. `make
+# test` never needs them.
+BENCH_PACKAGES := less=/usr/bin/less dialog=/usr/bin/dialog lld-16=/usr/bin/ld.lld-16
 # make bench BENCH="replay terminal start idle" runs only the figures named.
 BENCH ?=
 # apt-get's own output goes to a log in the build directory; the terminal gets one line a step.

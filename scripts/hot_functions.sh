@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # hot_functions.sh BUILD_DIR (a release build with its bench/pty_driver): writes
 # cmake/hot_functions.txt, the functions of coursh that a start, a text read a page at a time, a
-# menu and the quit execute, and a start on the text itself, in the order callgrind met them.
+# menu and the quit execute, and a start on the text itself, in the order callgrind met them (the
+# start on the text first, as a learner waiting on a text is what a server holds most of).
 # A release build lays them out together, so that fewer pages of the program are mapped.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -67,6 +68,6 @@ run text.script text.out text.dat
       id = substr($0, index($0, "(") + 1, index($0, ")") - index($0, "(") - 1)
       if (RLENGTH < length($0)) names[id] = substr($0, RLENGTH + 2)
       if ($0 ~ /^fn=/ && inCoursh && !(names[id] in seen)) { seen[names[id]] = 1; print names[id] }
-    }' "$work/menu.out" "$work/text.out"
+    }' "$work/text.out" "$work/menu.out"
 } >"$here/cmake/hot_functions.txt"
 echo "$(grep -vc '^#' "$here/cmake/hot_functions.txt") functions in cmake/hot_functions.txt"
