@@ -2,6 +2,7 @@
 // or a fuzzer that feeds bytes from memory reads what the program reads from the file.
 #include "course/line_source.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "services/files/text_files.h"
@@ -49,6 +50,12 @@ int MemoryLines::peek() {
     return kTextEnd;
   }
   return byte;
+}
+
+std::string_view MemoryLines::plainRun(std::size_t most) {
+  if (peek() == kTextEnd) return {};
+  const char* next = bytes_.data() + position_;
+  return {next, plainTextPrefix(next, std::min(most, bytes_.size() - position_))};
 }
 
 bool MemoryLines::atEnd() { return peek() == kTextEnd; }

@@ -69,6 +69,11 @@ class MemoryLines final : public LineSource {
     lines_.count(static_cast<unsigned char>(bytes_[position_]));
     ++position_;
   }
+  std::string_view plainRun(std::size_t most);
+  void takePlain(std::size_t count) {
+    lines_.countPlain(count);
+    position_ += count;
+  }
 
  private:
   std::string bytes_;

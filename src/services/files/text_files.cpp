@@ -121,6 +121,16 @@ class FileChannel {
     lines_.count(static_cast<unsigned char>(buffer_[position_]));
     ++position_;
   }
+  // Reading: the plain text bytes that come next in what is read ahead, at most `most`.
+  std::string_view plainRun(std::size_t most) {
+    if (peek() == kEnd) return {};
+    const char* next = buffer_.data() + position_;
+    return {next, plainTextPrefix(next, std::min(most, filled_ - position_))};
+  }
+  void takePlain(std::size_t count) {
+    lines_.countPlain(count);
+    position_ += count;
+  }
   const LineCounter& lines() const { return lines_; }
 
   // Appending: the bytes join the record being written.

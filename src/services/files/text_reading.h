@@ -1,11 +1,13 @@
 // The reading rules of CR LF text, shared by the file channels and the text held in memory: a
 // line ends at CR [LF] (a LF alone does not end it, nor a CR right after such a LF), bytes 0 are
 // dropped, and no line or item goes on past 32767 bytes. An Input gives peek() (a byte, or
-// kTextEnd at the end or at a byte 26) and take().
+// kTextEnd at the end or at a byte 26) and take(), and plainRun(most) (the plain text bytes that
+// come next, as many as it holds at hand up to `most`) and takePlain(count).
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace coursh {
 
@@ -35,6 +37,14 @@ class LineCounter {
     inLine_ = true;
     if (byte != 0) afterLineFeed_ = byte == '\n';
   }
+  // Counts `count` bytes taken together, none of them a CR, a LF or a 0 (isPlainTextByte): each
+  // counts as any such byte does, so only the first and the last matter.
+  void countPlain(std::size_t count) {
+    if (count == 0) return;
+    afterLineEnd_ = false;
+    inLine_ = true;
+    afterLineFeed_ = false;
+  }
   // The line the next byte belongs to, from 1.
   int lineNumber() const { return ended_ + 1; }
   // The line of the last byte taken (0 before any).
@@ -46,6 +56,18 @@ class LineCounter {
   bool afterLineFeed_ = false;
   bool afterLineEnd_ = false;
 };
+
+// A byte that a line read simply keeps: no line end, no byte 0, no end mark.
+constexpr bool isPlainTextByte(unsigned char byte) {
+  return byte != '\r' && byte != '\n' && byte != 0 && byte != kTextEndMark;
+}
+
+// How many of the first `size` bytes at `bytes` are plain text bytes, one after the other.
+inline std::size_t plainTextPrefix(const char* bytes, std::size_t size) {
+  std::size_t count = 0;
+  while (count < size && isPlainTextByte(static_cast<unsigned char>(bytes[count]))) ++count;
+  return count;
+}
 
 namespace text_reading {
 
@@ -70,6 +92,13 @@ class PieceReader {
   void takeLineFeed() {
     if (peek() == '\n') take();
   }
+  // The plain text bytes that come next and that the input holds at hand (at least one where the
+  // next byte is one), as far as the longest text allows; takePlain takes them.
+  std::string_view plainRun() { return input_.plainRun(kMaxLineLength - taken_); }
+  void takePlain(std::size_t count) {
+    input_.takePlain(count);
+    taken_ += count;
+  }
 
  private:
   Input& input_;
@@ -84,6 +113,14 @@ std::string readLinePiece(Input& input) {
   std::string line;
   bool afterLineFeed = false;
   while (!reader.full()) {
+    // Runs of plain bytes in one step; the bytes with a rule of their own one at a time.
+    std::string_view run = reader.plainRun();
+    if (!run.empty()) {
+      line += run;
+      reader.takePlain(run.size());
+      afterLineFeed = false;
+      continue;
+    }
     int byte = reader.peek();
     if (byte == kTextEnd) return line;
     reader.take();

@@ -15,10 +15,14 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "course/line_source.h"
+#include "services/files/text_reading.h"
 #include "support/failure_of.h"
 #include "support/test_program.h"
 
@@ -102,6 +106,88 @@ TEST_F(TextFilesTest, DroppedBytesCountTowardTheLongestText) {
             (std::vector<std::string>{"a", "", "x"}));
   // Cut inside the quotes, the rest is a plain item up to the comma: the closing quote.
   EXPECT_EQ(readItems("\"" + zeros + "\",x"), (std::vector<std::string>{"", "\"", "x"}));
+}
+
+// The line rules taken a byte at a time, as they are written: what a line read must give, however
+// it takes the plain bytes between the ones with a rule of their own. Each line with the line
+// number the next read begins on, every byte taken counted one by one.
+std::vector<std::pair<std::string, int>> linesByteByByte(const std::string& bytes) {
+  std::vector<std::pair<std::string, int>> lines;
+  const std::size_t end = std::min(bytes.find('\x1a'), bytes.size());
+  std::size_t at = 0;
+  LineCounter counter;
+  auto take = [&] { counter.count(static_cast<unsigned char>(bytes[at++])); };
+  auto takeLineFeed = [&] {
+    if (at < end && bytes[at] == '\n') take();
+  };
+  while (at < end) {
+    std::string line;
+    std::size_t taken = 0;
+    bool afterLineFeed = false;
+    bool lineEnded = false;
+    while (taken < 32767 && at < end) {
+      const char byte = bytes[at];
+      take();
+      ++taken;
+      if (byte == '\r' && !afterLineFeed) {
+        takeLineFeed();
+        lineEnded = true;
+        break;
+      }
+      if (byte == 0) continue;
+      afterLineFeed = byte == '\n';
+      line += byte;
+    }
+    // Cut at the longest text, a line end right there belongs to this piece.
+    if (!lineEnded && at < end && bytes[at] == '\r' && !afterLineFeed) {
+      take();
+      takeLineFeed();
+    }
+    lines.emplace_back(line, counter.lineNumber());
+  }
+  return lines;
+}
+
+// Lines are taken in runs of plain bytes, and a run stops at the end of the read-ahead buffer, at
+// the longest text and at every byte with a rule; any mix of them reads as the rules say, on a
+// file and from memory.
+TEST_F(TextFilesTest, ReadsLinesAsTheByteRulesSayAcrossTheBuffer) {
+  std::mt19937 random(2026);
+  const std::string alphabet = std::string("abcdefgh\r\n\r\n", 12) + '\0' + '\x1a';
+  std::vector<std::string> cases;
+  for (int i = 0; i < 300; ++i) {
+    std::string bytes(random() % 1600, 'a');
+    for (char& c : bytes) {
+      if (random() % 8 == 0) c = alphabet[random() % alphabet.size()];
+    }
+    cases.push_back(bytes);
+  }
+  const std::string longest(32767, 'x');
+  const std::vector<std::string> tails = {"\r\nb",  "\n\rb", "\rb", std::string("\0\r\nb", 4),
+                                          "yy\r\n", ""};
+  for (const std::string& tail : tails) {
+    cases.push_back(longest + tail);
+    cases.push_back(longest.substr(1) + tail);
+    cases.push_back(std::string(511, 'z') + "\n" + longest + tail);
+  }
+  for (const std::string& bytes : cases) {
+    const auto expected = linesByteByByte(bytes);
+    test.writeFile("in.txt", bytes);
+    ChannelLines channel(files, "in.txt", 1);
+    MemoryLines memory{std::string(bytes)};
+    std::vector<std::pair<std::string, int>> onFile;
+    std::vector<std::pair<std::string, int>> inMemory;
+    while (!channel.atEnd()) {
+      std::string line = channel.readLine();
+      onFile.emplace_back(line, channel.lineNumber());
+    }
+    while (!memory.atEnd()) {
+      std::string line = memory.readLine();
+      inMemory.emplace_back(line, memory.lineNumber());
+    }
+    ASSERT_EQ(onFile, expected) << ::testing::PrintToString(bytes.substr(0, 80));
+    ASSERT_EQ(inMemory, expected) << ::testing::PrintToString(bytes.substr(0, 80));
+  }
 }
 
 TEST_F(TextFilesTest, ReadsItemsAsAStream) {
