@@ -168,7 +168,12 @@ TEST_F(TextFilesTest, ReadsLinesAsTheByteRulesSayAcrossTheBuffer) {
   for (const std::string& tail : tails) {
     cases.push_back(longest + tail);
     cases.push_back(longest.substr(1) + tail);
-    cases.push_back(std::string(511, 'z') + "\n" + longest + tail);
+    // The line starts one byte before the end of the first read-ahead.
+    std::string afterALineFeed(511, 'z');
+    afterALineFeed += '\n';
+    afterALineFeed += longest;
+    afterALineFeed += tail;
+    cases.push_back(afterALineFeed);
   }
   for (const std::string& bytes : cases) {
     const auto expected = linesByteByByte(bytes);
