@@ -168,7 +168,7 @@ TEST_F(TextFilesTest, ReadsLinesAsTheByteRulesSayAcrossTheBuffer) {
   for (const std::string& tail : tails) {
     cases.push_back(longest + tail);
     cases.push_back(longest.substr(1) + tail);
-    // The line starts one byte before the end of the first read-ahead.
+    // A LF as the last byte of the first read-ahead, the long line from the first of the next.
     std::string afterALineFeed(511, 'z');
     afterALineFeed += '\n';
     afterALineFeed += longest;
