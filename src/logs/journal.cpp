@@ -227,11 +227,16 @@ void openJournal(Program& program) {
   const std::string folder = journalFolder(state);
   if (!makeOwnDirectory(state.stateRoot) || !makeOwnDirectory(folder)) return;
   const std::string prefix = journalPrefix(state);
-  for (const std::string& name : journalNames(folder, prefix)) {
-    if (isJournalName(name, prefix)) recoverJournal(program, inFolder(folder, name));
+  const std::string unfinishedPrefix = std::string(kNewJournalLead) + prefix;
+  const std::vector<std::string> names = journalNames(folder, {prefix, unfinishedPrefix});
+  for (const std::string& name : names) {
+    if (name.starts_with(prefix) && isJournalName(name, prefix)) {
+      recoverJournal(program, inFolder(folder, name));
+    }
   }
   // A journal being made when its run was killed, still empty and under its other name.
-  for (const std::string& name : journalNames(folder, std::string(kNewJournalLead) + prefix)) {
+  for (const std::string& name : names) {
+    if (!name.starts_with(unfinishedPrefix)) continue;
     TakenJournal unfinished(inFolder(folder, name));
     if (unfinished.fd() >= 0) unfinished.remove();
   }
@@ -252,13 +257,16 @@ void beginJournaledDump(Program& program) {
                               aheadInto(state.journalFd, [&state] { dropJournal(state); }));
 }
 
-void endJournaledDump(Program& program, bool written) {
+void endJournaledDump(Program& program, DumpKind kind, bool written) {
   ProgramState& state = program.state;
   if (program.files.isOpen(kActivityLogChannel)) {
     program.files.setWriteAhead(kActivityLogChannel, {});
   }
   // A dump that did not go in stays told in the journal: the next run finishes it.
-  if (written && state.journalFd >= 0 && !emptyJournal(state.journalFd)) dropJournal(state);
+  if (!written || state.journalFd < 0) return;
+  // After the final dump the journal goes at once, not emptied first: should the run die before
+  // it has gone, the next run finds that dump in the log already and adds nothing.
+  if (kind == DumpKind::kFinal || !emptyJournal(state.journalFd)) dropJournal(state);
 }
 
 void closeJournal(Program& program) noexcept {

@@ -18,11 +18,13 @@ void openJournal(Program& program);
 // A trail entry has been recorded.
 void journalEntry(Program& program, const TrailEntry& entry);
 
-// Writes a dump of the trail through `write` (a trail dump or the final dump): the journal learns
-// first where the dump goes, so the next run can tell whether it went in, and is emptied once
-// it has.
+enum class DumpKind { kTrail, kFinal };
+
+// Writes a dump of the trail through `write`: the journal learns first where the dump goes, so
+// the next run can tell whether it went in, and once it has, is emptied (a trail dump) or
+// removed (the final dump, after which nothing is left to keep).
 template <typename Write>
-void writeJournaledDump(Program& program, Write write);
+void writeJournaledDump(Program& program, DumpKind kind, Write write);
 
 // At the end of the run: the journal is removed when nothing of it waits any more, and kept for
 // the next run otherwise (a final dump the disk would not take). Never raises.
@@ -30,18 +32,18 @@ void closeJournal(Program& program) noexcept;
 
 // The write-ahead of the activity log's channel for the dumps, and its end.
 void beginJournaledDump(Program& program);
-void endJournaledDump(Program& program, bool written);
+void endJournaledDump(Program& program, DumpKind kind, bool written);
 
 template <typename Write>
-void writeJournaledDump(Program& program, Write write) {
+void writeJournaledDump(Program& program, DumpKind kind, Write write) {
   beginJournaledDump(program);
   try {
     write();
   } catch (...) {
-    endJournaledDump(program, false);
+    endJournaledDump(program, kind, false);
     throw;
   }
-  endJournaledDump(program, true);
+  endJournaledDump(program, kind, true);
 }
 
 }  // namespace coursh

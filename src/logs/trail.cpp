@@ -26,7 +26,7 @@ void bufferEntry(Program& program) {
   // The last entry again on the way out is the journal's to add, should the run die now.
   if (!state.quitting) journalEntry(program, entry);
   if (state.trailCount == kTrailSize) {
-    writeJournaledDump(program, [&] { writeTrailDump(program, kTrailSize); });
+    writeJournaledDump(program, DumpKind::kTrail, [&] { writeTrailDump(program, kTrailSize); });
     state.trailCount = 0;
   }
 }
@@ -66,7 +66,8 @@ void recordTrail(Program& program) {
   if (activityOn) bufferEntry(program);
   if (activityOn && state.quitting) {
     // The entries still waiting stay counted; nothing is recorded after the end of the trail.
-    writeJournaledDump(program, [&] { writeFinalDump(program, state.trailCount); });
+    writeJournaledDump(program, DumpKind::kFinal,
+                       [&] { writeFinalDump(program, state.trailCount); });
     return;
   }
   if (state.trailAction.is(ActionKind::Menu)) pushMenu(state);

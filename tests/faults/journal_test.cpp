@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -177,6 +179,49 @@ TEST(JournalTest, AKilledRunsWaitingEntriesReachTheLogAsTheDumpOfARunThatQuit) {
   EXPECT_EQ(killed.read("USER.DAT"), quit.read("USER.DAT"));
   EXPECT_EQ(killed.read("U-NOTES.DAT"), quit.read("U-NOTES.DAT"));
   EXPECT_TRUE(fs::is_empty(journal));
+}
+
+// The name of a journal of the log at `log` for the run `pid`: the FNV-1a hash of the log's real
+// path, as eight hex digits, and the process id.
+std::string journalName(const fs::path& log, int pid) {
+  std::uint32_t hash = 2166136261U;
+  for (const char byte : fs::canonical(log).string()) {
+    hash = (hash ^ static_cast<unsigned char>(byte)) * 16777619U;
+  }
+  std::array<char, 32> name{};
+  std::snprintf(name.data(), name.size(), "%08x-%d", static_cast<unsigned>(hash), pid);
+  return name.data();
+}
+
+// A run that dies after its final dump went in but before its journal went leaves a journal that
+// tells of that dump: the next run finds it in the log and writes nothing of it again.
+TEST(JournalTest, AFinalDumpAlreadyInTheLogIsNotWrittenAgain) {
+  const std::string keys = std::string(kThreeTextsAndAQuestion) + ",F10,y";
+  CourseDirectory control;
+  CourseDirectory died;
+  for (const CourseDirectory* course : {&control, &died}) {
+    writeCourse(*course);
+    ProcessResult ended =
+        course->run("exec \"$COURSH\" --keys '" + keys + "' --clock '" + kClock + "' subject.dat");
+    ASSERT_EQ(ended.status, 0) << ended.err;
+  }
+  const std::string log = died.read("USER.DAT");
+  const std::size_t dump = log.rfind("/begin dump/");
+  ASSERT_NE(dump, std::string::npos);
+  const std::string bytes = log.substr(dump);
+  const std::string journal = journalFolder(died);
+  // No run has this process id, so no run holds its lock.
+  const fs::path left = fs::path(journal) / journalName(fs::path(died.path()) / "USER.DAT", 0);
+  {
+    std::ofstream out(left, std::ios::binary);
+    out << 'P' << dump << ' ' << bytes.size() << ':' << bytes << '\n';
+  }
+  fs::permissions(left, fs::perms(0600));
+
+  runAgain(control);
+  runAgain(died);
+  EXPECT_EQ(died.read("USER.DAT"), control.read("USER.DAT"));
+  EXPECT_FALSE(fs::exists(left));
 }
 
 // A run of the log, line by line, split into what the tests compare: the records outside dumps,

@@ -84,13 +84,17 @@ bool isJournalEmpty(int fd) {
   return ::fstat(fd, &info) == 0 && info.st_size == 0;
 }
 
-std::vector<std::string> journalNames(const std::string& directory, std::string_view prefix) {
+std::vector<std::string> journalNames(const std::string& directory,
+                                      std::initializer_list<std::string_view> prefixes) {
   std::vector<std::string> names;
   DIR* dir = ::opendir(directory.c_str());
   if (dir == nullptr) return names;
   while (const dirent* entry = ::readdir(dir)) {
     std::string_view name = entry->d_name;
-    if (name.starts_with(prefix)) names.emplace_back(name);
+    if (std::any_of(prefixes.begin(), prefixes.end(),
+                    [name](std::string_view prefix) { return name.starts_with(prefix); })) {
+      names.emplace_back(name);
+    }
   }
   ::closedir(dir);
   std::sort(names.begin(), names.end());

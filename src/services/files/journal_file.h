@@ -3,6 +3,7 @@
 // free) from one in use, and never takes the journal of a run that still lives.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,7 +32,9 @@ std::optional<std::string> readJournal(int fd);
 // True when the journal holds nothing.
 bool isJournalEmpty(int fd);
 
-// The names in `directory` that begin with `prefix`, in their order.
-std::vector<std::string> journalNames(const std::string& directory, std::string_view prefix);
+// The names in `directory` that begin with one of `prefixes`, in their order: one reading of
+// the directory for all of them.
+std::vector<std::string> journalNames(const std::string& directory,
+                                      std::initializer_list<std::string_view> prefixes);
 
 }  // namespace coursh
