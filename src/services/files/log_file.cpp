@@ -61,9 +61,9 @@ LogFileOpening checked(int fd) {
   } else if (info.st_nlink > 1) {
     error = kMoreThanOneLink;
   }
-  if (error == 0) return {fd, 0, false};
+  if (error == 0) return {fd, 0, false, info};
   ::close(fd);
-  return {-1, error, false};
+  return {-1, error, false, {}};
 }
 
 ssize_t writeRetrying(int fd, std::string_view bytes) {
@@ -145,15 +145,16 @@ Appended appendLocked(int fd, std::string_view bytes, const WriteAhead& ahead,
 
 LogFileOpening openLogFile(const std::string& path) {
   for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
-    // Created here, with the mode the umask leaves, or found as it is.
-    int fd = openRetrying(path, kLogFlags | O_CREAT | O_EXCL);
+    // Found as it is (a log is there on every start but the first), or created here, with the
+    // mode the umask leaves.
+    int fd = openRetrying(path, kLogFlags);
     if (fd >= 0) return checked(fd);
-    if (errno != EEXIST) return {-1, errno, true};
-    fd = openRetrying(path, kLogFlags);
+    if (errno != ENOENT) return {-1, errno, false, {}};
+    fd = openRetrying(path, kLogFlags | O_CREAT | O_EXCL);
     if (fd >= 0) return checked(fd);
-    if (errno != ENOENT) return {-1, errno, false};
+    if (errno != EEXIST) return {-1, errno, true, {}};
   }
-  return {-1, ENOENT, false};
+  return {-1, ENOENT, false, {}};
 }
 
 bool isAccessRefused(int error) { return error == EACCES || error == EPERM || error == EROFS; }

@@ -4,6 +4,7 @@
 // own, or not at all.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cerrno>
@@ -29,6 +30,8 @@ struct LogFileOpening {
   int error = 0;
   // The failure came from creating the file (the directory could take no more entries).
   bool creating = false;
+  // What the open file is, as it was checked.
+  struct stat info {};
 };
 
 // Opens `path` for appending, creating it when it is missing; reading is allowed too, for the

@@ -313,8 +313,7 @@ std::string_view TextFiles::openAppending(const std::string& path, int channel) 
     ::close(fd);
     raiseFileError(message, path);
   };
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) closeAndRaise(messageFor(errno, kDeviceIoError));
+  const struct stat& info = opened.info;
   for (const std::unique_ptr<FileChannel>& other : channels_) {
     if (other && other->isFile(info)) closeAndRaise(kFileAlreadyOpen);
   }
