@@ -184,13 +184,22 @@ bool TerminalSignals::install(bool stopAllowed) {
   stopAllowed_ = stopAllowed;
   gEndRequested = gEndSignal = gResized = gStopRequested = gContinued = gCommandRuns = 0;
   gPrevious.assign(static_cast<std::size_t>(SIGRTMAX) + 1, {});
+  // Each handler is set and the disposition it replaces taken in one call; an ending signal that
+  // was ignored (nohup) gets its SIG_IGN back at once. Meanwhile the signals wait, so none meets
+  // a handler it was not meant to (one that waits for an ignored signal is dropped with it).
+  sigset_t all;
+  sigset_t mask;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &mask);
   for (const HandledSignal& handled : handledSignals()) {
     struct sigaction& previous = gPrevious[static_cast<std::size_t>(handled.number)];
-    sigaction(handled.number, nullptr, &previous);
-    if (handled.kind == Kind::kEnd && previous.sa_handler == SIG_IGN) continue;
     struct sigaction action = actionFor(handled.kind, stopAllowed);
-    sigaction(handled.number, &action, nullptr);
+    sigaction(handled.number, &action, &previous);
+    if (handled.kind == Kind::kEnd && previous.sa_handler == SIG_IGN) {
+      sigaction(handled.number, &previous, nullptr);
+    }
   }
+  pthread_sigmask(SIG_SETMASK, &mask, nullptr);
   installed_ = true;
   return true;
 }
