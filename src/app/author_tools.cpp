@@ -5,6 +5,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/command_line.h"
@@ -20,8 +21,7 @@ namespace coursh {
 namespace {
 
 int runTools(int argc, char** argv) {
-  std::vector<std::string> arguments(argv + 1, argv + argc);
-  CommandLine options = parseCommandLine(arguments);
+  CommandLine options = parseCommandLine({argv + 1, argv + argc});
   if (!options.error.empty()) {
     std::cerr << usageErrorText(options.error);
     return 2;
@@ -31,7 +31,7 @@ int runTools(int argc, char** argv) {
     return runCourseBook(options.bookSubject, options.outputDirectory, std::cout, std::cerr);
   }
   if (options.report) {
-    std::vector<std::string> logs = options.words;
+    std::vector<std::string> logs = std::move(options.words);
     if (!options.reportLog.empty()) logs.insert(logs.begin(), options.reportLog);
     if (!options.course.empty()) {
       std::optional<GradebookCourse> course = gradebookCourse(options.course, std::cerr);

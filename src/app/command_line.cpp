@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "services/base/ascii.h"
 #include "services/base/calendar.h"
@@ -233,13 +234,14 @@ void applyOption(CommandLine& line, const KnownOption& known, const std::string&
 
 }  // namespace
 
-CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
+CommandLine parseCommandLine(std::vector<std::string> arguments) {
   CommandLine line;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size() && line.error.empty(); ++i) {
-    const std::string& word = arguments[i];
+    std::string& word = arguments[i];
     if (optionsEnded || !isOptionLike(word)) {
-      line.words.push_back(word);
+      // Taken, not copied: a report of a class's logs may name thousands.
+      line.words.push_back(std::move(word));
       continue;
     }
     if (word == "--") {

@@ -48,7 +48,7 @@ struct CommandLine {
   std::string error;
 };
 
-CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+CommandLine parseCommandLine(std::vector<std::string> arguments);
 // What coursh and coursh-tools print for a usage error, the error named.
 std::string usageErrorText(const std::string& error);
 

@@ -179,8 +179,7 @@ void writeScreenFiles(const CommandLine& options, const Screen& screen) {
 
 int runCommandLine(int argc, char** argv) {
   ignoreFailedWriteSignals();
-  std::vector<std::string> arguments(argv + 1, argv + argc);
-  CommandLine options = parseCommandLine(arguments);
+  CommandLine options = parseCommandLine({argv + 1, argv + argc});
   if (!options.error.empty()) return usageError(options.error);
   if (std::optional<int> status = runWithoutCourse(options, argv)) return *status;
 

@@ -169,8 +169,11 @@ bool reportLogsNamed(const std::string& name, ReportPlace& place) {
 
 int readLogs(const std::vector<std::string>& logs, ReportWriter& writer, std::ostream& out,
              std::ostream& err) {
-  const std::vector<std::string> names =
-      logs.empty() ? std::vector<std::string>{std::string(kDefaultLog)} : logs;
+  // The logs are not copied: a class may have thousands.
+  const std::vector<std::string> defaultLog =
+      logs.empty() ? std::vector<std::string>{std::string(kDefaultLog)}
+                   : std::vector<std::string>{};
+  const std::vector<std::string>& names = logs.empty() ? defaultLog : logs;
   ReportPlace place{writer, out, err, {}, std::vector<char>(kReadSize)};
   int status = 0;
   for (const std::string& name : names) {
