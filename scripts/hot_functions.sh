@@ -67,7 +67,13 @@ run text.script text.out text.dat
     match($0, /^c?fn=\([0-9]+\)/) {
       id = substr($0, index($0, "(") + 1, index($0, ")") - index($0, "(") - 1)
       if (RLENGTH < length($0)) names[id] = substr($0, RLENGTH + 2)
-      if ($0 ~ /^fn=/ && inCoursh && !(names[id] in seen)) { seen[names[id]] = 1; print names[id] }
+      # Only names: callgrind gives code it has no symbol for as its address, and the caller of
+      # main as "(below main)".
+      named = names[id] !~ /^(0x|\()/
+      if ($0 ~ /^fn=/ && inCoursh && named && !(names[id] in seen)) {
+        seen[names[id]] = 1
+        print names[id]
+      }
     }' "$work/text.out" "$work/menu.out"
 } >"$here/cmake/hot_functions.txt"
 echo "$(grep -vc '^#' "$here/cmake/hot_functions.txt") functions in cmake/hot_functions.txt"
