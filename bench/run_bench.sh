@@ -48,6 +48,17 @@ for tool in "$coursh" "$driver" "$timed"; do
   [ -x "$tool" ] || { echo "$0: $tool is missing; build with -DCOURSH_BENCH=ON" >&2; exit 2; }
 done
 
+# A release build lays out the functions of cmake/hot_functions.txt together, by name: one renamed
+# since the list was made lands among the cold ones and maps a window of them at every start
+# (three such cost 45 kB of PSS at the text). Said before the figures, which it moves.
+if command -v nm >/dev/null; then
+  stale=$(grep -v -e '^#' "$root/cmake/hot_functions.txt" | sort -u |
+    comm -23 - <(nm "$coursh" 2>/dev/null | awk '{ print $NF }' | sort -u) | wc -l)
+  if [ "$stale" -gt 0 ]; then
+    echo "note: $stale functions of cmake/hot_functions.txt are not in this coursh; scripts/hot_functions.sh $build makes the list again" >&2
+  fi
+fi
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/coursh-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 # Every result of every run, one "SOURCE.FIELD VALUE" a line; sources that could not be measured
