@@ -54,8 +54,7 @@ int MemoryLines::peek() {
 
 std::string_view MemoryLines::plainRun(std::size_t most) {
   if (peek() == kTextEnd) return {};
-  const char* next = bytes_.data() + position_;
-  return {next, plainTextPrefix(next, std::min(most, bytes_.size() - position_))};
+  return plainTextRun(bytes_.data() + position_, std::min(most, bytes_.size() - position_));
 }
 
 bool MemoryLines::atEnd() { return peek() == kTextEnd; }

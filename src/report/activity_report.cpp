@@ -170,9 +170,7 @@ bool reportLogsNamed(const std::string& name, ReportPlace& place) {
 int readLogs(const std::vector<std::string>& logs, ReportWriter& writer, std::ostream& out,
              std::ostream& err) {
   // The logs are not copied: a class may have thousands.
-  const std::vector<std::string> defaultLog =
-      logs.empty() ? std::vector<std::string>{std::string(kDefaultLog)}
-                   : std::vector<std::string>{};
+  const std::vector<std::string> defaultLog{std::string(kDefaultLog)};
   const std::vector<std::string>& names = logs.empty() ? defaultLog : logs;
   ReportPlace place{writer, out, err, {}, std::vector<char>(kReadSize)};
   int status = 0;

@@ -124,8 +124,7 @@ class FileChannel {
   // Reading: the plain text bytes that come next in what is read ahead, at most `most`.
   std::string_view plainRun(std::size_t most) {
     if (peek() == kEnd) return {};
-    const char* next = buffer_.data() + position_;
-    return {next, plainTextPrefix(next, std::min(most, filled_ - position_))};
+    return plainTextRun(buffer_.data() + position_, std::min(most, filled_ - position_));
   }
   void takePlain(std::size_t count) {
     lines_.countPlain(count);

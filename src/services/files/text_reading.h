@@ -62,11 +62,12 @@ constexpr bool isPlainTextByte(unsigned char byte) {
   return byte != '\r' && byte != '\n' && byte != 0 && byte != kTextEndMark;
 }
 
-// How many of the first `size` bytes at `bytes` are plain text bytes, one after the other.
-inline std::size_t plainTextPrefix(const char* bytes, std::size_t size) {
+// The plain text bytes at the start of the `size` bytes at `bytes`: what an input's plainRun
+// gives of what it holds at hand.
+inline std::string_view plainTextRun(const char* bytes, std::size_t size) {
   std::size_t count = 0;
   while (count < size && isPlainTextByte(static_cast<unsigned char>(bytes[count]))) ++count;
-  return count;
+  return {bytes, count};
 }
 
 namespace text_reading {
