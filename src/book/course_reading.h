@@ -15,7 +15,7 @@
 #include "course/question_reader.h"
 #include "course/sequence_reader.h"
 #include "course/text_pages.h"
-#include "course/text_screen.h"
+#include "screens/text_screen.h"
 
 namespace coursh {
 

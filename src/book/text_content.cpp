@@ -5,12 +5,11 @@
 
 #include "book/file_pages.h"
 #include "book/screen_html.h"
+#include "course/ways_out.h"
 #include "services/console/screen.h"
 
 namespace coursh {
 namespace {
-
-constexpr std::string_view kNoJumpWords = "x";
 
 int plainAttribute(const TextLook& look) {
   Screen screen;
@@ -24,7 +23,7 @@ void writeTextContent(BookPage& page, const BookCourse& book, std::size_t file,
                       const TextPage& text) {
   const BookFile& shown = book.map.files[file];
   TextLook look = book.textLook;
-  look.prompt = !shown.guided && !shown.jumpFile.empty() && shown.jumpFile != kNoJumpWords;
+  look.prompt = textOffersJumpWords(shown.jumpFile, shown.guided);
   HtmlWriter& html = page.html();
   html.open("section", {{"aria-labelledby", "content-heading"},
                         {"class", "text-pages"},

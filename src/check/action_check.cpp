@@ -5,13 +5,12 @@
 #include <string>
 
 #include "check/course_walk.h"
+#include "course/ways_out.h"
 #include "services/base/text_ops.h"
 #include "services/system/system.h"
 
 namespace coursh {
 namespace {
-
-constexpr std::string_view kNoJumpFile = "x";
 
 // The command as the interpreter gets it: up to its first line end, which a LF-ended line of a
 // file of CR LF lines carries into the command together with the lines after it.
@@ -125,7 +124,7 @@ void checkAction(CourseWalk& walk, const Action& action, const SourcePlace& from
   }
   checkTextFile(walk, action.file, from);
   // Inside a sequence the text reader offers no jump words.
-  if (!inSequence && !action.extra.empty() && action.extra != kNoJumpFile) {
+  if (textOffersJumpWords(action.extra, inSequence)) {
     followJumpFile(walk, action.extra, from);
   }
 }

@@ -8,6 +8,7 @@
 #include "check/course_walk.h"
 #include "check/shown_text_check.h"
 #include "course/question_reader.h"
+#include "course/ways_out.h"
 #include "services/base/fatal_messages.h"
 #include "services/console/keys.h"
 
@@ -15,15 +16,6 @@ namespace coursh {
 namespace {
 
 constexpr int kMoreItems = 3;
-
-// Whether an answer still offers more information after the choice, in or out of a sequence.
-bool offersMore(Question question, bool inSequence) {
-  clearMoreActions(inSequence, question);
-  for (int answer = 1; answer <= kMaxAnswers; ++answer) {
-    if (!question.blocks[answer].moreAction.kind.empty()) return true;
-  }
-  return false;
-}
 
 // The items the item reader takes from a line: one more than its commas outside double quotes.
 int itemsIn(std::string_view line) {
@@ -133,8 +125,8 @@ QuestionFacts checkQuestionFile(CourseWalk& walk, const std::string& name,
                         "learner can only leave it with Esc");
   }
   checkPhantomAnswer(walk, name, lines, question);
-  facts.moreOutsideSequence = offersMore(question, false);
-  facts.moreInSequence = offersMore(question, true);
+  facts.moreOutsideSequence = questionOffersMore(question, false);
+  facts.moreInSequence = questionOffersMore(question, true);
   return facts;
 }
 

@@ -3,49 +3,22 @@
 // screen blank in light grey on black.
 #include "exits/quit_screen.h"
 
-#include <array>
-#include <string_view>
-
-#include "exits/fixed_screen.h"
 #include "logs/log_records.h"
 #include "logs/trail.h"
 #include "program/change_location.h"
 #include "program/program_state.h"
+#include "screens/fixed_screen.h"
 #include "services/console/keys.h"
 #include "viewers/comments_window.h"
 
 namespace coursh {
 namespace {
 
-// Rows 1 to 19, one line each; the cursor is left on row 20.
-constexpr std::array<std::string_view, 19> kQuitLines = {
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "                             ********CAUTION********",
-    "",
-    "",
-    "                     YOU HAVE SELECTED 'QUIT THIS PROGRAM'",
-    "",
-    "                            PRESS 'Y' OR 'y' TO QUIT",
-    "",
-    "                   OR ANY OTHER KEY TO RETURN TO THE PROGRAM",
-    "",
-    "",
-    "                             ********CAUTION********",
-    "",
-    "",
-};
-
 constexpr int kPlainForeground = 7;
 constexpr int kPlainBackground = 0;
 
 void showQuitScreen(Program& program) {
-  const ColorScheme& colors = program.state.colors;
-  showFixedScreen(program.console, colors.quitForeground, colors.quitBackground, kQuitLines);
+  drawQuitScreen(program.console.screen(), program.state.colors);
 }
 
 [[noreturn]] void quitProgram(Program& program) {

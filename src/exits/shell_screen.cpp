@@ -3,30 +3,17 @@
 // secure mode there is no interactive interpreter: the bell, and nothing changes.
 #include "exits/shell_screen.h"
 
-#include <array>
-#include <string_view>
-
-#include "exits/fixed_screen.h"
 #include "logs/log_records.h"
 #include "program/program_state.h"
+#include "screens/fixed_screen.h"
 #include "services/console/keys.h"
 #include "viewers/comments_window.h"
 
 namespace coursh {
 namespace {
 
-// Rows 1 to 5; the cursor is left on row 6, where the interpreter starts.
-constexpr std::array<std::string_view, 5> kShellLines = {
-    "YOU HAVE SELECTED 'SHELL TO DOS'",
-    "",
-    "WHEN YOU WISH TO RETURN TO THIS PROGRAM TYPE 'EXIT' FROM DOS",
-    "",
-    "PRESS 'y' TO CONTINUE OR ANY OTHER KEY TO RETURN.",
-};
-
 void showShellScreen(Program& program) {
-  const ColorScheme& colors = program.state.colors;
-  showFixedScreen(program.console, colors.shellForeground, colors.shellBackground, kShellLines);
+  drawShellScreen(program.console.screen(), program.state.colors);
 }
 
 }  // namespace

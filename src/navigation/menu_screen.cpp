@@ -11,15 +11,14 @@
 #include "navigation/about_screen.h"
 #include "navigation/dispatcher.h"
 #include "navigation/menu_file.h"
-#include "program/author_text.h"
 #include "program/program_state.h"
+#include "screens/menu_screen.h"
 #include "services/console/keys.h"
+#include "viewers/course_look_of.h"
 
 namespace coursh {
 namespace {
 
-constexpr int kFirstTitleRow = 1;
-constexpr int kNotesRow = 20;
 // What the screen does after a key.
 enum class Next { ReadAgain, Redraw, WaitAgain, Return };
 
@@ -34,26 +33,8 @@ void readMenu(Program& program, Menu& menu) {
 }
 
 void drawMenu(Program& program, const Menu& menu) {
-  const ColorScheme& colors = program.state.colors;
-  Console& console = program.console;
-  console.setColors(colors.menuForeground, colors.menuBackground);
-  console.clearScreen();
-  console.moveCursor(kFirstTitleRow, 1);
-  writeAuthorLine(program, menu.title1);
-  writeAuthorLine(program, menu.title2);
-  console.writeLine("");
-  const int firstEntryRow = console.screen().cursorRow();
-  for (int i = 1; i <= menu.entryCount; ++i) {
-    // The label is an item of its own, so a long one is placed by the console's item rule.
-    const std::string prefix = std::string(" ") + entryLetter(i) + " - ";
-    console.writeText(prefix);
-    writeAuthorLine(program, menu.entries[i].label);
-  }
-  console.moveCursor(kNotesRow, 1);
-  console.setForeground(colors.menuNotesForeground);
-  for (const std::string& note : program.state.menuNotes) writeAuthorLine(program, note);
-  // The terminal's cursor waits on the letter of the first entry, the first thing to choose.
-  if (menu.entryCount > 0) console.parkCursor(firstEntryRow, 2);
+  drawMenuScreen(program.console.screen(), menu, program.state.menuNotes,
+                 courseLookOf(program.state));
 }
 
 // The two kinds the menu screen carries out itself rather than through the dispatcher.

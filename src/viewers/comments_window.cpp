@@ -9,10 +9,10 @@
 
 #include "logs/log_records.h"
 #include "program/program_state.h"
+#include "screens/titled_rule.h"
 #include "services/console/keys.h"
 #include "services/console/line_entry.h"
 #include "services/console/screen.h"
-#include "viewers/titled_rule.h"
 
 namespace coursh {
 namespace {

@@ -4,38 +4,20 @@
 #include "viewers/question.h"
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "logs/log_records.h"
 #include "logs/trail.h"
-#include "program/author_text.h"
 #include "program/program_state.h"
+#include "screens/question_screen.h"
 #include "services/console/keys.h"
 #include "viewers/comments_window.h"
+#include "viewers/course_look_of.h"
 #include "viewers/jump_words.h"
 #include "viewers/question_file.h"
 
 namespace coursh {
 namespace {
-
-constexpr int kMoreRow = 25;
-
-constexpr std::string_view kSelectionPrompt = "ENTER YOUR SELECTION";
-constexpr std::string_view kMorePrompt = "      --> FOR MORE INFORMATION OR 'ESC'";
-
-bool hasMoreInformation(const Question& question) {
-  return !question.blocks[question.selectedAnswer].moreAction.kind.empty();
-}
-
-void drawBlock(Program& program, const QuestionBlock& block) {
-  const ColorScheme& colors = program.state.colors;
-  Console& console = program.console;
-  console.setColors(colors.questionForeground, colors.questionBackground);
-  console.clearScreen();
-  for (int j = 1; j <= kBlockLines; ++j) writeAuthorLine(program, block.lines[j]);
-  console.writeLine("");
-}
 
 // A note taken on a question: its header, then a rule of dashes.
 void writeNoteHead(Program& program) {
@@ -50,8 +32,7 @@ bool askQuestion(Program& program, Question& question) {
   ProgramState& state = program.state;
   for (;;) {
     state.questionRunning = true;
-    drawBlock(program, question.blocks[0]);
-    program.console.writeText(kSelectionPrompt);
+    drawQuestionScreen(program.console.screen(), question, courseLookOf(state));
     if (!waitForKeyTakingNotes(program, writeNoteHead)) continue;
     const int c = state.lastKey.extended ? 0 : entryOfKey(state.lastKey.code, kMaxAnswers);
     if (c >= 1 && c <= question.blockCount) {
@@ -67,13 +48,10 @@ bool askQuestion(Program& program, Question& question) {
 // jump-word box handed back a question to ask next.
 bool showAnswer(Program& program, const Question& question) {
   ProgramState& state = program.state;
-  const bool more = hasMoreInformation(question);
+  const bool more = offersMoreInformation(question, question.selectedAnswer);
   for (;;) {
-    drawBlock(program, question.blocks[question.selectedAnswer]);
-    if (more) {
-      program.console.moveCursor(kMoreRow, 1);
-      program.console.writeText(kMorePrompt);
-    }
+    drawAnswerScreen(program.console.screen(), question, question.selectedAnswer,
+                     courseLookOf(state));
     writeAnswerRecord(program, question.selectedAnswer);
     if (waitForKeyTakingNotes(program, writeNoteHead)) break;
   }

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "course/text_pages.h"
-#include "course/text_screen.h"
+#include "course/ways_out.h"
 #include "logs/log_records.h"
 #include "logs/trail.h"
 #include "program/program_state.h"
+#include "screens/text_screen.h"
 #include "services/console/keys.h"
+#include "viewers/course_look_of.h"
 #include "viewers/jump_words.h"
 
 namespace coursh {
@@ -22,15 +24,10 @@ namespace {
 // F8 copies the line above the screen and the twelve below it.
 constexpr int kNotesCopyLines = 13;
 
-constexpr std::string_view kNoJumpWords = "x";
 static_assert(kBottomLine.size() == 77);
 
 // What the reader does after a key.
 enum class Next { Redraw, Restart, End };
-
-bool hasJumpWords(const ProgramState& state) {
-  return !state.textJumpFile.empty() && state.textJumpFile != kNoJumpWords;
-}
 
 // Inside a sequence or a question the reader only pages, takes notes and ends.
 bool isGuided(const ProgramState& state) { return state.sequenceRunning || state.questionRunning; }
@@ -52,10 +49,8 @@ void startText(Program& program, TextPage& page) {
 
 void drawPage(Program& program, TextPage& page) {
   const ProgramState& state = program.state;
-  const ColorScheme& colors = state.colors;
-  const TextLook look{
-      colors.textForeground, colors.textBackground, colors.textPromptForeground,
-      state.noColor,         state.textInUtf8,      hasJumpWords(state) && !isGuided(state)};
+  const TextLook look =
+      textLookOf(courseLookOf(state), textOffersJumpWords(state.textJumpFile, isGuided(state)));
   drawTextPage(program.console.screen(), page, look);
   // The terminal's cursor waits on the prompt, or at the top of the page where there is none.
   if (look.prompt) {
@@ -122,7 +117,7 @@ Next followBinding(Program& program) {
 
 Next openJumpWords(Program& program) {
   ProgramState& state = program.state;
-  if (!hasJumpWords(state)) return Next::Redraw;
+  if (!namesJumpWords(state.textJumpFile)) return Next::Redraw;
   state.jumpFile = state.textJumpFile;
   runJumpWords(program);
   const Action& action = state.currentAction;

@@ -1,6 +1,6 @@
 // Drawing a page of a text. Each line goes through the screen model's own writing rules, so a
 // line wider than 80 columns wraps and a line end on row 24 scrolls, as on the learner's screen.
-#include "course/text_screen.h"
+#include "screens/text_screen.h"
 
 #include <optional>
 #include <string>
@@ -9,6 +9,12 @@
 #include "services/console/screen.h"
 
 namespace coursh {
+
+TextLook textLookOf(const CourseLook& look, bool prompt) {
+  const ColorScheme& colors = look.colors;
+  return {colors.textForeground, colors.textBackground, colors.textPromptForeground,
+          look.noColor,          look.utf8,             prompt};
+}
 
 void drawTextPage(Screen& screen, TextPage& page, const TextLook& look) {
   screen.setColors(look.foreground, look.background);

@@ -1,5 +1,5 @@
 // The title rows of the viewers' boxes.
-#include "viewers/titled_rule.h"
+#include "screens/titled_rule.h"
 
 #include "services/console/screen.h"
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "course/text_pages.h"
+#include "screens/course_look.h"
 
 namespace coursh {
 
@@ -25,6 +26,9 @@ struct TextLook {
   bool utf8 = false;
   bool prompt = false;
 };
+
+// The texts' part of a course's look; `prompt`: this text offers its jump words.
+TextLook textLookOf(const CourseLook& look, bool prompt);
 
 // Clears `screen` and draws the page from page.topLine + 1; sets page.stopRow, the step of PgDn.
 // The cursor is left where the last text went.
