@@ -11,17 +11,6 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-}  // namespace
-
-std::string courseKeyOf(std::string_view name) {
-  while (name.starts_with("./")) name.remove_prefix(2);
-  std::string key(name);
-  for (char& c : key) c = lowerLetter(c);
-  return key;
-}
-
-namespace {
-
 // One line of the key, numbered from 1; false for a blank or ";" line.
 bool readAnswerKeyLine(std::string_view text, int line, AnswerKeyLine& read) {
   std::size_t at = 0;

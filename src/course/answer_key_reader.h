@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "course/file_identity.h"
 #include "course/line_source.h"
 #include "course/read_result.h"
 #include "course/subject_reader.h"
@@ -31,10 +32,6 @@ struct AnswerKeyLine {
 struct AnswerKey {
   std::vector<AnswerKeyLine> lines;
 };
-
-// The name by which a file named in a log or a key meets the course's own names: letters in lower
-// case, as the program finds a file in any letter case, and no "./" before it.
-std::string courseKeyOf(std::string_view name);
 
 // Every line of the key that says something. Reading a key never fails once it is open.
 ReadResult<AnswerKey> readAnswerKey(LineSource& lines);
