@@ -13,6 +13,7 @@
 #include "check/shown_text_check.h"
 #include "course/answer_key_reader.h"
 #include "course/subject_reader.h"
+#include "course/subject_settings.h"
 #include "program/change_location.h"
 #include "program/subject_settings.h"
 #include "services/base/program_end.h"
@@ -21,9 +22,6 @@ namespace coursh {
 namespace {
 
 constexpr std::size_t kBindings = kBindingKeys.size();
-constexpr std::array<std::string_view, 8> kOtherKeys = {
-    "start",      "user.dat",   "directory",  "dospath",
-    "user.notes", "monochrome", kEncodingKey, kAnswerKeySetting};
 // What a UTF-8 editor may put before the first line; the first key is then no key.
 constexpr std::string_view kByteOrderMarkBytes = "\xef\xbb\xbf";
 
@@ -31,14 +29,7 @@ constexpr std::string_view kByteOrderMarkBytes = "\xef\xbb\xbf";
 constexpr std::size_t kMisspellingDistance = 2;
 constexpr std::array<std::string_view, 3> kLookalikePrefixes = {"color", "colour", "menu.note"};
 
-bool isSettingKey(std::string_view word) {
-  if (isOneOf(word, kBindingKeys) || isOneOf(word, kMenuNoteKeys) || isOneOf(word, kOtherKeys))
-    return true;
-  for (const ColorKey& color : kColorKeys) {
-    if (word == color.key) return true;
-  }
-  return false;
-}
+bool isSettingKey(std::string_view word) { return settingKeyOf(word).has_value(); }
 
 // Edits (insert, delete, change, swap of neighbours) from one text to the other.
 std::size_t editDistance(std::string_view a, std::string_view b) {
@@ -99,7 +90,7 @@ std::optional<std::string_view> meantKey(std::string_view word) {
   };
   for (const ColorKey& color : kColorKeys) consider(color.key);
   for (std::string_view key : kMenuNoteKeys) consider(key);
-  consider("monochrome");
+  consider(kMonochromeKey);
   if (best) return best;
   for (std::string_view prefix : kLookalikePrefixes) {
     if (word.starts_with(prefix)) return std::string_view();
@@ -108,16 +99,22 @@ std::optional<std::string_view> meantKey(std::string_view word) {
 }
 
 // Whether the rest of the line is what `key` takes: a kind for the start and the bindings, a
-// switch, the one encoding, nothing for "monochrome", one value for the others.
-bool takesTheRest(std::string_view key, const SplitLine& split) {
+// value the table finds no fault with for the others, nothing for "monochrome".
+bool takesTheRest(const SettingKey& key, const SplitLine& split) {
   const std::string& value = split.fields[2];
-  if (key == "start" || isOneOf(key, kBindingKeys)) {
-    return actionKindOf(value) != ActionKind::Other;
+  switch (key.takes) {
+    case SettingTakes::Start:
+    case SettingTakes::Binding:
+      return actionKindOf(value) != ActionKind::Other;
+    case SettingTakes::Nothing:
+      return split.fieldCount == 1;
+    case SettingTakes::OnOrOff:
+    case SettingTakes::Off:
+    case SettingTakes::Encoding:
+      return !settingValueProblem(key, split);
+    default:
+      return split.fieldCount == 2 && !value.empty();
   }
-  if (key == "user.dat" || key == "user.notes") return value == "on" || value == "off";
-  if (key == kEncodingKey) return value == kUtf8Encoding;
-  if (key == "monochrome") return split.fieldCount == 1;
-  return split.fieldCount == 2 && !value.empty();
 }
 
 // The other key a first field was meant to be: one slip of a finger from it (f1flie, strat,
@@ -125,11 +122,10 @@ bool takesTheRest(std::string_view key, const SplitLine& split) {
 // never taken for a setting.
 std::optional<std::string_view> slippedKey(const SplitLine& split) {
   const std::string& word = split.fields[1];
-  for (std::string_view key : kBindingKeys) {
-    if (isOneSlipFrom(word, key) && takesTheRest(key, split)) return key;
-  }
-  for (std::string_view key : kOtherKeys) {
-    if (isOneSlipFrom(word, key) && takesTheRest(key, split)) return key;
+  for (std::string_view key : allSettingKeys()) {
+    const std::optional<SettingKey> known = settingKeyOf(key);
+    if (known->takes == SettingTakes::Colour || known->takes == SettingTakes::NoteText) continue;
+    if (isOneSlipFrom(word, key) && takesTheRest(*known, split)) return key;
   }
   return std::nullopt;
 }
@@ -154,56 +150,44 @@ void checkKeyForm(CourseWalk& walk, const SplitLine& split, const SourcePlace& p
 
 void noteWhereSet(const SplitLine& split, int line, SettingLines& lines) {
   const std::string& key = split.fields[1];
-  if (key == "start") lines.anyStart = true;
-  if (key == "start" && !split.fields[2].empty() && !split.fields[3].empty()) lines.start = line;
+  if (key == kStartKey) lines.anyStart = true;
+  if (key == kStartKey && !split.fields[2].empty() && !split.fields[3].empty()) lines.start = line;
   if (key == "directory") lines.directory = line;
   for (std::size_t i = 0; i < kBindingKeys.size(); ++i) {
     if (key == kBindingKeys[i] && !split.fields[2].empty()) lines.bindings[i] = line;
   }
   for (std::size_t i = 0; i < kColorKeys.size(); ++i) {
-    if (key == kColorKeys[i].key || key == "monochrome") lines.colors[i] = line;
+    if (key == kColorKeys[i].key || key == kMonochromeKey) lines.colors[i] = line;
   }
   for (std::size_t i = 0; i < kMenuNoteKeys.size(); ++i) {
     if (key == kMenuNoteKeys[i]) lines.notes[i] = line;
   }
 }
 
-// A value that the key does not know changes nothing, silently: a misspelt "off" leaves the log on.
-void checkValue(CourseWalk& walk, const SplitLine& split, const SourcePlace& place) {
-  const std::string& key = split.fields[1];
-  const std::string& value = split.fields[2];
-  std::string takes;
-  if (key == "user.dat" && value != "on" && value != "off") takes = "\"on\" or \"off\"";
-  if (key == "user.notes" && value != "off") takes = "only \"off\"";
-  if (key == kEncodingKey && value != kUtf8Encoding) takes = "only " + quotedName(kUtf8Encoding);
-  if (takes.empty()) return;
-  walk.report.warning(
-      place, quotedName(key) + " takes " + takes + ": " + quotedName(value) + " changes nothing");
-}
-
-void applyLine(CourseWalk& walk, const SplitLine& split, const SourcePlace& place,
-               SettingLines& lines) {
-  Program& program = walk.program;
-  const std::string& line = split.rawLine;
+// A value that the key does not take changes nothing, silently (a misspelt "off" leaves the log
+// on), or stops the program; what the program then does with the line is the table's own.
+void applyLine(CourseWalk& walk, SubjectSettings& settings, const SplitLine& split,
+               const SourcePlace& place, SettingLines& lines) {
   checkKeyForm(walk, split, place);
-  const std::string& key = split.fields[1];
-  if (key == "start" && (split.fields[2].empty() || split.fields[3].empty())) {
-    walk.report.error(place, std::string("the \"start\" line names no ") +
-                                 (split.fields[2].empty() ? "kind" : "file") +
-                                 ": the program ends here");
-  }
   noteWhereSet(split, place.line, lines);
-  checkValue(walk, split, place);
+  const std::optional<SettingKey> key = settingKeyOf(split.fields[1]);
+  if (!key) return;
+  if (std::optional<SettingProblem> problem = settingValueProblem(*key, split)) {
+    if (problem->fatal) {
+      walk.report.error(place, std::move(problem->message));
+    } else {
+      walk.report.warning(place, std::move(problem->message));
+    }
+  }
   try {
-    applySetting(program, split);
-  } catch (const ProgramEnd&) {
-    // The start line without kind or file, reported above; the checker reads on.
+    applySettingLine(settings, split);
   } catch (const FatalError& error) {
     walk.report.error(place, "the program stops here with " + quotedName(error.message));
   }
+  if (key->takes != SettingTakes::Binding) return;
   for (std::size_t i = 0; i < kBindingKeys.size(); ++i) {
-    if (key == kBindingKeys[i]) {
-      checkCommandCut(walk, line, program.state.functionKeyBindings[i], place);
+    if (split.fields[1] == kBindingKeys[i]) {
+      checkCommandCut(walk, split.rawLine, settings.functionKeyBindings[i], place);
     }
   }
 }
@@ -256,7 +240,11 @@ bool checkSubject(CourseWalk& walk, const std::string& name, std::string& why) {
   SettingLines where;
   MemoryLines source(bytes);
   const std::vector<SubjectLine> settings = readSubjectLines(source).content;
-  for (const SubjectLine& line : settings) applyLine(walk, line.split, {shown, line.line}, where);
+  SubjectSettings applied = settingsOf(walk.program.state);
+  for (const SubjectLine& line : settings) {
+    applyLine(walk, applied, line.split, {shown, line.line}, where);
+  }
+  takeSettings(walk.program.state, std::move(applied));
   if (std::optional<AnswerKeyName> key = answerKeyNamed(settings)) {
     readAnswerKeyOf(walk, *key, {shown, key->line});
   }

@@ -1,49 +1,17 @@
-// The settings of the subject file: one split line applied to the program, and the keys of the
-// settings that come in families (bindings, colours), which the course checker knows too.
+// The settings of the subject file applied to the program: the table of course/subject_settings
+// on the ProgramState's own fields, with what the program does besides (the end of a run with
+// nothing to start, the commands' environment).
 #pragma once
 
-#include <array>
-#include <string_view>
-
 #include "course/line_splitter.h"
+#include "course/subject_settings.h"
 #include "program/program_state.h"
 
 namespace coursh {
 
-// F1 to F4; "f4file" binds F4 with the same rules as the other three.
-inline constexpr std::array<std::string_view, 4> kBindingKeys = {"f1file", "f2file", "f3file",
-                                                                 "f4file"};
-
-// "encoding utf-8": the course's text is UTF-8 (a key of this platform; older subjects never
-// carry it, and their files are code page 437).
-inline constexpr std::string_view kEncodingKey = "encoding";
-inline constexpr std::string_view kUtf8Encoding = "utf-8";
-
-// A colour setting, the field it sets and the value that "monochrome" gives it.
-struct ColorKey {
-  std::string_view key;
-  int ColorScheme::*field;
-  int monochrome;
-};
-
-inline constexpr std::array<ColorKey, 16> kColorKeys = {{
-    {"color.menu.f", &ColorScheme::menuForeground, 7},
-    {"color.menu.b", &ColorScheme::menuBackground, 0},
-    {"color.menu.n", &ColorScheme::menuNotesForeground, 15},
-    {"color.menu.j", &ColorScheme::menuJumpForeground, 15},
-    {"color.text.f", &ColorScheme::textForeground, 7},
-    {"color.text.b", &ColorScheme::textBackground, 0},
-    {"color.text.j", &ColorScheme::textPromptForeground, 15},
-    {"color.jump.f", &ColorScheme::jumpForeground, 7},
-    {"color.jump.b", &ColorScheme::jumpBackground, 0},
-    {"color.jump.m", &ColorScheme::jumpMessageForeground, 15},
-    {"color.qamc.f", &ColorScheme::questionForeground, 7},
-    {"color.qamc.b", &ColorScheme::questionBackground, 0},
-    {"color.quit.f", &ColorScheme::quitForeground, 15},
-    {"color.quit.b", &ColorScheme::quitBackground, 0},
-    {"color.shel.f", &ColorScheme::shellForeground, 15},
-    {"color.shel.b", &ColorScheme::shellBackground, 0},
-}};
+// The ProgramState's fields that the settings set, and the same fields set from `settings`.
+SubjectSettings settingsOf(const ProgramState& state);
+void takeSettings(ProgramState& state, SubjectSettings&& settings);
 
 // A line whose first field is no key is a comment. A "start" line without kind or file ends
 // the program (endProgram).

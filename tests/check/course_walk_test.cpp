@@ -118,7 +118,8 @@ TEST(CourseWalkTest, ReportsSettingsThatStopTheProgram) {
           kQuietNotes);
   test.writeFile("main.mnu", kMenuHead);
   EXPECT_EQ(checkHere(),
-            "subject.dat:2: error: the program stops here with \"Illegal function call\"\n"
+            "subject.dat:2: error: \"dospath\" takes NAME=VALUE, and \"=x\" names nothing "
+            "before its \"=\": the program stops here with \"Illegal function call\"\n"
             "subject.dat:3: error: the program stops here with \"Overflow\"\n"
             "subject.dat:8: error: colour 16 of \"color.quit.b\" would be refused by the console\n"
             "2 files checked, 3 errors, 0 warnings\n");
