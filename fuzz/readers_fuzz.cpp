@@ -98,8 +98,7 @@ void fuzzQuestion(std::string_view bytes) {
   const std::vector<std::string> lines = linesOf(file);
   MemoryLines source{std::string(file)};
   const ReadResult<Question> read = readQuestionFile(source);
-  // Items end lines by their own rule (a CR after a LF and a byte 0 ends an item, not a line),
-  // so the error is named at the "/more" being read or after it, not always at the last line.
+  // The error is named at the "/more" being read or after it, not always at the last line.
   if (read.error) {
     check(read.error->message == kInputPastEndOfFile,
           "a reader fails only past the end of the file");
@@ -108,8 +107,12 @@ void fuzzQuestion(std::string_view bytes) {
   }
   const Question& question = read.content;
   check(question.blockCount >= 0 && question.blockCount <= kBlocksRead, "blocks 0 to 16");
+  int restOfItemLine = 0;
   for (const MoreReading& more : question.mores) {
-    check(lineAt(lines, more.moreLine) == kMoreLine, "a \"/more\" is its line");
+    // The rest of an item line of more than three items is read as a line of its own.
+    check(more.moreLine == restOfItemLine || lineAt(lines, more.moreLine) == kMoreLine,
+          "a \"/more\" is its line");
+    restOfItemLine = more.itemLineHasMore() ? more.lineAfterItems : 0;
     // On the next line, or on the same when "/more" ends the file or is cut off at its length.
     check(more.firstItemLine == more.moreLine + 1 ||
               (more.firstItemLine == more.moreLine && (more.unfinished || more.lastItemLine > 0)),

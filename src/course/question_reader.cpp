@@ -18,6 +18,7 @@ bool readMore(LineSource& lines, QuestionBlock& block, MoreReading& more, std::s
     *item = lines.readItem();
   }
   if (lines.atEnd()) return false;
+  more.lineAfterItems = lines.lineNumber();
   line = lines.readLine();
   return true;
 }

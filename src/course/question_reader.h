@@ -30,12 +30,18 @@ struct QuestionBlock {
 };
 
 // Where the reading of one "/more" went: its line, the lines its three items were read from
-// (firstItemLine to lastItemLine), and whether the file ended before it was read whole.
+// (firstItemLine to lastItemLine), the line the line read after them began on, and whether the
+// file ended before it was read whole. An item line of exactly three items ends on its own line
+// and the next line follows it; with fewer the items go on to the next lines, and with more the
+// rest of the item line is read as the line that stands for "/more".
 struct MoreReading {
   int moreLine = 0;
   int firstItemLine = 0;
   int lastItemLine = 0;
+  int lineAfterItems = 0;
   bool unfinished = false;
+  bool itemsSpillOver() const { return lastItemLine > firstItemLine; }
+  bool itemLineHasMore() const { return lineAfterItems == lastItemLine; }
 };
 
 struct Question {

@@ -179,8 +179,10 @@ std::string plainItem(PieceReader<Input>& reader) {
       reader.takeLineFeed();
       break;
     }
+    // A dropped byte 0 is as if it were not there: a LF, a 0 and a CR are a LF CR pair.
+    if (byte == 0) continue;
     afterLineFeed = byte == '\n';
-    if (byte == '\n' || byte == '\r' || byte == 0) continue;
+    if (byte == '\n' || byte == '\r') continue;
     item += static_cast<char>(byte);
   }
   std::size_t first = item.find_first_not_of(" \t\n");

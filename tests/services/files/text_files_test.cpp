@@ -207,6 +207,7 @@ TEST_F(TextFilesTest, ReadsItemsAsAStream) {
       {"\t a\t ,b", {"a\t", "b"}},
       {"a\n\rb,c", {"ab", "c"}},
       {std::string("a\0b,c", 5), {"ab", "c"}},
+      {std::string("a\n\0\rb,c", 7), {"ab", "c"}},
       {"\"open, to the end\r\n", {"open, to the end\r\n"}},
       {"\"a\"x,b", {"a", "x", "b"}},
       {"\"a\"  \r\nb", {"a", "b"}},
