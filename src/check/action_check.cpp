@@ -122,9 +122,10 @@ void checkAction(CourseWalk& walk, const Action& action, const SourcePlace& from
   if (action.is(ActionKind::Question)) {
     return checkQuestionAction(walk, action, from, inSequence);
   }
-  checkTextFile(walk, action.file, from);
+  const bool offersJumpWords = textOffersJumpWords(action.extra, inSequence);
+  checkTextFile(walk, action.file, from, offersJumpWords);
   // Inside a sequence the text reader offers no jump words.
-  if (textOffersJumpWords(action.extra, inSequence)) {
+  if (offersJumpWords) {
     followJumpFile(walk, action.extra, from);
   }
 }

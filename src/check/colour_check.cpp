@@ -2,6 +2,8 @@
 // foreground past 31 and a background past 15; what it takes beyond 15 and 7 it shows otherwise:
 // a foreground of 16 and more blinks in its colour less 16, a background of 8 and more shows as
 // its colour less 8.
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "check/setting_lines.h"
@@ -35,6 +37,55 @@ bool consoleTakes(ColorUse use, int value) {
   return true;
 }
 
+// A screen's text and the background it stands on, as two settings.
+struct ColourPair {
+  int ColorScheme::*foreground;
+  int ColorScheme::*background;
+  std::string_view what;
+};
+
+constexpr std::array<ColourPair, 9> kColourPairs = {{
+    {&ColorScheme::menuForeground, &ColorScheme::menuBackground, "the menus' titles and entries"},
+    {&ColorScheme::menuNotesForeground, &ColorScheme::menuBackground, "the menus' note lines"},
+    {&ColorScheme::textForeground, &ColorScheme::textBackground, "the texts"},
+    {&ColorScheme::textPromptForeground, &ColorScheme::textBackground,
+     "the texts' jump-word prompt"},
+    {&ColorScheme::jumpForeground, &ColorScheme::jumpBackground, "the jump words"},
+    {&ColorScheme::jumpMessageForeground, &ColorScheme::jumpBackground,
+     "the jump-word box's message"},
+    {&ColorScheme::questionForeground, &ColorScheme::questionBackground,
+     "the questions and answers"},
+    {&ColorScheme::quitForeground, &ColorScheme::quitBackground, "the quit screen"},
+    {&ColorScheme::shellForeground, &ColorScheme::shellBackground,
+     "the command-interpreter screen"},
+}};
+
+// The line that set a colour field, or 0.
+int lineOf(int ColorScheme::*field, const SettingLines& lines) {
+  for (std::size_t i = 0; i < kColorKeys.size(); ++i) {
+    if (kColorKeys[i].field == field) return lines.colors[i];
+  }
+  return 0;
+}
+
+// Text in the colour of its own background cannot be read; the console shows a foreground past 15
+// as its colour less 16 and a background past 7 as its colour less 8.
+void checkColourPairs(CourseWalk& walk, const std::string& shownName, const SettingLines& lines) {
+  const ColorScheme& colors = walk.program.state.colors;
+  for (const ColourPair& pair : kColourPairs) {
+    const int line = std::max(lineOf(pair.foreground, lines), lineOf(pair.background, lines));
+    if (line == 0 || !consoleTakes(ColorUse::Foreground, colors.*pair.foreground) ||
+        !consoleTakes(ColorUse::Background, colors.*pair.background)) {
+      continue;
+    }
+    const int shown = colors.*pair.foreground % kForegrounds;
+    if (shown != colors.*pair.background % kBackgrounds) continue;
+    walk.report.warning({shownName, line}, std::string(pair.what) + " show in colour " +
+                                               std::to_string(shown) + " on a background of " +
+                                               "the same colour: the learner cannot read them");
+  }
+}
+
 }  // namespace
 
 void checkColors(CourseWalk& walk, const std::string& shownName, const SettingLines& lines) {
@@ -56,6 +107,7 @@ void checkColors(CourseWalk& walk, const std::string& shownName, const SettingLi
                                      std::to_string(value % kBackgrounds));
     }
   }
+  checkColourPairs(walk, shownName, lines);
 }
 
 }  // namespace coursh

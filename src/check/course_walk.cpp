@@ -3,6 +3,8 @@
 // not open (missing, a bad name, a directory) is one that the checker reports.
 #include "check/course_walk.h"
 
+#include <fstream>
+#include <iterator>
 #include <utility>
 
 #include "course/line_source.h"
@@ -30,6 +32,20 @@ void warnOfBareLineFeeds(CheckReport& report, const std::string& shownName,
                    "a line ends in LF alone: the program reads on to the next CR LF as one line");
     return;
   }
+}
+
+void warnOfEarlyEnd(CourseWalk& walk, const std::string& name, const std::string& bytes) {
+  const std::filesystem::path path = walk.program.files.names().lookup(name).path;
+  std::ifstream file(path, std::ios::binary);
+  if (!file.seekg(static_cast<std::streamoff>(bytes.size()))) return;
+  const std::string rest{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  // Old editors end a file with a byte 26; only what it hides counts.
+  if (rest.find_first_not_of("\x1a\r\n \t") == std::string::npos) return;
+  const bool midLine = !bytes.empty() && bytes.back() != '\n';
+  const int line = static_cast<int>(linesOf(bytes).size()) + (midLine ? 0 : 1);
+  walk.report.warning(walk.placeIn(name, line), "a byte 26 (Ctrl-Z) ends the file here: the " +
+                                                    std::to_string(rest.size() - 1) +
+                                                    " bytes after it are never read");
 }
 
 std::string_view roleName(FileRole role) {
@@ -89,6 +105,7 @@ std::optional<std::string> CourseWalk::readFile(FileRole role, const std::string
       const std::string shown = placeIn(name, 1).file;
       report.countFile(shown);
       warnOfBareLineFeeds(report, shown, linesOf(bytes));
+      warnOfEarlyEnd(*this, name, bytes);
       reached.emplace_back(role, name);
       return bytes;
     } catch (const FatalError& error) {

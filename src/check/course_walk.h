@@ -97,6 +97,8 @@ class CourseWalk {
 std::string readWholeFile(TextFiles& files, const std::string& name);
 // Every line of a file's bytes, as the program's line reading cuts them.
 std::vector<std::string> linesOf(const std::string& bytes);
+// A byte 26 before the end of the file: the program reads nothing after it.
+void warnOfEarlyEnd(CourseWalk& walk, const std::string& name, const std::string& bytes);
 // Lines that hold a LF: the file was written with LF line ends, which the program does not take.
 void warnOfBareLineFeeds(CheckReport& report, const std::string& shownName,
                          const std::vector<std::string>& lines);
@@ -135,7 +137,8 @@ void checkAnswerKey(CourseWalk& walk);
 void checkMenuFile(CourseWalk& walk, const PendingFile& file);
 void checkSequenceFile(CourseWalk& walk, const PendingFile& file);
 void checkJumpFile(CourseWalk& walk, const PendingFile& file);
-void checkTextFile(CourseWalk& walk, const std::string& name, const SourcePlace& from);
+// `prompt`: the text is opened where it offers its jump words, so its pages show the prompt.
+void checkTextFile(CourseWalk& walk, const std::string& name, const SourcePlace& from, bool prompt);
 QuestionFacts checkQuestionFile(CourseWalk& walk, const std::string& name, const SourcePlace& from);
 void checkMusicFile(CourseWalk& walk, const std::string& name, const SourcePlace& from);
 // The script a "batch" command runs, named by the command's first word.

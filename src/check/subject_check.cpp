@@ -230,6 +230,7 @@ bool checkSubject(CourseWalk& walk, const std::string& name, std::string& why) {
   const std::string shown = walk.placeIn(name, 1).file;
   walk.report.countFile(shown);
   warnOfBareLineFeeds(walk.report, shown, lines);
+  warnOfEarlyEnd(walk, name, bytes);
 
   if (!lines.empty() && lines.front().starts_with(kByteOrderMarkBytes)) {
     walk.report.warning({shown, 1},

@@ -15,6 +15,7 @@ bool readMore(LineSource& lines, QuestionBlock& block, MoreReading& more, std::s
        {&block.moreAction.kind, &block.moreAction.file, &block.moreAction.extra}) {
     if (lines.atEnd()) return false;
     more.lastItemLine = lines.lineNumber();
+    if (more.lastItemLine == more.firstItemLine) ++more.itemsOnItemLine;
     *item = lines.readItem();
   }
   if (lines.atEnd()) return false;

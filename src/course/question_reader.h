@@ -39,6 +39,8 @@ struct MoreReading {
   int firstItemLine = 0;
   int lastItemLine = 0;
   int lineAfterItems = 0;
+  // How many of the three items began on the item line itself.
+  int itemsOnItemLine = 0;
   bool unfinished = false;
   bool itemsSpillOver() const { return lastItemLine > firstItemLine; }
   bool itemLineHasMore() const { return lineAfterItems == lastItemLine; }
