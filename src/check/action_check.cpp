@@ -5,8 +5,8 @@
 #include <string>
 
 #include "check/course_walk.h"
+#include "course/line_splitter.h"
 #include "course/ways_out.h"
-#include "services/base/text_ops.h"
 #include "services/system/system.h"
 
 namespace coursh {
@@ -31,12 +31,13 @@ void checkCommandLine(CourseWalk& walk, const std::string& command, const Source
 }
 
 // A jump file that the learner can open: missing, it stops the program only when opened.
-void followJumpFile(CourseWalk& walk, const std::string& name, const SourcePlace& from) {
-  walk.follow({FileRole::Jump, name, from, Severity::Warning});
+void followJumpFile(CourseWalk& walk, const std::string& name, const SourcePlace& from,
+                    JumpUse use) {
+  walk.follow({FileRole::Jump, name, from, Severity::Warning, use});
 }
 
 void checkQuestionAction(CourseWalk& walk, const Action& action, const SourcePlace& from,
-                         bool inSequence) {
+                         bool inSequence, JumpUse use) {
   auto known = walk.questions.find(action.file);
   // A question that could not be opened is reported again where this Action names it.
   if (known != walk.questions.end() && !known->second.opened) {
@@ -52,24 +53,9 @@ void checkQuestionAction(CourseWalk& walk, const Action& action, const SourcePla
                         "the answers offer more information, but the question has no jump file");
     return;
   }
-  followJumpFile(walk, action.extra, from);
-}
-
-bool isSeparator(char c) { return c == ' ' || c == ','; }
-
-// Where the field of the word "shellp" ends on a line whose first or second field it is, or npos.
-std::size_t endOfShellp(std::string_view line, bool& second) {
-  std::size_t at = 0;
-  for (int field = 1; field <= 2; ++field) {
-    const std::size_t start = at;
-    while (at < line.size() && !isSeparator(line[at])) ++at;
-    if (line.substr(start, at - start) == kindText(ActionKind::Shellp)) {
-      second = field == 2;
-      return at;
-    }
-    while (at < line.size() && isSeparator(line[at])) ++at;
-  }
-  return std::string_view::npos;
+  followJumpFile(
+      walk, action.extra, from,
+      use == JumpUse::OfText ? JumpUse::OfQuestionFromText : JumpUse::OfQuestionElsewhere);
 }
 
 }  // namespace
@@ -77,20 +63,24 @@ std::size_t endOfShellp(std::string_view line, bool& second) {
 void checkCommandCut(CourseWalk& walk, std::string_view line, const Action& action,
                      const SourcePlace& place) {
   if (!action.is(ActionKind::Shellp)) return;
-  const std::string folded = lowerCase(line);
-  bool second = false;
-  std::size_t after = endOfShellp(folded, second);
-  if (after == std::string_view::npos) return;
-  while (after < folded.size() && isSeparator(folded[after])) ++after;
-  const std::string meant = folded.substr(after);
+  const SplitLine split = splitFields(line);
+  const std::string_view shellp = kindText(ActionKind::Shellp);
+  // "shellp" is the first field of an Action's line and the second of a binding's.
+  const int field = split.fields[1] == shellp ? 1 : (split.fields[2] == shellp ? 2 : 0);
+  if (field == 0) return;
+  // What the author meant: the line from the first word after "shellp" on.
+  const std::string meant = split.fieldCount > field && !split.fields[field + 1].empty()
+                                ? split.lowerLine.substr(split.fieldStarts[field + 1])
+                                : std::string();
   // A binding line hands on the separator after "shellp" too; a blank there does no harm.
-  if (action.file == (second ? " " + meant : meant)) return;
+  if (action.file == (field == 2 ? " " + meant : meant)) return;
   walk.report.warning(place, "the command is cut from a fixed column of the line and runs as " +
                                  quotedName(action.file) + ", not as " + quotedName(meant) +
                                  ": write the words up to the command with one blank after each");
 }
 
-void checkAction(CourseWalk& walk, const Action& action, const SourcePlace& from, bool inSequence) {
+void checkAction(CourseWalk& walk, const Action& action, const SourcePlace& from, bool inSequence,
+                 JumpUse use) {
   const std::string& kind = action.kind;
   // An unbound key, an empty step: nothing to carry out.
   if (kind.empty()) return;
@@ -120,13 +110,13 @@ void checkAction(CourseWalk& walk, const Action& action, const SourcePlace& from
   }
   if (action.is(ActionKind::Music)) return checkMusicFile(walk, action.file, from);
   if (action.is(ActionKind::Question)) {
-    return checkQuestionAction(walk, action, from, inSequence);
+    return checkQuestionAction(walk, action, from, inSequence, use);
   }
   const bool offersJumpWords = textOffersJumpWords(action.extra, inSequence);
   checkTextFile(walk, action.file, from, offersJumpWords);
   // Inside a sequence the text reader offers no jump words.
   if (offersJumpWords) {
-    followJumpFile(walk, action.extra, from);
+    followJumpFile(walk, action.extra, from, JumpUse::OfText);
   }
 }
 

@@ -23,11 +23,18 @@ namespace coursh {
 
 enum class FileRole { Subject, Menu, Sequence, Text, Question, Music, Jump, Batch };
 
+// Whose jump words a jump file holds, which decides what a text entry in it does: from a text
+// the reader changes over to it; from a question it is shown only while a text reader is open
+// below the question (the question was asked from a text's jump words), and otherwise only
+// closes the box.
+enum class JumpUse { None, OfText, OfQuestionFromText, OfQuestionElsewhere };
+
 struct PendingFile {
   FileRole role;
   std::string name;
   SourcePlace from;
   Severity missing = Severity::Error;
+  JumpUse use = JumpUse::None;
 };
 
 // What the Actions that name a question need to know of it.
@@ -125,8 +132,9 @@ void checkCommandCut(CourseWalk& walk, std::string_view line, const Action& acti
                      const SourcePlace& place);
 
 // An Action written at `from`. Inside a sequence the text reader offers no jump words and a
-// "sequence" answer offers no more information.
-void checkAction(CourseWalk& walk, const Action& action, const SourcePlace& from, bool inSequence);
+// "sequence" answer offers no more information; `use` says whose jump words hold the Action.
+void checkAction(CourseWalk& walk, const Action& action, const SourcePlace& from, bool inSequence,
+                 JumpUse use = JumpUse::None);
 
 // The key the subject's "answer.key" line at `from` names, read for checkAnswerKey.
 void readAnswerKeyOf(CourseWalk& walk, const AnswerKeyName& named, const SourcePlace& from);

@@ -36,7 +36,8 @@ void checkJumpFile(CourseWalk& walk, const PendingFile& file) {
     const JumpEntry& entry = box.entries[i];
     entries.push_back({entry.label, entry.labelLine, entry.actionText, entry.action});
   }
-  checkLabelledEntries(walk, file.name, linesOf(*bytes).size(), entries, kJumpLayout, shown);
+  checkLabelledEntries(walk, file.name, linesOf(*bytes).size(), entries, kJumpLayout, shown,
+                       file.use);
 }
 
 }  // namespace coursh

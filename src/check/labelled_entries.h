@@ -36,9 +36,10 @@ struct LabelledEntry {
   const Action& action;
 };
 
+// `use`: whose jump words the entries are (None for a menu's entries).
 void checkLabelledEntries(CourseWalk& walk, const std::string& name, std::size_t lineCount,
                           const std::vector<LabelledEntry>& entries, const EntryLayout& layout,
-                          ShownTextCheck& shown);
+                          ShownTextCheck& shown, JumpUse use = JumpUse::None);
 
 // The reader's error: the file ended where the program cannot go on (`pastEnd` says how), or
 // another fault of the program's reading. What was read whole before is walked all the same, so

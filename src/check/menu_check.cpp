@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "check/course_walk.h"
+#include "check/drawn_screens.h"
 #include "check/labelled_entries.h"
 #include "check/shown_text_check.h"
 #include "course/menu_reader.h"
@@ -35,7 +36,9 @@ void checkMenuFile(CourseWalk& walk, const PendingFile& file) {
   }
   ShownTextCheck shown(walk, file.name);
   for (std::size_t i = 0; i < kTitleLines && i < lines.size(); ++i) {
-    shown.line(static_cast<int>(i + 1), i == 0 ? menu.title1 : menu.title2);
+    const std::string& title = i == 0 ? menu.title1 : menu.title2;
+    shown.line(static_cast<int>(i + 1), title);
+    warnOfWideLine(walk, file.name, static_cast<int>(i + 1), title, "the title");
   }
   std::vector<LabelledEntry> entries;
   for (int i = 1; i <= menu.entryCount; ++i) {

@@ -24,10 +24,16 @@ void checkSequenceFile(CourseWalk& walk, const PendingFile& file) {
     walk.report.error(walk.placeIn(file.name, 1), "the sequence is empty");
     return;
   }
+  bool afterText = false;
   for (int step = 1; step <= sequence.stepCount; ++step) {
     const Action& action = sequence.steps[step];
     SourcePlace place = walk.placeIn(file.name, step);
     checkCommandCut(walk, sequence.stepLines[step], action, place);
+    if (action.kind.empty() && !action.file.empty()) {
+      walk.report.error(place,
+                        "the step begins with a blank or a comma, so its kind is empty "
+                        "and it does nothing: write it from the first column");
+    }
     const bool last = step == sequence.stepCount;
     if (action.is(ActionKind::Menu) || last) {
       if (action.is(ActionKind::Menu) || action.is(ActionKind::Sequence)) {
@@ -49,7 +55,9 @@ void checkSequenceFile(CourseWalk& walk, const PendingFile& file) {
       walk.report.warning(place, "a sequence step before the last is not carried out");
       continue;
     }
-    checkAction(walk, action, place, true);
+    // A text before it in the sequence leaves a text reader's mark, as a text's jump words do.
+    checkAction(walk, action, place, true, afterText ? JumpUse::OfText : JumpUse::None);
+    afterText = afterText || action.is(ActionKind::Text);
   }
   if (linesOf(*bytes).size() > static_cast<std::size_t>(kMaxSequenceSteps)) {
     walk.report.warning(walk.placeIn(file.name, kMaxSequenceSteps + 1),

@@ -36,14 +36,17 @@ SplitLine splitFields(std::string_view line) {
   split.rawLine = std::string(line);
   split.lowerLine = lowerCase(split.rawLine);
 
-  for (char c : split.lowerLine) {
+  for (std::size_t at = 0; at < split.lowerLine.size(); ++at) {
+    const char c = split.lowerLine[at];
     if (isSeparator(c)) {
       if (inText) {
         ++split.fieldCount;
         inText = false;
       }
     } else {
-      split.fields[split.fieldCount] += c;
+      std::string& field = split.fields[split.fieldCount];
+      if (field.empty()) split.fieldStarts[split.fieldCount] = at;
+      field += c;
       inText = true;
     }
     if (split.fieldCount == kSplitFields) break;

@@ -23,6 +23,9 @@ struct SplitLine {
   // fields[1] to fields[10]; fields[0] is unused.
   OneBased<std::string, kSplitFields> fields;
   int fieldCount = 0;
+  // Where each field that holds anything began in the line, from 0; the tools use it to show
+  // what an author meant by a cut the fixed positions made otherwise.
+  OneBased<std::size_t, kSplitFields> fieldStarts;
 };
 
 SplitLine splitFields(std::string_view line);

@@ -90,7 +90,7 @@ TEST(CourseFaultsTest, EachFaultGivesItsMessageAtItsLine) {
         {"water.qam", crlfLines({"At what heat does water boil?", "/answer", "Right: 100 degrees.",
                                  "/more", "text,more.txt", "See more.", "/answer", "Wrong."})}},
        "item-line-short/water.qam:5: warning: the item line after \"/more\" holds 2 items, not 3 "
-       "(kind, file, extra)\n",
+       "(kind, file, extra): the rest are read from the next line, which is not shown\n",
        0},
       {"jump-file-missing",
        {{"intro.txt", crlfLines({"Hello, learner."})},
@@ -112,6 +112,8 @@ TEST(CourseFaultsTest, EachFaultGivesItsMessageAtItsLine) {
        {{"intro.jmp", pairs("Word ", "text,intro.txt", 16)},
         {"intro.txt", crlfLines({"Hello, learner."})},
         {"main.mnu", menuOf({"Read", "text,intro.txt,intro.jmp"})}},
+       "jump-too-many-words/intro.jmp:25: warning: Enter (Ctrl-M) chooses entry M as well: a "
+       "learner who presses it opens that entry\n"
        "jump-too-many-words/intro.jmp:31: warning: jump words after the 15th are ignored\n",
        0},
       {"label-too-wide",
@@ -143,6 +145,8 @@ TEST(CourseFaultsTest, EachFaultGivesItsMessageAtItsLine) {
       {"menu-too-many-entries",
        {{"intro.txt", crlfLines({"Hello, learner."})},
         {"main.mnu", kMenuHead + pairs("Entry ", "text,intro.txt", 17)}},
+       "menu-too-many-entries/main.mnu:27: warning: Enter (Ctrl-M) chooses entry M as well: a "
+       "learner who presses it opens that entry\n"
        "menu-too-many-entries/main.mnu:35: warning: menu entries after the 16th are ignored\n",
        0},
       {"menu-without-titles",
@@ -283,6 +287,120 @@ TEST(CourseFaultsTest, EachFaultGivesItsMessageAtItsLine) {
        "question-marks/intro.txt:5: warning: U+2713 has no glyph in code page 437 and shows as "
        "\"?\"\n"
        "question-marks/intro.txt:6: warning: 2 more characters from here on show as \"?\"\n",
+       0},
+      // What the learner is shown against what the author wrote: a block past 22 lines shifts
+      // every later answer, and answers past the 15th are never read.
+      {"block-too-long",
+       {{"main.mnu", menuOf({"Quiz", "qamc,q.qam,x"})},
+        {"q.qam",
+         crlfLines({"Q?", "/answer"}) + numbered("A", "", 23) + crlfLines({"/answer", "B"})}},
+       "block-too-long/q.qam:25: error: answer A holds 23 lines, more than the 22 a screen "
+       "shows: from this line on the program reads the next block, so every later letter shows "
+       "the block before its own\n"
+       "block-too-long/q.qam:27: error: choosing B shows another screen than the block written "
+       "for it, as 1 later letter does\n",
+       1},
+      {"answers-past-o",
+       {{"main.mnu", menuOf({"Quiz", "qamc,q.qam,x"})},
+        {"q.qam", crlfLines({"Q?", "/answer"}) + numbered("Answer ", "\r\n/answer", 16)}},
+       "answers-past-o/q.qam:33: warning: answers after the 15th (O) are never read: a question "
+       "has at most 15\n",
+       0},
+      // The item reader's own count: a quote inside a plain item is a byte of it.
+      {"item-with-quote",
+       {{"main.mnu", menuOf({"Quiz", "qamc,q.qam,q.jmp"})},
+        {"q.jmp", crlfLines({"Back", "menu,main.mnu"})},
+        {"q.qam", crlfLines({"Q?", "/answer", "A", "/more", "text,a\"b,c", "/answer", "B"})}},
+       "",
+       0},
+      // Text the learner cannot see.
+      {"colour-line-two-digits",
+       {{"main.mnu", menuOf({"Read", "text,intro.txt,x"})},
+        {"intro.txt", crlfLines({"/c10/ THE TITLE", "Hello, learner."})}},
+       "colour-line-two-digits/intro.txt:1: warning: \"/c10/\" gives colour 0: a colour line "
+       "reads one digit before its \"/\", colours 0 to 9\n"
+       "colour-line-two-digits/intro.txt:1: warning: the line shows in the colour of the text's "
+       "background: the learner cannot see it\n",
+       0},
+      {"colour-line-capitals",
+       {{"main.mnu", menuOf({"Read", "text,intro.txt,x"})},
+        {"intro.txt", crlfLines({"/C2/ THE TITLE"})}},
+       "colour-line-capitals/intro.txt:1: warning: \"/C2/\" in capitals is no colour line: the "
+       "line shows as written, in the text colour; write \"/c\"\n",
+       0},
+      {"colour-no-number",
+       {{"subject.dat", kSubject + crlfLines({"color.text.f abc"})},
+        {"main.mnu", menuOf({"Read", "text,intro.txt,x"})},
+        {"intro.txt", crlfLines({"Hello, learner."})}},
+       "colour-no-number/subject.dat:4: warning: \"color.text.f\" takes a colour number: \"abc\" "
+       "is no number and gives colour 0 (black)\n"
+       "colour-no-number/subject.dat:4: warning: the texts show in colour 0 on a background of "
+       "the same colour: the learner cannot read them\n",
+       0},
+      {"colour-as-background",
+       {{"subject.dat", kSubject + crlfLines({"color.menu.f 19"})},
+        {"main.mnu", menuOf({"Read", "text,intro.txt,x"})},
+        {"intro.txt", crlfLines({"Hello, learner."})}},
+       "colour-as-background/subject.dat:4: warning: colour 19 of \"color.menu.f\" blinks: it "
+       "shows as colour 3, blinking\n"
+       "colour-as-background/subject.dat:4: warning: the menus' titles and entries show in "
+       "colour 3 on a background of the same colour: the learner cannot read them\n",
+       0},
+      // Lines wider than the screen wrap and push what follows down.
+      {"lines-too-wide",
+       {{"main.mnu",
+         crlfLines({std::string(81, 'T'), ""}) + crlfLines({"Read", "text,intro.txt,x"})},
+        {"intro.txt", crlfLines({"Hello, learner.", std::string(85, 'w')})}},
+       "lines-too-wide/main.mnu:1: warning: the title is 81 columns wide, wider than the "
+       "screen's 80: it wraps onto the next row and pushes what follows down\n"
+       "lines-too-wide/intro.txt:2: warning: the line is 85 columns wide, wider than the "
+       "screen's 80: it wraps onto the next row and pushes what follows down\n",
+       0},
+      // Enter is Ctrl-M: on a menu of 13 entries or more it chooses entry M.
+      {"enter-quits",
+       {{"intro.txt", crlfLines({"Hello, learner."})},
+        {"main.mnu",
+         kMenuHead + pairs("Entry ", "text,intro.txt", 12) + crlfLines({"Quit", "quit,x"})}},
+       "enter-quits/main.mnu:27: warning: Enter (Ctrl-M) chooses entry M as well, which ends the "
+       "course: a learner who presses it leaves at once\n",
+       0},
+      {"byte-26-mid-file",
+       {{"main.mnu", menuOf({"Read", "text,intro.txt,x"})}, {"intro.txt", "one\r\n\x1atwo\r\n"}},
+       "byte-26-mid-file/intro.txt:2: warning: a byte 26 (Ctrl-Z) ends the file here: the 5 "
+       "bytes after it are never read\n",
+       0},
+      {"dospath-without-equals",
+       {{"subject.dat", kSubject + crlfLines({"dospath PATH"})},
+        {"main.mnu", menuOf({"Read", "text,intro.txt,x"})},
+        {"intro.txt", crlfLines({"Hello, learner."})}},
+       "dospath-without-equals/subject.dat:4: error: \"dospath\" takes NAME=VALUE, and \"path\" "
+       "has no \"=\": the program stops here with \"Illegal function call\"\n",
+       1},
+      // A leading blank makes the kind empty: the entry does nothing, and what it meant is checked.
+      {"entry-leading-blank",
+       {{"main.mnu", menuOf({"Sky", " menu,sky.mnu"})}},
+       "entry-leading-blank/main.mnu:4: error: the action line begins with a blank or a comma, "
+       "so its kind is empty and choosing it does nothing: write \"menu,sky.mnu\"\n"
+       "entry-leading-blank/main.mnu:4: error: menu file \"sky.mnu\" cannot be found\n",
+       1},
+      // Where a text chosen in a question's jump words lands.
+      {"question-jump-text",
+       {{"main.mnu", menuOf({"Quiz", "qamc,q.qam,q.jmp"})},
+        {"q.jmp", crlfLines({"Read more", "text,intro.txt,x"})},
+        {"intro.txt", crlfLines({"Hello, learner."})},
+        {"q.qam", crlfLines({"Q?", "/answer", "A", "/more", "text,more.txt,x", "/answer", "B"})}},
+       "question-jump-text/q.jmp:2: warning: the question is asked from a menu, a sequence or a "
+       "function key, where this text is shown only when the learner has read a text earlier in "
+       "the run; otherwise the box closes and the learner is back where the question was asked: "
+       "lead to \"intro.txt\" through a sequence (the text, then a menu)\n",
+       0},
+      // The answer key names a question as the program opens it, whatever the spelling.
+      {"answer-key-spelling",
+       {{"subject.dat", kSubject + crlfLines({"answer.key key.txt"})},
+        {"key.txt", crlfLines({"c:.\\Q.QAM A"})},
+        {"main.mnu", menuOf({"Quiz", "qamc,q.qam,x"})},
+        {"q.qam", crlfLines({"Q?", "/answer", "A", "/answer", "B"})}},
+       "",
        0},
   };
   TestProgram test;

@@ -227,8 +227,8 @@ TEST(CourseWalkTest, FollowsTheItemsOfEachMoreLine) {
                                      "/answer", "B", "/more", "text,b.txt,x,more", "/answer", "C",
                                      "/more", "/answer", "/more", "x"}));
   EXPECT_EQ(checkHere(),
-            "q.qam:10: warning: the item line after \"/more\" holds 4 items, not 3 (kind, file, "
-            "extra)\n"
+            "q.qam:10: warning: the item line after \"/more\" holds more than 3 items (kind, "
+            "file, extra): the rest of it is shown as a line of the answer\n"
             "q.qam:13: error: \"/more\" needs an item line of kind, file and extra and one line "
             "more, and the file ends before them: the program stops with \"Input past end of "
             "file\"\n"
