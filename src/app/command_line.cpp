@@ -74,7 +74,7 @@ constexpr std::array<KnownOption, 23> kOptions = {{
     {"-V", Option::kVersion, Value::kNone},
 }};
 
-constexpr std::array<std::string_view, 3> kSoundChoices = {"auto", "alsa", "none"};
+constexpr std::array<std::string_view, 4> kSoundChoices = {"auto", "alsa", "terminal", "none"};
 constexpr std::string_view kWavPrefix = "wav:";
 constexpr std::array<std::string_view, 4> kFormats = {"text", "csv", "json", "html"};
 
@@ -123,13 +123,6 @@ std::optional<ClockReading> parseClock(std::string_view text) {
     return std::nullopt;
   }
   return ClockReading{*year, *month, *day, *hour, *minute, *second, 0};
-}
-
-bool isSoundChoice(std::string_view sound) {
-  for (std::string_view choice : kSoundChoices) {
-    if (sound == choice) return true;
-  }
-  return sound.starts_with(kWavPrefix) && sound.size() > kWavPrefix.size();
 }
 
 bool isFormat(std::string_view format) {
@@ -182,8 +175,9 @@ void applyOption(CommandLine& line, const KnownOption& known, const std::string&
       return;
     }
     case Option::kSound:
-      if (!isSoundChoice(value)) return wants("auto, alsa, wav:FILE or none");
+      if (!isSoundChoice(value)) return wants(kSoundChoiceNames);
       line.sound = value;
+      line.soundChosen = true;
       return;
     case Option::kCheck:
       line.check = true;
@@ -233,6 +227,13 @@ void applyOption(CommandLine& line, const KnownOption& known, const std::string&
 }
 
 }  // namespace
+
+bool isSoundChoice(std::string_view sound) {
+  for (std::string_view choice : kSoundChoices) {
+    if (sound == choice) return true;
+  }
+  return sound.starts_with(kWavPrefix) && sound.size() > kWavPrefix.size();
+}
 
 CommandLine parseCommandLine(std::vector<std::string> arguments) {
   CommandLine line;

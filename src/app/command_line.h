@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "services/console/key_tokens.h"
@@ -22,6 +23,8 @@ struct CommandLine {
   bool clockFixed = false;
   ClockReading clock;
   std::string sound = "auto";
+  // --sound was given: COURSH_SOUND is not looked at.
+  bool soundChosen = false;
   bool check = false;
   bool report = false;
   std::string reportLog;
@@ -49,6 +52,9 @@ struct CommandLine {
 };
 
 CommandLine parseCommandLine(std::vector<std::string> arguments);
+// The choices of --sound and COURSH_SOUND, as a usage error names them.
+inline constexpr std::string_view kSoundChoiceNames = "auto, alsa, terminal, wav:FILE or none";
+bool isSoundChoice(std::string_view sound);
 // What coursh and coursh-tools print for a usage error, the error named.
 std::string usageErrorText(const std::string& error);
 

@@ -14,8 +14,8 @@ in the terminal, in 80 columns by 25 rows.
   --plain            plain lines of text, for a screen reader or braille display
   --log-dir DIR      write USER.DAT and U-NOTES.DAT in DIR (also COURSH_LOG_DIR)
   --secure           no command interpreter: F9 rings the bell (COURSH_SECURE)
-  --sound auto|alsa|wav:FILE|none
-                     where the music goes
+  --sound auto|alsa|terminal|wav:FILE|none
+                     where the music goes (terminal: your terminal plays it)
   -h, --help         this help (--help-all: the author's and teacher's options)
   -V, --version      the version
 
@@ -51,9 +51,11 @@ The learner's options:
   --secure               no interactive command interpreter: F9 and shell
                          entries only sound the bell, Ctrl-Z does not suspend
                          (also COURSH_SECURE)
-  --sound auto|alsa|wav:FILE|none
+  --sound auto|alsa|terminal|wav:FILE|none
                          where tones go; auto is ALSA when a sound device
-                         opens, else none
+                         opens, else none; terminal has the learner's own
+                         terminal play them (DECPS, C5 to C7); also
+                         COURSH_SOUND
   -h, --help             the learner's options and keys, on one screen
   --help-all             this help
   -V, --version          show the version and end

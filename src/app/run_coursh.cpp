@@ -4,6 +4,7 @@
 // returns the exit status.
 #include "app/run_coursh.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -150,6 +151,26 @@ std::unique_ptr<ConsoleBackend> makeBackend(const CommandLine& options, const Ru
   return makeTerminalBackend(terminal, whyNot);
 }
 
+// Where the tones go: --sound, else COURSH_SOUND, else auto. Music in a headless run moves on the
+// virtual clock and takes no real time, and no DECPS goes to a terminal there is not.
+std::optional<std::string> soundChoice(const CommandLine& options, const System& system,
+                                       std::string& error) {
+  std::string sound = options.sound;
+  const std::string fromEnvironment = system.environmentValue("COURSH_SOUND");
+  if (!options.soundChosen && !fromEnvironment.empty()) {
+    if (!isSoundChoice(fromEnvironment)) {
+      error = "COURSH_SOUND wants " + std::string(kSoundChoiceNames) + ", not '" + fromEnvironment +
+              "'";
+      return std::nullopt;
+    }
+    sound = fromEnvironment;
+  }
+  if (options.headless && (sound == "auto" || sound == "none" || sound == "terminal")) {
+    return "record";
+  }
+  return sound;
+}
+
 // Start-up to the end, however it comes; every channel is written out and the terminal given back.
 ProgramEnd runToTheEnd(Program& program, ConsoleBackend& backend) {
   ProgramEnd end;
@@ -192,13 +213,6 @@ int runCommandLine(int argc, char** argv) {
   }
   std::unique_ptr<Clock> clock = makeClock(options);
 
-  std::string sound = options.sound;
-  // Music in a headless run moves on the virtual clock and takes no real time.
-  if (options.headless && (sound == "auto" || sound == "none")) sound = "record";
-  std::string soundError;
-  std::unique_ptr<Music> music = makeMusic(sound, trace, soundError);
-  if (!music) return usageError(soundError);
-
   ProcessRunner runner(options.headless);
   // On a terminal, an ending signal during a command goes on to it.
   if (!options.headless) runner.watchSignals(&TerminalSignals::watch());
@@ -206,17 +220,32 @@ int runCommandLine(int argc, char** argv) {
   system.setCommandWords(options.words);
   const RunOptions run = runOptions(options, system);
 
+  std::string soundError;
+  const std::optional<std::string> sound = soundChoice(options, system, soundError);
+  if (!sound) return usageError(soundError);
+  // The terminal sink plays on the back end, which is made after the music; until then, and once
+  // it is gone, there is nothing to play on.
+  std::atomic<ConsoleBackend*> soundBackend = nullptr;
+  const ControlWriter toTerminal = [&soundBackend](std::string_view control) {
+    if (ConsoleBackend* backend = soundBackend.load()) backend->playSound(control);
+  };
+  std::unique_ptr<Music> music = makeMusic(*sound, trace, soundError, toTerminal);
+  if (!music) return usageError(soundError);
+
   std::string whyNot;
   std::unique_ptr<ConsoleBackend> backend = makeBackend(options, run, system, *music, whyNot);
   if (!backend) {
     print(stderr, "coursh: " + whyNot + "\n");
     return 2;
   }
+  soundBackend = backend.get();
   TextFiles files;
   Console console(*backend, &trace);
   Program program{{console, files, system, *music, trace}, freshState(run)};
 
   const ProgramEnd end = runToTheEnd(program, *backend);
+  // The music was stopped on the way out; nothing plays on the back end any more.
+  soundBackend = nullptr;
   if (options.headless) writeScreenFiles(options, console.screen());
   return end.status;
 }

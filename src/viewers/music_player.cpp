@@ -20,6 +20,7 @@ void playMusicFile(Program& program) {
     ChannelLines lines(program.files, state.musicFile, kContentChannel);
     musicLines = readMusicFile(lines).content;
   }
+  program.music.beginTune(musicLines);
   for (const std::string& line : musicLines) playMusicString(program.music, line);
 
   state.trailAction.file = kReturnEntry;

@@ -159,6 +159,18 @@ TEST(CourseFaultsTest, EachFaultGivesItsMessageAtItsLine) {
        "music-refused/tune.mus:2: error: column 5: the music string is refused from here: "
        "\"XD\"\n",
        1},
+      // A terminal plays C5 to C7: a tune in octaves 1 and 2 goes up by two, and the lines that
+      // reach past the tune's range have notes moved apart from it.
+      {"music-moved-for-terminal",
+       {{"main.mnu", menuOf({"Listen", "music,tune.mus"})},
+        {"tune.mus", crlfLines({"O1 C E G", "O2 C E G O4 C", "O2 C N1 O0 B"})}},
+       "music-moved-for-terminal/tune.mus:1: warning: a terminal plays this music 2 octaves "
+       "higher\n"
+       "music-moved-for-terminal/tune.mus:2: warning: a terminal plays 1 note of this line in "
+       "another octave than the rest of the tune\n"
+       "music-moved-for-terminal/tune.mus:3: warning: a terminal plays 2 notes of this line in "
+       "another octave than the rest of the tune\n",
+       0},
       {"page-after-full-page",
        {{"intro.txt",
          numbered("Line ", " of the first page.", 22) + crlfLines({"/page", "The second page."})},

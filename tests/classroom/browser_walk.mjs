@@ -4,7 +4,8 @@
 // headless coursh drew for the same keys. Run by classroom_test.sh with the plan it wrote:
 //   node browser_walk.mjs PLAN.json
 // PLAN: { "url": WETTY, "learners": [{ "login", "password", "steps": [{ "keys", "screen",
-// "bell" }] }], "wrong": { "login", "password", "right" } }. Then a wrong password, with the right
+// "bell", "music", "trace" }] }], "wrong": { "login", "password", "right" } }. After a step with
+// music, the notes the page scheduled are the tones of the headless trace, each on time. Then a wrong password, with the right
 // one in the link, and a remote-user header. Status 0 when every walk and check held.
 import { readFileSync } from 'node:fs';
 import puppeteer from 'puppeteer-core';
@@ -85,6 +86,40 @@ async function waitForRows(page, want, what) {
   if (!held) throw new Error(`${what} never showed; the page showed:\n${(await rows(page)).join('\n')}`);
 }
 
+// The tones of a headless trace, each with its frequency and its start in seconds from the first
+// entry of the music.
+function tracedTones(path) {
+  const tones = [];
+  let units = 0;
+  for (const line of readFileSync(path, 'utf8').split('\n')) {
+    const [event, ...values] = line.split(' ');
+    if (event === 'tone') tones.push({ hz: Number(values[0]), start: units / 400 });
+    if (event === 'tone' || event === 'rest') units += Number(values.at(-1));
+  }
+  return tones;
+}
+
+// The page's notes since `from` against the tones the headless run traced since then: the same
+// notes in the same order, each starting as long after the first as in the trace, to 1/32 s.
+async function heardAsTraced(page, trace, from, what) {
+  const tones = tracedTones(trace).slice(from);
+  if (tones.length === 0) throw new Error(`${what}: the headless run played no tune`);
+  const count = from + tones.length;
+  await page.waitForFunction((want) => (window.courshMusic?.notes.length ?? 0) >= want, { timeout: kWait }, count)
+    .catch(() => { throw new Error(`${what}: the page played fewer than ${tones.length} notes`); });
+  const notes = (await page.evaluate(() => window.courshMusic.notes)).slice(from);
+  if (notes.length !== tones.length) throw new Error(`${what}: the page played ${notes.length} notes, not ${tones.length}`);
+  notes.forEach((note, at) => {
+    const tone = tones[at];
+    const offBy = Math.abs(note.start - notes[0].start - (tone.start - tones[0].start));
+    if (Math.abs(Math.log2(note.frequency / tone.hz)) > 0.02 || offBy > 1 / 32) {
+      throw new Error(`${what}: note ${at + 1} played ${note.frequency.toFixed(1)} Hz at ` +
+        `${(note.start - notes[0].start).toFixed(3)} s, the trace ${tone.hz} Hz at ${(tone.start - tones[0].start).toFixed(3)} s`);
+    }
+  });
+  return count;
+}
+
 async function open(browser, path, headers = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
@@ -116,6 +151,7 @@ async function walk(browser, learner) {
   const { context, page } = await open(browser, `/ssh/${learner.login}`);
   try {
     await logIn(page, learner.password);
+    let notesHeard = 0;
     for (const step of learner.steps) {
       const bellsBefore = await page.evaluate(() => window.courshBells ?? 0);
       for (const token of step.keys) await press(page, token);
@@ -129,6 +165,9 @@ async function walk(browser, learner) {
           throw new Error(`${learner.login}: ${error.message}\n-- the headless screen:\n${expected.join('\n')}` +
             `\n-- the terminal's last input: ${sent}`);
         }
+      }
+      if (step.music) {
+        notesHeard = await heardAsTraced(page, step.trace, notesHeard, `${learner.login}: the tune after ${step.keys.join(',')}`);
       }
       if (step.bell) {
         await page.waitForFunction((before) => (window.courshBells ?? 0) > before, { timeout: kWait }, bellsBefore)

@@ -191,29 +191,32 @@ headless() { # NAME KEYS: the screen, and the logs, a headless --secure run of K
   rm -rf "$work/headless/$name"
   mkdir -p "$work/headless/$name"
   (cd "$work/headless/$name" && XDG_STATE_HOME=$PWD/state HOME=$PWD \
-    "$work/bin/coursh" --secure --sound none --keys "$keys" --clock "$clock" --screen screen \
+    "$work/bin/coursh" --secure --sound none --keys "$keys" --clock "$clock" --screen screen --trace trace \
     --log-dir logs "$work/course/subject.dat" >out 2>&1) ||
     { fail "headless run of $keys"; cat "$work/headless/$name/out"; } >&2
 }
 # A learner's steps: each is the keys pressed, as headless tokens, with "bell" where a bell must
-# be seen; raw: sequences go in as typed bytes and have no headless token. The screen after each
-# step is the headless screen of all the tokens so far. A step either changes the screen or rings
-# the bell, so the test knows coursh has taken its keys before it sends the next (an Esc with a
+# be seen and "music" where a tune plays; raw: sequences go in as typed bytes and have no headless
+# token. The screen after each step is the headless screen of all the tokens so far, and the notes
+# the page has played are the tones of its trace. A step changes the screen, rings the bell or
+# plays a tune, so the test knows coursh has taken its keys before it sends the next (an Esc with a
 # key close behind it is Alt and that key). The raw sequences are ones a terminal sends (an unknown
 # key, an answer to a query), each whole, so F10 after them is still F10.
 learner1=("a" "PgDn" "Right" "a" "Esc" "Esc bell" "d" "b" "Right" "Esc"
   "F9 bell" "i bell" "Ctrl-Z bell" "raw:\\u001b[99~ raw:\\u001b[?1;2c F10" "n" "Ctrl-C" "F10" "y")
-learner2=("c" "PgDn" "Esc" "d" "a" "Esc" "F10" "y")
+learner2=("c" "PgDn" "Esc" "f music" "d" "a" "Esc" "F10" "y")
 steps_json() { # LOGIN STEP...: the learner's steps as JSON, their headless screens made
-  local login=$1 tokens="" at=0 step keys json="" bell token screen
+  local login=$1 tokens="" at=0 step keys json="" bell music token screen
   shift
   set -f
   for step in "$@"; do
     keys=""
     bell=false
+    music=false
     for token in $step; do
       case $token in
         bell) bell=true ;;
+        music) music=true ;;
         raw:*) keys+="\"${token//\\/\\\\}\"," ;;
         *) keys+="\"$token\","; tokens+="${tokens:+,}$token" ;;
       esac
@@ -223,7 +226,8 @@ steps_json() { # LOGIN STEP...: the learner's steps as JSON, their headless scre
     # The last step ends the run, and coursh gives the terminal back: no screen of its own then.
     screen="\"$work/headless/$login-$at/screen\""
     [ "$at" = $# ] && screen=null
-    json+="{\"keys\":[${keys%,}],\"bell\":$bell,\"screen\":$screen},"
+    json+="{\"keys\":[${keys%,}],\"bell\":$bell,\"music\":$music,\"screen\":$screen,"
+    json+="\"trace\":\"$work/headless/$login-$at/trace\"},"
   done
   set +f
   echo "[${json%,}]"

@@ -28,6 +28,10 @@ class ConsoleBackend {
   // Drops every key typed so far.
   virtual void discardKeys() = 0;
   virtual void bell() = 0;
+  // Writes a control that the terminal plays as sound (its Play Sound control), whole, between
+  // frames; from any thread. A back end without a terminal of its own to paint, and a terminal
+  // handed back for now, drop it.
+  virtual void playSound(std::string_view /*control*/) {}
   // Hands the terminal back in its normal mode (for a command), and takes it again afterwards.
   virtual void suspend() = 0;
   virtual void resume() = 0;

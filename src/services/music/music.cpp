@@ -25,9 +25,15 @@ std::unique_ptr<Music> virtualTimeMusic(std::unique_ptr<SoundSink> sink, Trace& 
 
 }  // namespace
 
-std::unique_ptr<Music> makeMusic(const std::string& sound, Trace& trace, std::string& error) {
+std::unique_ptr<Music> makeMusic(const std::string& sound, Trace& trace, std::string& error,
+                                 const ControlWriter& terminal) {
   if (sound == "record") return virtualTimeMusic(makeSilentSink(), trace);
   if (sound == "none") return realTimeMusic(makeSilentSink(), trace);
+  if (sound == "terminal") {
+    if (terminal) return realTimeMusic(makeTerminalSink(terminal), trace);
+    error = "no terminal to play the music on";
+    return nullptr;
+  }
   // Without a device the learner simply hears nothing, and the device is only looked for once music
   // plays; asked for by name, a missing device is an error at once.
   if (sound == "auto") return realTimeMusic(makeFirstUseAlsaSink(), trace);
@@ -44,7 +50,7 @@ std::unique_ptr<Music> makeMusic(const std::string& sound, Trace& trace, std::st
     error = "cannot write the sound file '" + path + "'";
     return nullptr;
   }
-  error = "unknown --sound '" + sound + "' (auto, alsa, wav:FILE or none)";
+  error = "unknown --sound '" + sound + "' (auto, alsa, terminal, wav:FILE or none)";
   return nullptr;
 }
 

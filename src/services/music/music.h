@@ -7,6 +7,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "services/music/sound_sink.h"
 
 namespace coursh {
 
@@ -17,6 +20,9 @@ class Music {
   virtual ~Music() = default;
   // Interprets one music string and queues its tones (playMusicString).
   virtual void playString(std::string_view text) = 0;
+  // The lines of a music file are about to be played, in order: a player of fewer notes (the
+  // terminal's) moves the whole of them by the same octaves.
+  virtual void beginTune(const std::vector<std::string>& /*lines*/) {}
   // Stops the queue and discards what is left (before a command runs and at the end).
   virtual void stop() = 0;
   // From any thread, when a signal ends the program: what sounds stops at once, and music that
@@ -27,10 +33,11 @@ class Music {
   virtual void beforeRealTime(const std::function<void()>& /*hook*/) {}
 };
 
-// `sound` is the --sound choice: "auto", "alsa", "wav:FILE", "none", or "record" (the recording
-// sink on a virtual clock, whose tones and rests go to the trace). Returns null with `error` set
-// for a choice that cannot be met.
-std::unique_ptr<Music> makeMusic(const std::string& sound, Trace& trace, std::string& error);
+// `sound` is the --sound choice: "auto", "alsa", "terminal" (written through `terminal`),
+// "wav:FILE", "none", or "record" (the recording sink on a virtual clock, whose tones and rests go
+// to the trace). Returns null with `error` set for a choice that cannot be met.
+std::unique_ptr<Music> makeMusic(const std::string& sound, Trace& trace, std::string& error,
+                                 const ControlWriter& terminal = {});
 
 void playMusicString(Music& music, std::string_view text);
 

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/music/music.h"
 #include "services/music/music_string.h"
@@ -19,6 +21,7 @@ class QueuedMusic : public Music {
   ~QueuedMusic() override;
 
   void playString(std::string_view text) override;
+  void beginTune(const std::vector<std::string>& lines) override;
   void stop() override;
   void cancel() override;
   void beforeRealTime(const std::function<void()>& hook) override { queue_.beforeThread(hook); }
@@ -34,6 +37,8 @@ class QueuedMusic : public Music {
   // Made after the sink and the clock and gone before them: its thread uses both.
   ToneQueue queue_;
   MusicState state_;
+  // The octaves by which the terminal moves the tune being played.
+  int tuneMove_ = 0;
 };
 
 }  // namespace coursh

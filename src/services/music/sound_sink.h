@@ -3,8 +3,10 @@
 // the program's own.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "services/music/tone_entry.h"
 
@@ -36,6 +38,12 @@ std::unique_ptr<SoundSink> makeSilentSink();
 std::unique_ptr<SoundSink> makeTracingSink(std::unique_ptr<SoundSink> sink, Trace& trace);
 // A mono 16-bit PCM file of square waves; null when the file cannot be created.
 std::unique_ptr<SoundSink> openWavSink(const std::string& path);
+// Writes a control to the learner's terminal, whole, between the painter's frames; from the tone
+// thread.
+using ControlWriter = std::function<void(std::string_view control)>;
+// Each entry written through `write` as the terminal's Play Sound control as it starts, its
+// duration in 32nds of a second; the entry then lasts its time on the queue's clock.
+std::unique_ptr<SoundSink> makeTerminalSink(ControlWriter write);
 // Square waves on the default ALSA device; null when no device opens or ALSA was not built in.
 std::unique_ptr<SoundSink> openAlsaSink();
 // The same, the device opened when the first entry plays; silent when none opens then.

@@ -10,6 +10,9 @@ struct ToneEntry {
   // Hertz; 0 is a silence.
   int frequency = 0;
   int units = 0;
+  // Where a terminal's Play Sound control plays the tone: its note 1 (C5) to 25 (C7), the tune's
+  // octave move made; 0 for a silence. Only the terminal sink reads it.
+  int terminalNote = 0;
   bool operator==(const ToneEntry&) const = default;
 };
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,6 +83,7 @@ class TerminalBackend : public InteractiveBackend {
 
   void present(const Screen& screen) override;
   void bell() override;
+  void playSound(std::string_view control) override;
   void restore(std::string_view lastWords) override;
 
  protected:
@@ -105,6 +107,10 @@ class TerminalBackend : public InteractiveBackend {
   TerminalModeStrings modes_;
   std::optional<TerminalPainter> painter_;
   std::string waiting_;
+  // The tone thread writes to the terminal too: every write holds this, so a sound control never
+  // lands inside a frame, and it is written only while the terminal is ours.
+  std::mutex output_;
+  bool soundable_ = false;
   int rows_ = kScreenRows;
   int columns_ = kScreenColumns;
 
@@ -143,6 +149,7 @@ std::string TerminalBackend::open() {
 }
 
 void TerminalBackend::send(std::string_view bytes) {
+  std::lock_guard lock(output_);
   if (waiting_.empty()) return writeToTerminal(bytes);
   waiting_ += bytes;
   writeToTerminal(waiting_);
@@ -216,9 +223,16 @@ std::string TerminalBackend::leaveBytes() {
   return bytes + modes_.leave;
 }
 
+void TerminalBackend::playSound(std::string_view control) {
+  std::lock_guard lock(output_);
+  if (soundable_) writeToTerminal(control);
+}
+
 void TerminalBackend::leaveTerminal() {
   if (!open_) return;
   signals().disarmCrashRestore();
+  std::lock_guard lock(output_);
+  soundable_ = false;
   waiting_.clear();
   writeToTerminal(leaveBytes());
   cursorHidden_ = false;
@@ -230,8 +244,12 @@ void TerminalBackend::leaveTerminal() {
 void TerminalBackend::takeTerminal() {
   if (!open_) return;
   tcsetattr(STDIN_FILENO, TCSANOW, &programMode_);
-  // Written with the first frame.
-  waiting_ = modes_.enter;
+  {
+    std::lock_guard lock(output_);
+    // Written with the first frame.
+    waiting_ = modes_.enter;
+    soundable_ = true;
+  }
   resized();
 }
 
