@@ -48,17 +48,6 @@ for tool in "$coursh" "$driver" "$timed"; do
   [ -x "$tool" ] || { echo "$0: $tool is missing; build with -DCOURSH_BENCH=ON" >&2; exit 2; }
 done
 
-# A release build lays out the functions of cmake/hot_functions.txt together, by name: one renamed
-# since the list was made lands among the cold ones and maps a window of them at every start
-# (three such cost 45 kB of PSS at the text). Said before the figures, which it moves.
-if command -v nm >/dev/null; then
-  stale=$(grep -v -e '^#' "$root/cmake/hot_functions.txt" | sort -u |
-    comm -23 - <(nm "$coursh" 2>/dev/null | awk '{ print $NF }' | sort -u) | wc -l)
-  if [ "$stale" -gt 0 ]; then
-    echo "note: $stale functions of cmake/hot_functions.txt are not in this coursh; scripts/hot_functions.sh $build makes the list again" >&2
-  fi
-fi
-
 work=$(mktemp -d "${TMPDIR:-/tmp}/coursh-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 # Every result of every run, one "SOURCE.FIELD VALUE" a line; sources that could not be measured
@@ -235,33 +224,30 @@ have() {
   return 1
 }
 
-measure_terminal() {
-  note "terminal: coursh and less, $term_runs runs each"
-  local with_less=1
-  have less less_term || with_less=0
+# measure_against FIGURE RUNS FILE RIVAL...: coursh opened on FILE of the bench subject
+# (subject.dat, its menu, or text.dat, its text) and each RIVAL (less on the same text, dialog on
+# the same menu), RUNS times, taking turns so that whatever else the machine does falls on all
+# alike. Each one's script is bench/scripts/SOURCE_FIGURE.script, its figures SOURCE_FIGURE.
+measure_against() {
+  local figure=$1 runs=$2 file=$3 rival
+  shift 3
+  local rivals=()
+  for rival in "$@"; do have "$rival" "${rival}_$figure" && rivals+=("$rival"); done
+  note "$figure: coursh${*:+ and $*}, $runs runs each"
   less_text
-  # Turn about, so that whatever else the machine does falls on both alike.
-  for ((run = 1; run <= term_runs; run++)); do
+  make_dialog_command
+  local run next
+  for ((run = 1; run <= runs; run++)); do
     bench_subject
-    drive coursh_term coursh_keys.script "$work/subject" "$coursh" subject.dat || break
-    if [ $with_less = 1 ]; then
-      drive less_term less_keys.script "$work/less" less reading.txt || with_less=0
-    fi
-  done
-}
-
-# A line at a time through the same text: the Down arrow in coursh, "j" in less.
-measure_scroll() {
-  note "scroll: coursh and less a line at a time, $term_runs runs each"
-  local with_less=1
-  have less less_scroll || with_less=0
-  less_text
-  for ((run = 1; run <= term_runs; run++)); do
-    bench_subject
-    drive coursh_scroll coursh_scroll.script "$work/subject" "$coursh" text.dat || break
-    if [ $with_less = 1 ]; then
-      drive less_scroll less_scroll.script "$work/less" less reading.txt || with_less=0
-    fi
+    drive "coursh_$figure" "coursh_$figure.script" "$work/subject" "$coursh" "$file" || break
+    next=()
+    for rival in "${rivals[@]}"; do
+      case $rival in
+        less) drive "less_$figure" "less_$figure.script" "$work/less" less reading.txt ;;
+        dialog) drive "dialog_$figure" "dialog_$figure.script" "$work" "${dialog_command[@]}" ;;
+      esac && next+=("$rival")
+    done
+    rivals=("${next[@]}")
   done
 }
 
@@ -277,75 +263,16 @@ make_dialog_command() {
     "Press the letter of an entry." 25 80 $((${#items[@]} / 2)) "${items[@]}")
 }
 
-# The same resize storm on coursh's menu and text, on dialog's menu and on less's text.
-measure_resize() {
-  note "resize: storms on coursh, less and dialog, $term_runs runs each"
-  local with_less=1 with_dialog=1
-  have less less_resize || with_less=0
-  have dialog dialog_resize || with_dialog=0
-  less_text
-  make_dialog_command
-  for ((run = 1; run <= term_runs; run++)); do
-    bench_subject
-    drive coursh_resize coursh_resize.script "$work/subject" "$coursh" subject.dat || break
-    if [ $with_less = 1 ]; then
-      drive less_resize less_resize.script "$work/less" less reading.txt || with_less=0
-    fi
-    if [ $with_dialog = 1 ]; then
-      drive dialog_resize dialog_resize.script "$work" "${dialog_command[@]}" || with_dialog=0
-    fi
-  done
-}
-
-measure_start() {
-  note "start: coursh and dialog --menu, $start_runs runs each"
-  local with_dialog=1
-  have dialog dialog_start || with_dialog=0
-  make_dialog_command
-  for ((run = 1; run <= start_runs; run++)); do
-    bench_subject
-    drive coursh_start coursh_start.script "$work/subject" "$coursh" subject.dat || break
-    if [ $with_dialog = 1 ]; then
-      drive dialog_start dialog_start.script "$work" "${dialog_command[@]}" || with_dialog=0
-    fi
-  done
-}
-
-# coursh opened straight on the text, against less on the same text: the first page, the memory
-# held there, and from exec to exit through Esc (coursh) or "q" (less).
-measure_text() {
-  note "text: coursh and less opened on the text and quit, $start_runs runs each"
-  local with_less=1
-  have less less_text || with_less=0
-  less_text
-  for ((run = 1; run <= start_runs; run++)); do
-    bench_subject
-    drive coursh_text coursh_text.script "$work/subject" "$coursh" text.dat || break
-    if [ $with_less = 1 ]; then
-      drive less_text less_text.script "$work/less" less reading.txt || with_less=0
-    fi
-  done
-}
-
-# From exec to exit: coursh (first menu, F10, y), less (first page, q) and dialog (menu, Esc).
-measure_quit() {
-  note "quit: start and quit of coursh, less and dialog, $start_runs runs each"
-  local with_less=1 with_dialog=1
-  have less less_quit || with_less=0
-  have dialog dialog_quit || with_dialog=0
-  less_text
-  make_dialog_command
-  for ((run = 1; run <= start_runs; run++)); do
-    bench_subject
-    drive coursh_quit coursh_quit.script "$work/subject" "$coursh" subject.dat || break
-    if [ $with_less = 1 ]; then
-      drive less_quit less_quit.script "$work/less" less reading.txt || with_less=0
-    fi
-    if [ $with_dialog = 1 ]; then
-      drive dialog_quit dialog_quit.script "$work" "${dialog_command[@]}" || with_dialog=0
-    fi
-  done
-}
+# The figures in a terminal: a page at a time through the text, a line at a time (the Down arrow
+# in coursh, "j" in less), resize storms on the menu and the text, the start to the first menu,
+# the start on the text (its first page and the memory held there), and from exec to exit
+# (coursh: F10 y or Esc, less: q, dialog: Esc).
+measure_terminal() { measure_against term "$term_runs" subject.dat less; }
+measure_scroll() { measure_against scroll "$term_runs" text.dat less; }
+measure_resize() { measure_against resize "$term_runs" subject.dat less dialog; }
+measure_start() { measure_against start "$start_runs" subject.dat dialog; }
+measure_text() { measure_against text "$start_runs" text.dat less; }
+measure_quit() { measure_against quit "$start_runs" subject.dat less dialog; }
 
 # crowd SOURCE SCRIPT SETUP COMMAND...: LEARNERS copies of COMMAND at once, each in a pty of its
 # own and in a directory of its own made by SETUP DIR, all waiting on the first page of the text:

@@ -57,11 +57,6 @@ it headless from a key script, and summarises the logs of a class.
 .
 The package holds the program, its manual page and a demo course.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Packed relative relocations need the loader of glibc 2.36; dpkg-shlibdeps reads the symbols a
-# program uses, not that version, so it is named here.
-if(COURSH_PACKED_RELOCATIONS)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.36)")
-endif()
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/cmake/debian_package_check.cmake)
 # The sound library is opened when a sound device is first used, so dpkg-shlibdeps cannot see it.
 # --book runs Graphviz's dot for its map (the book is written without the map where it is missing).

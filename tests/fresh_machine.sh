@@ -199,6 +199,24 @@ make_run() {
 # e2e_fail ends the shell it runs in; each make run goes in a subshell for step to time it.
 run_in_pane() { (make_run "$@") 2>&1; }
 
+# run_only_installed DIR WHO: make run needs no browser, Node.js or npm; fails naming what is there.
+run_only_installed() {
+  local there="" program
+  for program in chromium node npm; do
+    [ -e "$1/usr/bin/$program" ] && there="$there $program"
+  done
+  [ -z "$there" ] || fail "make run ($2) installed what only the tests need:$there"
+}
+
+# figures LOG WHO WHAT: what apt-get installed, as its log says, and the machine's disk in use.
+figures() {
+  local packages fetched
+  packages=$(awk '/newly installed/ { n += $3 } END { print n + 0 }' "$1")
+  fetched=$(awk '/^Need to get / { v = $4; if ($5 == "kB") v /= 1000; if ($5 == "GB") v *= 1000; mb += v }
+                 END { printf "%.0f", mb }' "$1")
+  echo "fresh machine: $2: $3: $packages packages, $fetched MB downloaded, $(du -sm --one-file-system "$4" | cut -f1) MB of disk in the machine"
+}
+
 base=$work/base
 step "debootstrap --variant=minbase --include=git,make $suite from $mirror" \
   debootstrap --variant=minbase --include=git,make "$suite" "$base" "$mirror" ||
@@ -232,7 +250,10 @@ root_case() {
     fail "root in the machine can make a mount namespace: its capabilities are not Docker's"
   step "root: make run (80x25, the first menu, F10 y)" run_in_pane container "$machine" root ||
     fail "make run as root"
+  run_only_installed "$machine" root
+  figures "$machine/root/coursh/build/packages.log" root "make run" "$machine"
   step "root: make test" enter container "$machine" root 'make test' || fail "make test as root"
+  figures "$machine/root/coursh/build/packages.log" root "make run and make test" "$machine"
   leave_machine "$machine"
   rm -rf --one-file-system "$machine"
 }
@@ -252,8 +273,16 @@ user_case() {
   [ -n "$line" ] || fail "make run as $learner printed no line to run"
   echo "fresh machine: the line shown to $learner: $line"
   step "root runs that line" enter machine "$machine" root "$line" || fail "the line shown to $learner"
+  run_only_installed "$machine" "$learner"
   step "$learner: make run (80x25, the first menu, F10 y)" run_in_pane machine "$machine" "$learner" ||
     fail "make run as $learner"
+  # make test needs more: its own line, which root runs too.
+  step "$learner: make test without the test packages (it must fail, naming the line)" \
+    bash -c "! bash '$root/tests/fresh_machine.sh' enter machine '$machine' '$learner' 'make test'" ||
+    fail "make test as $learner did not stop for the packages"
+  line=$(sed -n 's/^run: //p' "$logs/$(printf '%02d' "$step_count")"-*.log | head -1)
+  [ -n "$line" ] || fail "make test as $learner printed no line to run"
+  step "root runs that line too" enter machine "$machine" root "$line" || fail "the second line shown to $learner"
   step "$learner: make test" enter machine "$machine" "$learner" 'make test' || fail "make test as $learner"
 }
 

@@ -118,6 +118,11 @@ check_man_pages "$work/staged" /usr
 make install DESTDIR="$work/local" PREFIX=/usr/local >"$work/install.log" 2>&1 ||
   { fail "make install PREFIX=/usr/local"; tail -20 "$work/install.log"; }
 check_man_pages "$work/local" /usr/local
+# make uninstall takes back every file and every directory of coursh's own, the empty ones too.
+make uninstall DESTDIR="$work/local" PREFIX=/usr/local >"$work/uninstall.log" 2>&1 ||
+  { fail "make uninstall"; tail -20 "$work/uninstall.log"; }
+left=$(cd "$work/local" && find . -path '*coursh*')
+[ -z "$left" ] || fail "make uninstall left $(echo $left)"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failed"

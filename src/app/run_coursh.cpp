@@ -235,8 +235,9 @@ int runCommandLine(int argc, char** argv) {
   std::string whyNot;
   std::unique_ptr<ConsoleBackend> backend = makeBackend(options, run, system, *music, whyNot);
   if (!backend) {
+    // The command line was right: the run failed, as after a fatal error.
     print(stderr, "coursh: " + whyNot + "\n");
-    return 2;
+    return 1;
   }
   soundBackend = backend.get();
   TextFiles files;

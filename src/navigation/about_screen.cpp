@@ -94,7 +94,7 @@ void showAboutScreen(Program& program) {
   writeLogRows(program);
   console.moveCursor(kSecondBlockRow, 1);
   console.writeLine(
-      centred(runsFromCheckout() ? kCheckoutContactHeading : kInstalledContactHeading));
+      centred(runsFromBuild() ? kCheckoutContactHeading : kInstalledContactHeading));
   for (const ContactRow& row : kContactRows) console.writeLine(contactLine(row.topic, row.where));
   program.console.waitKey();
 }

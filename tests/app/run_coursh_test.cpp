@@ -92,11 +92,11 @@ TEST_F(RunCourshTest, ExitsWithTheStatusOfHowTheRunEnded) {
       {{"--keys"}, 2, "option '--keys' needs a value"},
       // No terminal to run in: the refusal says so, and how to run without one.
       {{},
-       2,
+       1,
        "coursh: cannot open the terminal: standard input is not a terminal (use --keys for a "
        "headless run)\n"},
       {{"--plain"},
-       2,
+       1,
        "coursh: cannot open the terminal: standard input is not a terminal (use --keys for a "
        "headless run)\n"},
   };

@@ -33,6 +33,10 @@ test('every link leads to a page of the book, and nothing loads from outside it'
     const { page, refused } = await pages.openPage(suite.browser, file);
     pages.checkLinks(file, await pages.linksOf(page));
     await page.screenshot({ path: path.join(shots, `book-${path.basename(file, '.html')}.png`), fullPage: true });
+    // The README's first picture: the demo's first text, its 80x25 cells as coursh draws them.
+    if (docShots && path.basename(file) === 'text-welcome.txt.html') {
+      await (await page.$('pre.screen')).screenshot({ path: path.join(docShots, 'screen.png') });
+    }
     await page.close();
     assert.deepEqual(refused, [], `${path.basename(file)} loads from outside the book`);
   }

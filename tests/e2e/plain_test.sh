@@ -59,7 +59,7 @@ rm -f "$E2E_DIR/demo/USER.DAT" "$E2E_DIR/demo/U-NOTES.DAT"
 rm -f "$E2E_EXIT_FILE"
 e2e_text "clear; TERM=dumb '$E2E_COURSH' subject.dat; echo \$? >'$E2E_EXIT_FILE'"
 e2e_keys Enter
-e2e_expect_exit 2
+e2e_expect_exit 1
 e2e_wait_for "--plain"
 
 # --plain on TERM=dumb, every byte kept by script: a walk through a menu, a text of two pages, the

@@ -71,12 +71,12 @@ e2e_screen | head -25 | LC_ALL=C grep -q '[^ -~]' && e2e_fail "LANG=C: the pane 
 leave
 e2e_expect_normal_shell
 
-# TERM unset, and a TERM that no description has: refused with the reason, status 2.
+# TERM unset, and a TERM that no description has: refused with the reason, status 1.
 for setting in "env -u TERM" "env TERM=nosuchterm"; do
   rm -f "$E2E_EXIT_FILE"
   e2e_text "clear; $setting '$E2E_COURSH' subject.dat 2>'$E2E_DIR/refusal'; echo \$? >'$E2E_EXIT_FILE'"
   e2e_keys Enter
-  e2e_expect_exit 2
+  e2e_expect_exit 1
   case $setting in
     *-u*) reason="cannot open the terminal: TERM is not set" ;;
     *) reason="cannot open the terminal: TERM=nosuchterm is not in the terminal database" ;;

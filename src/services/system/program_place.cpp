@@ -12,15 +12,15 @@ std::filesystem::path ownBinaryPath() {
   return binary;
 }
 
-bool isCheckoutBinary(const std::filesystem::path& binary) {
+bool isInstalledBinary(const std::filesystem::path& binary) {
   std::error_code ignored;
-  return std::filesystem::is_regular_file(binary.parent_path().parent_path() / "README.md",
-                                          ignored);
+  return std::filesystem::is_directory(
+      binary.parent_path().parent_path() / "share" / "doc" / "coursh", ignored);
 }
 
-bool runsFromCheckout() {
+bool runsFromBuild() {
   const std::filesystem::path binary = ownBinaryPath();
-  return !binary.empty() && isCheckoutBinary(binary);
+  return !binary.empty() && !isInstalledBinary(binary);
 }
 
 }  // namespace coursh

@@ -1,5 +1,5 @@
-// Where the running program lies: in a build directory of a checkout, beside the project's
-// README.md, or installed, its README among the documents of its prefix.
+// Where the running program lies: installed, its README among the documents of its prefix, or
+// anywhere else, as a build of the project (in the checkout or outside it).
 #pragma once
 
 #include <filesystem>
@@ -9,11 +9,11 @@ namespace coursh {
 // The path of this program's own binary (/proc/self/exe); empty when it cannot be read.
 std::filesystem::path ownBinaryPath();
 
-// True when README.md lies in the parent of the binary's directory, as it does for a binary built
-// in a checkout (build/coursh); an installed one (PREFIX/bin/coursh) has none there.
-bool isCheckoutBinary(const std::filesystem::path& binary);
+// True when the binary lies in PREFIX/bin beside PREFIX/share/doc/coursh, as make install and the
+// package put it; a build directory, wherever it is, has no such neighbour.
+bool isInstalledBinary(const std::filesystem::path& binary);
 
-// The same for this program; false when its binary cannot be found.
-bool runsFromCheckout();
+// True for this program when it is not installed; false when its binary cannot be found.
+bool runsFromBuild();
 
 }  // namespace coursh

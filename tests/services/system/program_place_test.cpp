@@ -1,5 +1,5 @@
-// Where the program lies: a binary of a build directory of a checkout, with README.md one level
-// up, against an installed one, whose README is among the documents of its prefix.
+// Where the program lies: an installed binary, whose README is among the documents of its prefix,
+// against a build directory in a checkout or outside it.
 #include "services/system/program_place.h"
 
 #include <gtest/gtest.h>
@@ -12,31 +12,32 @@ namespace coursh::testing {
 namespace {
 
 struct PlaceCase {
-  const char* readme;  // made as a file, or as a directory when it ends in "/"
+  const char* made;  // a file, or a directory when it ends in "/"
   const char* binary;
-  bool checkout;
+  bool installed;
 };
 
 const PlaceCase kPlaces[] = {
-    {"clone/README.md", "clone/build/coursh", true},
-    {"clone/README.md", "clone/build-release/coursh", true},
-    {"usr/share/doc/coursh/README.md", "usr/bin/coursh", false},
-    {"clone/README.md", "clone/coursh", false},
-    {"clone/README.md/", "clone/build/coursh", false},
+    {"usr/share/doc/coursh/README.md", "usr/bin/coursh", true},
+    {"home/me/.local/share/doc/coursh/", "home/me/.local/bin/coursh", true},
+    {"clone/README.md", "clone/build/coursh", false},
+    {"clone/README.md", "outside/coursh", false},
+    {"usr/share/doc/coursh/README.md", "usr/local/bin/coursh", false},
+    {"usr/share/doc/coursh", "usr/bin/coursh", false},
 };
 
-TEST(ProgramPlaceTest, ACheckoutKeepsItsReadmeAboveTheBuildDirectory) {
+TEST(ProgramPlaceTest, AnInstalledBinaryHasItsDocumentsBesideItsBinDirectory) {
   for (const PlaceCase& c : kPlaces) {
     TestProgram test;
-    const std::filesystem::path readme = c.readme;
-    if (readme.filename().empty()) {
-      std::filesystem::create_directories(readme);
+    const std::filesystem::path made = c.made;
+    if (made.filename().empty()) {
+      std::filesystem::create_directories(made);
     } else {
-      std::filesystem::create_directories(readme.parent_path());
-      test.writeFile(c.readme, "# coursh\n");
+      std::filesystem::create_directories(made.parent_path());
+      test.writeFile(c.made, "# coursh\n");
     }
-    EXPECT_EQ(isCheckoutBinary(test.directory() + "/" + c.binary), c.checkout)
-        << c.readme << ", " << c.binary;
+    EXPECT_EQ(isInstalledBinary(test.directory() + "/" + c.binary), c.installed)
+        << c.made << ", " << c.binary;
   }
 }
 
