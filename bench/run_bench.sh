@@ -363,6 +363,11 @@ measure_report() {
   for ((i = 0; i < report_mb; i++)); do cat "$work/one.dat"; done >"$work/large.dat"
   mkdir -p "$work/class"
   for ((i = 0; i < report_mb; i++)); do cp "$work/one.dat" "$work/class/learner$i.dat"; done
+  # As root each log gets an owner of its own (user numbers, no account needed): a class of
+  # report_mb learners for the gradebook's page.
+  if [ "$(id -u)" = 0 ]; then
+    for ((i = 0; i < report_mb; i++)); do chown $((70000 + i)) "$work/class/learner$i.dat"; done
+  fi
   local with_awk=1
   for ((run = 1; run <= report_runs; run++)); do
     local format
@@ -384,6 +389,8 @@ measure_report() {
     # course's (the checker's walk), and does not grow with the logs.
     timed report_gradebook "$coursh" --report "$work"/class/*.dat --course "$dir/subject.dat" \
       --format csv --table answers || unavailable report_gradebook "coursh --course failed"
+    timed report_gradebook_html "$coursh" --report "$work"/class/*.dat --course "$dir/subject.dat" \
+      --format html || unavailable report_gradebook_html "coursh --course --format html failed"
     timed report_gradebook_one "$coursh" --report "$work/class/learner0.dat" \
       --course "$dir/subject.dat" --format csv --table answers ||
       unavailable report_gradebook_one "coursh --course failed"

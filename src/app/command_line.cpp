@@ -30,6 +30,7 @@ enum class Option {
   kOutput,
   kCourse,
   kTable,
+  kRoster,
   kLogDir,
   kResume,
   kSecure,
@@ -48,7 +49,7 @@ struct KnownOption {
 };
 
 // Each option, and the two short forms every Unix tool has.
-constexpr std::array<KnownOption, 23> kOptions = {{
+constexpr std::array<KnownOption, 24> kOptions = {{
     {"--keys", Option::kKeys, Value::kRequired},
     {"--keys-file", Option::kKeysFile, Value::kRequired},
     {"--screen", Option::kScreen, Value::kRequired},
@@ -63,6 +64,7 @@ constexpr std::array<KnownOption, 23> kOptions = {{
     {"--output", Option::kOutput, Value::kRequired},
     {"--course", Option::kCourse, Value::kRequired},
     {"--table", Option::kTable, Value::kRequired},
+    {"--roster", Option::kRoster, Value::kRequired},
     {"--log-dir", Option::kLogDir, Value::kRequired},
     {"--resume", Option::kResume, Value::kNone},
     {"--secure", Option::kSecure, Value::kNone},
@@ -202,6 +204,9 @@ void applyOption(CommandLine& line, const KnownOption& known, const std::string&
     case Option::kTable:
       line.table = value;
       return;
+    case Option::kRoster:
+      line.roster = value;
+      return;
     case Option::kLogDir:
       line.logDirectory = value;
       return;
@@ -297,6 +302,9 @@ CommandLine parseCommandLine(std::vector<std::string> arguments) {
   if (line.error.empty() && (!line.course.empty() || !line.table.empty()) && !line.report) {
     line.error = std::string(line.course.empty() ? "option '--table'" : "option '--course'") +
                  " goes with '--report'";
+  }
+  if (line.error.empty() && !line.roster.empty() && line.course.empty()) {
+    line.error = "option '--roster' goes with '--report' and '--course'";
   }
   return line;
 }

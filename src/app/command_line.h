@@ -32,6 +32,8 @@ struct CommandLine {
   // --course SUBJECT: the gradebook of that course; --table: the gradebook's CSV table.
   std::string course;
   std::string table;
+  // --roster GROUP: the gradebook lists every member of the class's group.
+  std::string roster;
   // --book SUBJECT and the --output DIR it writes in.
   std::string bookSubject;
   std::string outputDirectory;

@@ -109,7 +109,10 @@ The teacher's options:
                          against the course's answer key and the files opened
                          of the course's total
   --table NAME           the gradebook's CSV table: learners (the default),
-                         answers, questions or files, each under a fixed header
+                         answers, questions, files or grades, each under a
+                         fixed header
+  --roster GROUP         with --course: every member of the group is listed,
+                         "not started" when no log of theirs is read
 
 Keys on the screens:
   A to P                 choose a menu entry (A to O in a jump-word box or on a

@@ -246,17 +246,29 @@ void ActivityLogReader::closeDump(bool complete) {
 }
 
 // The entry recorded on quitting is the last one before the final dump ends: in the final dump,
-// or, when that one is empty, the last of the trail dump that the same entry filled.
+// or, when that one is empty, the last of the trail dump that the same entry filled. It repeats
+// the entry before it with the time of quitting; the same time too is what a recovery writes.
 void ActivityLogReader::endRun() {
   run_.ended = true;
   run_.endLine = run_.dumps.back().line;
+  LoggedEntry* quit = nullptr;
   for (auto record = run_.records.rbegin(); record != run_.records.rend(); ++record) {
-    auto* quit = std::get_if<LoggedEntry>(&*record);
-    if (quit == nullptr) continue;
+    auto* entry = std::get_if<LoggedEntry>(&*record);
+    if (entry == nullptr) continue;
+    if (quit != nullptr) {
+      // A run whose every stamp is its start's (under a second, or a clock held still) cannot
+      // tell its quit entry by the time: it is taken as quit.
+      const auto sameTime = [](const LogStamp& a, const LogStamp& b) {
+        return a.date == b.date && a.time == b.time;
+      };
+      run_.cutOff = sameTime(entry->stamp, quit->stamp) && entry->action == quit->action &&
+                    !sameTime(quit->stamp, run_.start);
+      return;
+    }
+    quit = entry;
     quit->event = EntryEvent::Quit;
     run_.end = quit->stamp;
     run_.endLine = quit->line;
-    return;
   }
 }
 

@@ -74,6 +74,11 @@ struct LoggedRun {
   std::vector<LoggedRecord> records;
   // The log shows the end of the run: a final dump.
   bool ended = false;
+  // The final dump ends without a quit entry of its own: its last entry is the one before it
+  // again, to the second, as the next run writes the dump of a run that was killed outright.
+  // A learner who quits within the second of the last file opened reads the same; a run whose
+  // last stamp is its start's is never taken for one.
+  bool cutOff = false;
   LineNumber endLine = 0;
   LogStamp end;
 };

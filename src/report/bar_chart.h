@@ -25,8 +25,10 @@ struct ChartGroup {
   std::vector<ChartBar> bars;
 };
 
-// The chart titled `title` (its accessible name), one row of bars per group.
-std::string barChartSvg(std::string_view title, const std::vector<ChartGroup>& groups);
+// The chart titled `title` (its accessible name), one row of bars per group; `id` is unique on
+// the page and begins the ids of the chart's patterns.
+std::string barChartSvg(std::string_view title, const std::vector<ChartGroup>& groups,
+                        std::string_view id = "chart");
 
 // The chart's style: each measure its own fill and pattern, the text dark on light.
 std::string_view barChartStyle();

@@ -138,7 +138,7 @@ class CsvReport : public ReportWriter {
  private:
   void writeRecord(const LoggedRun& run, const LoggedEntry& entry) {
     CsvRow row =
-        actionRow(stampedRow(entry.line, recordName(entry.event), entry.stamp), entry.action);
+        actionRow(stampedRow(entry.line, recordName(run, entry), entry.stamp), entry.action);
     row.detail = dumpName(run.dumps[entry.dump]);
     writeRow(row);
   }

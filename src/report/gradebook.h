@@ -58,6 +58,10 @@ struct LearnerResult {
   std::size_t logs = 0;
   std::size_t runs = 0;
   std::size_t mixedRuns = 0;  // runs mixed with another's (report/interleaving.h)
+  // Runs that ended without quitting: cut off (LoggedRun::cutOff) or with no end in the log.
+  std::size_t runsCutOff = 0;
+  // The latest moment any of the learner's logs holds; empty when none names one.
+  LogStamp lastSeen;
   // One per question of the course, in the order of GradebookCourse::questions.
   std::vector<QuestionResult> questions;
   // One per file of the course: the learner opened it at least once.
@@ -68,6 +72,15 @@ struct LearnerResult {
   std::size_t lessonsOpened = 0;
   // From each run's start to its last stamp, added up.
   std::int64_t secondsInCourse = 0;
+  // On the roster but with no run in any log read.
+  bool started() const { return runs > 0; }
+};
+
+// How many learners chose a letter first on a question.
+struct LetterCount {
+  char letter = 'A';
+  std::size_t count = 0;
+  bool right = false;  // one of the key's letters
 };
 
 // The class's figures for one question.
@@ -76,6 +89,37 @@ struct QuestionSummary {
   std::size_t rightAtFirst = 0;  // learners right at their first choice
   // rightAtFirst / answered; nothing when nobody answered or the key has no line for it.
   std::optional<double> share;
+  // Every letter chosen first by someone or named by the key, in letter order.
+  std::vector<LetterCount> letters;
+  // The share right at the first choice among the strongest 27% of the learners who started
+  // (by score) less the share among the weakest 27%; a learner who did not answer counts as not
+  // right. Learners tied on the score at a group's edge each count in it by an equal part, so
+  // no order among them decides. Nothing without a key line, when nobody answered, or with fewer
+  // than two learners.
+  std::optional<double> discrimination;
+  // The stronger learners did worse on it than the weaker: a discrimination below 0.
+  bool reversed() const { return discrimination && *discrimination < 0; }
+};
+
+// The scores of the learners who started: each the questions right at the first choice.
+struct ScoreSummary {
+  std::size_t learners = 0;
+  std::size_t outOf = 0;  // the questions with a key line
+  double mean = 0;
+  double median = 0;
+  double spread = 0;  // the standard deviation, of a sample (n - 1); 0 for one learner
+  // histogram[s]: the learners whose score is s, for s from 0 to outOf.
+  std::vector<std::size_t> histogram;
+};
+
+// A note taken on a question's answer screen or on a text of the course.
+struct GradebookNote {
+  std::string learner;
+  std::size_t file = 0;  // its place in GradebookCourse::files
+  LogStamp stamp;
+  std::vector<std::string> comments;  // the lines typed, less the empty ones that close it
+  std::string log;
+  LineNumber line = 0;
 };
 
 struct Gradebook {
@@ -88,6 +132,10 @@ struct Gradebook {
   std::vector<std::size_t> learnersOpened;
   // The places in course.files of the files nobody opened.
   std::vector<std::size_t> openedByNobody;
+  ScoreSummary scores;
+  // In the order of the course's files, then of the learners, then of the logs.
+  std::vector<GradebookNote> notes;
+  std::size_t learnersStarted = 0;
 };
 
 // "menu", "text", "qamc", "sequence", "music": the trail's kind of the file.

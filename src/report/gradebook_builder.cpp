@@ -4,11 +4,14 @@
 #include "report/gradebook_builder.h"
 
 #include <algorithm>
+#include <array>
 #include <variant>
 
 #include "course/action.h"
 #include "report/interleaving.h"
+#include "report/item_analysis.h"
 #include "report/question_choices.h"
+#include "report/report_names.h"
 
 namespace coursh {
 namespace {
@@ -49,6 +52,43 @@ std::int64_t secondsOfRun(const LoggedRun& run) {
   return *last - *first;
 }
 
+// The letters chosen first, the scores and each question's discrimination, over the learners
+// who started.
+void analyseItems(Gradebook& book) {
+  const GradebookCourse& course = book.course;
+  std::vector<std::size_t> scores;
+  for (const LearnerResult& learner : book.learners) {
+    if (learner.started()) scores.push_back(learner.rightAtFirst);
+  }
+  book.learnersStarted = scores.size();
+  std::size_t keyed = 0;
+  for (const std::string& right : course.rightLetters) keyed += right.empty() ? 0 : 1;
+  book.scores = scoreSummary(scores, keyed);
+  for (std::size_t q = 0; q < course.questions.size(); ++q) {
+    const std::string& key = course.rightLetters[q];
+    std::array<std::size_t, 26> chosen{};
+    std::vector<bool> right;
+    for (const LearnerResult& learner : book.learners) {
+      if (!learner.started()) continue;
+      const QuestionResult& answered = learner.questions[q];
+      right.push_back(answered.rightAtFirst.value_or(false));
+      const std::string& letter = answered.firstChoice;
+      if (answered.choices > 0 && letter.size() == 1 && letter[0] >= 'A' && letter[0] <= 'Z') {
+        ++chosen[static_cast<std::size_t>(letter[0] - 'A')];
+      }
+    }
+    QuestionSummary& summary = book.questions[q];
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+      const char letter = static_cast<char>('A' + i);
+      const bool isKey = key.find(letter) != std::string::npos;
+      if (chosen[i] > 0 || isKey) summary.letters.push_back({letter, chosen[i], isKey});
+    }
+    if (!key.empty() && summary.answered > 0) {
+      summary.discrimination = discriminationIndex(scores, right);
+    }
+  }
+}
+
 }  // namespace
 
 std::optional<std::int64_t> secondsOf(const LogStamp& stamp) {
@@ -86,13 +126,29 @@ void GradebookBuilder::beginLog(const LogSource& source) {
   if (source.kind == LogKind::Activity) ++learner(source.owner).logs;
 }
 
+void GradebookBuilder::see(LearnerResult& result, const LogStamp& stamp) {
+  std::optional<std::int64_t> at = secondsOf(stamp);
+  if (!at) return;
+  auto [last, made] = lastSeconds_.emplace(result.learner, *at);
+  if (!made && last->second >= *at) return;
+  last->second = *at;
+  result.lastSeen = stamp;
+}
+
 void GradebookBuilder::activityRun(const LoggedRun& run) {
   LearnerResult& result = learner(source_.owner);
-  if (run.number != 0) ++result.runs;
+  if (run.number != 0) {
+    ++result.runs;
+    see(result, run.start);
+    if (!run.ended || run.cutOff) ++result.runsCutOff;
+  }
   if (runsInterleave(run)) ++result.mixedRuns;
   for (const LoggedRecord& record : run.records) {
+    if (const auto* visit = std::get_if<LoggedVisit>(&record)) see(result, visit->stamp);
     const auto* entry = std::get_if<LoggedEntry>(&record);
-    if (entry == nullptr || entry->event != EntryEvent::Open) continue;
+    if (entry == nullptr) continue;
+    see(result, entry->stamp);
+    if (entry->event != EntryEvent::Open) continue;
     auto file = fileIndex_.find(courseKeyOf(entry->action.file));
     if (file != fileIndex_.end()) result.opened[file->second] = true;
   }
@@ -117,6 +173,23 @@ void GradebookBuilder::activityRun(const LoggedRun& run) {
 }
 
 void GradebookBuilder::endLog(const LogTotals& /*totals*/) {}
+
+// Only the notes the gradebook shows beside a file are kept: on a question's answer screen and
+// on a text of the course.
+void GradebookBuilder::note(const LoggedNote& note) {
+  LearnerResult& result = learner(source_.owner);
+  if (note.hasStamp) see(result, note.stamp);
+  if (note.screen != NoteScreen::Question && note.screen != NoteScreen::Text) return;
+  auto file = fileIndex_.find(courseKeyOf(note.file));
+  if (file == fileIndex_.end()) return;
+  const CourseFileKind kind = course_.files[file->second].kind;
+  const bool onQuestion = note.screen == NoteScreen::Question;
+  if (kind != (onQuestion ? CourseFileKind::Question : CourseFileKind::Text)) return;
+  GradebookNote kept{result.learner, file->second, note.stamp, note.comments, source_.path,
+                     note.line};
+  kept.comments.resize(typedLineCount(note));
+  notes_.push_back(std::move(kept));
+}
 
 Gradebook GradebookBuilder::gradebook() const {
   Gradebook book;
@@ -153,6 +226,12 @@ Gradebook GradebookBuilder::gradebook() const {
   for (std::size_t f = 0; f < course_.files.size(); ++f) {
     if (book.learnersOpened[f] == 0) book.openedByNobody.push_back(f);
   }
+  analyseItems(book);
+  book.notes = notes_;
+  std::stable_sort(book.notes.begin(), book.notes.end(),
+                   [](const GradebookNote& a, const GradebookNote& b) {
+                     return a.file != b.file ? a.file < b.file : a.learner < b.learner;
+                   });
   return book;
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "course/answer_key_reader.h"
 #include "report/gradebook.h"
@@ -26,20 +27,27 @@ class GradebookBuilder : public ReportWriter {
   void endLog(const LogTotals& totals) override;
   void endReport() override {}
   void notesRunBegins(const NotesRun& /*run*/) override {}
-  void note(const LoggedNote& /*note*/) override {}
+  void note(const LoggedNote& note) override;
   void unreadableNotesLine(LineNumber /*line*/) override {}
   void notesRunEnds(const NotesRun& /*run*/) override {}
+
+  // A learner of the class, listed whether or not any log of theirs is read.
+  void addToRoster(const std::string& name) { learner(name); }
 
   // The figures of every log read so far.
   Gradebook gradebook() const;
 
  private:
   LearnerResult& learner(const std::string& name);
+  void see(LearnerResult& result, const LogStamp& stamp);
 
   GradebookCourse course_;
   std::unordered_map<std::string, std::size_t> fileIndex_;      // course key -> place in files
   std::unordered_map<std::size_t, std::size_t> questionIndex_;  // place in files -> question
   std::map<std::string, LearnerResult> learners_;
+  // The moment of each learner's lastSeen, in seconds, to compare with.
+  std::unordered_map<std::string, std::int64_t> lastSeconds_;
+  std::vector<GradebookNote> notes_;
   LogSource source_;
 };
 

@@ -1,6 +1,7 @@
 // The gradebook as CSV, one table at a time under its fixed header, one row per learner, per
 // learner and question, per question or per file: a table a spreadsheet or sqlite3 loads as it is.
-// The answers table has a row for every question of the course, answered or not (choices 0).
+// The answers table has a row for every question of the course, answered or not (choices 0); the
+// grades table a row per learner, the roster's included, and a column per question.
 #include <array>
 #include <cstdio>
 #include <ostream>
@@ -46,7 +47,33 @@ void questionsTable(const Gradebook& book, std::ostream& out) {
     const QuestionSummary& summary = book.questions[q];
     out << csvField(course.files[course.questions[q]].name) << ','
         << csvField(course.rightLetters[q]) << ',' << summary.answered << ','
-        << summary.rightAtFirst << ',' << shareText(summary.share) << '\n';
+        << summary.rightAtFirst << ',' << shareText(summary.share) << ','
+        << shareText(summary.discrimination) << ',';
+    if (summary.discrimination) out << (summary.reversed() ? '1' : '0');
+    out << ',';
+    std::string letters;
+    for (const LetterCount& letter : summary.letters) {
+      if (!letters.empty()) letters += ' ';
+      letters += std::string(1, letter.letter) + (letter.right ? "*" : "") + "=" +
+                 std::to_string(letter.count);
+    }
+    out << letters << '\n';
+  }
+}
+
+// A row a learning system's gradebook takes as it is: per question 1 for right at the first
+// choice, 0 for answered otherwise, empty for not answered or no key line.
+void gradesTable(const Gradebook& book, std::ostream& out) {
+  for (const LearnerResult& learner : book.learners) {
+    out << csvField(learner.learner) << ',' << (learner.started() ? '1' : '0') << ','
+        << isoTime(learner.lastSeen).value_or("") << ',' << learner.runsCutOff << ','
+        << book.scores.outOf << ',';
+    if (learner.started()) out << learner.rightAtFirst;
+    for (const QuestionResult& answered : learner.questions) {
+      out << ',';
+      if (answered.choices > 0 && answered.rightAtFirst) out << (*answered.rightAtFirst ? '1' : '0');
+    }
+    out << '\n';
   }
 }
 
@@ -84,7 +111,12 @@ std::string durationText(std::int64_t seconds) {
 
 void writeGradebookCsv(const Gradebook& book, GradebookTable table, std::ostream& out) {
   for (const GradebookTableName& known : kGradebookTables) {
-    if (known.table == table) out << known.header << '\n';
+    if (known.table != table) continue;
+    out << known.header;
+    if (table == GradebookTable::Grades) {
+      for (std::size_t q : book.course.questions) out << ',' << csvField(book.course.files[q].name);
+    }
+    out << '\n';
   }
   switch (table) {
     // clang-format off
@@ -92,6 +124,7 @@ void writeGradebookCsv(const Gradebook& book, GradebookTable table, std::ostream
     case GradebookTable::Answers: return answersTable(book, out);
     case GradebookTable::Questions: return questionsTable(book, out);
     case GradebookTable::Files: return filesTable(book, out);
+    case GradebookTable::Grades: return gradesTable(book, out);
       // clang-format on
   }
 }

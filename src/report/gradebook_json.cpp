@@ -1,6 +1,6 @@
-// The gradebook as one JSON document: the course, the learners each with their choices per
-// question, the questions with the class's results, and the files with the number of learners
-// who opened them. Values stand as they are; a figure without a value (no key line) is null.
+// The gradebook as one JSON document: the course, the class's scores, the learners each with
+// their choices per question, the questions with the class's results and item analysis, the
+// files with the number of learners who opened them, and the notes beside their files. Values stand as they are; a figure without a value (no key line) is null.
 #include <ostream>
 
 #include "report/gradebook_writer.h"
@@ -13,10 +13,79 @@ using enum JsonLayout;
 
 std::int64_t number(std::size_t value) { return static_cast<std::int64_t>(value); }
 
+void optionalNumber(JsonWriter& json, const std::optional<double>& value) {
+  if (value) {
+    json.fixed(*value, 2);
+  } else {
+    json.null();
+  }
+}
+
+// A stamp as its date, time and ISO time; null when the log holds none.
+void stamp(JsonWriter& json, const LogStamp& stamp) {
+  if (stamp.date.empty()) {
+    json.null();
+    return;
+  }
+  json.beginObject(Inline);
+  json.key("date").string(stamp.date);
+  json.key("time").string(stamp.time);
+  json.key("isoTime");
+  std::optional<std::string> iso = isoTime(stamp);
+  if (iso) {
+    json.string(*iso);
+  } else {
+    json.null();
+  }
+  json.endObject();
+}
+
+void scores(JsonWriter& json, const ScoreSummary& scores) {
+  json.key("scores").beginObject();
+  json.key("learners").number(number(scores.learners));
+  json.key("outOf").number(number(scores.outOf));
+  json.key("mean").fixed(scores.mean, 2);
+  json.key("median").fixed(scores.median, 2);
+  json.key("spread").fixed(scores.spread, 2);
+  json.key("histogram").beginArray(Inline);
+  for (std::size_t count : scores.histogram) json.number(number(count));
+  json.endArray();
+  json.endObject();
+}
+
+void notes(JsonWriter& json, const Gradebook& book) {
+  json.key("notes").beginArray();
+  for (const GradebookNote& note : book.notes) {
+    json.beginObject(Inline);
+    json.key("file").string(book.course.files[note.file].name);
+    json.key("kind").string(courseFileKindName(book.course.files[note.file].kind));
+    json.key("learner").string(note.learner);
+    json.key("time");
+    stamp(json, note.stamp);
+    json.key("log").string(note.log);
+    json.key("line").number(note.line);
+    json.key("typed").beginArray(Inline);
+    for (const std::string& comment : note.comments) json.string(comment);
+    json.endArray();
+    json.endObject();
+  }
+  json.endArray();
+}
+
 void learner(JsonWriter& json, const Gradebook& book, const LearnerResult& learner) {
   const GradebookCourse& course = book.course;
   json.beginObject();
   json.key("learner").string(learner.learner);
+  json.key("started").boolean(learner.started());
+  json.key("lastSeen");
+  stamp(json, learner.lastSeen);
+  json.key("score");
+  if (learner.started()) {
+    json.number(number(learner.rightAtFirst));
+  } else {
+    json.null();
+  }
+  json.key("runsCutOff").number(number(learner.runsCutOff));
   json.key("logs").number(number(learner.logs));
   json.key("runs").number(number(learner.runs));
   json.key("mixedRuns").number(number(learner.mixedRuns));
@@ -44,21 +113,7 @@ void learner(JsonWriter& json, const Gradebook& book, const LearnerResult& learn
       json.null();
     }
     json.key("time");
-    if (answered.firstTime.date.empty()) {
-      json.null();
-    } else {
-      json.beginObject(Inline);
-      json.key("date").string(answered.firstTime.date);
-      json.key("time").string(answered.firstTime.time);
-      json.key("isoTime");
-      std::optional<std::string> iso = isoTime(answered.firstTime);
-      if (iso) {
-        json.string(*iso);
-      } else {
-        json.null();
-      }
-      json.endObject();
-    }
+    stamp(json, answered.firstTime);
     json.endObject();
   }
   json.endArray();
@@ -81,6 +136,7 @@ void writeGradebookJson(const Gradebook& book, std::ostream& out) {
   json.key("questionCount").number(number(course.questions.size()));
   json.key("textCount").number(number(course.texts));
   json.key("lessonCount").number(number(course.lessons));
+  scores(json, book.scores);
   json.key("learners").beginArray();
   for (const LearnerResult& one : book.learners) learner(json, book, one);
   json.endArray();
@@ -93,11 +149,19 @@ void writeGradebookJson(const Gradebook& book, std::ostream& out) {
     json.key("answered").number(number(summary.answered));
     json.key("rightAtFirstChoice").number(number(summary.rightAtFirst));
     json.key("share");
-    if (summary.share) {
-      json.fixed(*summary.share, 2);
-    } else {
-      json.null();
+    optionalNumber(json, summary.share);
+    json.key("discrimination");
+    optionalNumber(json, summary.discrimination);
+    json.key("strongerDidWorse").boolean(summary.reversed());
+    json.key("firstChoices").beginArray(Inline);
+    for (const LetterCount& letter : summary.letters) {
+      json.beginObject(Inline);
+      json.key("letter").string(std::string(1, letter.letter));
+      json.key("count").number(number(letter.count));
+      json.key("key").boolean(letter.right);
+      json.endObject();
     }
+    json.endArray();
     json.endObject();
   }
   json.endArray();
@@ -113,6 +177,7 @@ void writeGradebookJson(const Gradebook& book, std::ostream& out) {
   json.key("openedByNobody").beginArray(Inline);
   for (std::size_t f : book.openedByNobody) json.string(course.files[f].name);
   json.endArray();
+  notes(json, book);
   json.endObject();
 }
 

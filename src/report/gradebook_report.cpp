@@ -21,22 +21,23 @@ constexpr int kUnknownName = 2;
 }  // namespace
 
 int runGradebook(const std::vector<std::string>& logs, GradebookCourse course,
-                 std::string_view formatName, std::string_view tableName, std::ostream& out,
-                 std::ostream& err) {
+                 const std::vector<std::string>& roster, std::string_view formatName,
+                 std::string_view tableName, std::ostream& out, std::ostream& err) {
   std::optional<ReportFormat> format = reportFormatNamed(formatName);
   if (!format) {
     err << "coursh: unknown report format '" << printableText(formatName)
-        << "' (text, csv or json)\n";
+        << "' (text, csv, json or html)\n";
     return kUnknownName;
   }
   std::optional<GradebookTable> table =
       gradebookTableNamed(tableName.empty() ? kDefaultGradebookTable : tableName);
   if (!table) {
     err << "coursh: unknown gradebook table '" << printableText(tableName)
-        << "' (learners, answers, questions or files)\n";
+        << "' (learners, answers, questions, files or grades)\n";
     return kUnknownName;
   }
   GradebookBuilder builder(std::move(course));
+  for (const std::string& learner : roster) builder.addToRoster(learner);
   const int status = readLogs(logs, builder, out, err);
   OutputBuffer gathered(out);
   std::ostream written(&gathered);

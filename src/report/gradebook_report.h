@@ -16,8 +16,9 @@ inline constexpr std::string_view kDefaultGradebookTable = "learners";
 
 // 0 when every log was read, 1 when one could not be (it is named on `err`), 2 for an unknown
 // format or table.
+// `roster`: learners listed whether or not a log of theirs is read.
 int runGradebook(const std::vector<std::string>& logs, GradebookCourse course,
-                 std::string_view formatName, std::string_view tableName, std::ostream& out,
-                 std::ostream& err);
+                 const std::vector<std::string>& roster, std::string_view formatName,
+                 std::string_view tableName, std::ostream& out, std::ostream& err);
 
 }  // namespace coursh

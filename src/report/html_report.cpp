@@ -6,9 +6,11 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
+#include "course/answer_key_reader.h"
 #include "report/bar_chart.h"
 #include "report/report_names.h"
 #include "report/report_writer.h"
@@ -63,7 +65,8 @@ constexpr std::array<std::string_view, 6> kScreenWords = {
 // What one learner did in all their logs, for the chart.
 struct Tally {
   std::size_t runs = 0;
-  std::size_t opened = 0;
+  std::size_t opened = 0;  // files, each counted once however often it was opened
+  std::unordered_set<std::string> files;
   std::size_t answers = 0;
   std::size_t notes = 0;
 };
@@ -99,8 +102,10 @@ class HtmlReport : public ReportWriter {
                                     : "; start action not in the log";
     }
     caption +=
-        run.ended ? (run.end.date.empty() ? "; ended by quitting" : "; ended " + stampText(run.end))
-                  : "; the end is not in the log";
+        !run.ended  ? "; the end is not in the log"
+        : run.cutOff ? "; " + std::string(kCutOffText) + ", last entry " + stampText(run.end)
+        : run.end.date.empty() ? "; ended by quitting"
+                               : "; ended " + stampText(run.end);
     body_.open("table", {{"class", "run"}});
     body_.element("caption", caption);
     header({"Line", "When", "What", "File", "Extra"});
@@ -215,7 +220,9 @@ class HtmlReport : public ReportWriter {
   }
 
   void row(const LoggedEntry& entry, Tally& counts) {
-    if (entry.event == EntryEvent::Open) ++counts.opened;
+    if (entry.event == EntryEvent::Open && counts.files.insert(courseKeyOf(entry.action.file)).second) {
+      ++counts.opened;
+    }
     if (entry.event == EntryEvent::Quit) {
       cells({std::to_string(entry.line), stampText(entry.stamp), "quit", "", ""});
       return;

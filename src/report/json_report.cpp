@@ -54,6 +54,7 @@ class JsonReport : public ReportWriter {
     if (run.ended) {
       json_.beginObject(Inline);
       json_.key("line").number(run.endLine);
+      json_.key("quit").boolean(!run.cutOff);
       if (!run.end.date.empty()) stampMembers(run.end);
       json_.endObject();
     } else {
@@ -177,7 +178,7 @@ class JsonReport : public ReportWriter {
       while (next <= entry->dump) beginDump(run, next++);
       json_.beginObject(Inline);
       json_.key("line").number(entry->line);
-      json_.key("record").string(recordName(entry->event));
+      json_.key("record").string(recordName(run, *entry));
       stampMembers(entry->stamp);
       action(entry->action);
       json_.endObject();

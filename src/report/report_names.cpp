@@ -23,6 +23,10 @@ std::string_view nameIn(const std::array<std::string_view, N>& names, Enum value
 }  // namespace
 
 std::string_view recordName(EntryEvent event) { return nameIn(kEntryRecords, event); }
+std::string_view recordName(const LoggedRun& run, const LoggedEntry& entry) {
+  if (run.cutOff && entry.event == EntryEvent::Quit) return "cut-off";
+  return recordName(entry.event);
+}
 std::string_view recordName(VisitKind kind) { return nameIn(kVisitRecords, kind); }
 std::string_view dumpName(const LoggedDump& dump) { return dump.final ? "final" : "trail"; }
 std::string_view screenName(NoteScreen screen) { return nameIn(kScreens, screen); }

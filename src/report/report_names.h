@@ -20,8 +20,12 @@ inline constexpr std::string_view kNoteRecord = "note";
 inline constexpr std::string_view kUnreadableRecord = "unreadable";
 // A run that holds records of another run open at the same time.
 inline constexpr std::string_view kInterleavedRecord = "mixed";
+// A run whose final dump holds no quit entry of its own (LoggedRun::cutOff).
+inline constexpr std::string_view kCutOffText = "cut off without quitting";
 
 std::string_view recordName(EntryEvent event);
+// The entry's record in its run: the last entry of a run cut off is "cut-off", not "end".
+std::string_view recordName(const LoggedRun& run, const LoggedEntry& entry);
 std::string_view recordName(VisitKind kind);
 std::string_view dumpName(const LoggedDump& dump);
 std::string_view screenName(NoteScreen screen);

@@ -133,6 +133,9 @@ class TextReport : public ReportWriter {
     writeVisits(run);
     if (!run.ended) {
       text_.line("Ended: not in the log");
+    } else if (run.cutOff) {
+      text_.line("Ended: " + std::string(kCutOffText) + ", last entry " + stampText(run.end) +
+                 " (line " + std::to_string(run.endLine) + ")");
     } else if (run.end.date.empty()) {
       text_.line("Ended: quit (line " + std::to_string(run.endLine) + ")");
     } else {

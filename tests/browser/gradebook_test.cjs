@@ -1,8 +1,10 @@
 // The gradebook of a fixture class as one HTML page, opened in headless Chromium: valid HTML that
-// loads nothing from outside, the class's charts before the tables, and every figure of the charts
-// that of the same class's JSON gradebook. The learners are the owners of their logs: where it may
-// (root with CAP_CHOWN, the user numbers mapped) the test gives each log an owner of its own (user
-// numbers, no account needed); otherwise the class is one learner. A screenshot of the page is kept.
+// loads nothing from outside, the class's summary (figures, histogram, each question's facility,
+// discrimination and letters) before the learners, every figure read back from the rendered page
+// equal to the same class's JSON gradebook, the learners' table sorted by a click, a learner on
+// the roster who never started, no id twice, and a page that fits 600 px and prints. The learners
+// are the owners of their logs: where it may (root with CAP_CHOWN) the test gives each log an
+// owner of its own (user numbers, no account needed); otherwise the class is one learner.
 'use strict';
 
 const test = require('node:test');
@@ -33,55 +35,115 @@ function giveAway(log, owner) {
     return false;
   }
 }
+// The class directory: a folder per learner, and one for a learner who never started.
+const classDirectory = scratchDirectory('class');
+fs.mkdirSync(path.join(classDirectory, 'zoe'), { recursive: true });
 const owners = new Set();
-const logs = learners.map((keys, i) => {
-  const directory = scratchDirectory(`learner${i + 1}`);
+learners.forEach((keys, i) => {
+  const directory = path.join(classDirectory, `learner${i + 1}`);
   const run = runCoursh(['--keys', keys.join(','), '--clock', `2026-04-0${i + 1} 09:00:00`,
     '--log-dir', directory, path.join(demo, 'subject.dat')]);
   assert.equal(run.status, 0, run.err);
-  const log = path.join(directory, 'USER.DAT');
-  owners.add(giveAway(log, 61001 + i) ? 61001 + i : process.getuid());
-  return log;
+  owners.add(giveAway(path.join(directory, 'USER.DAT'), 61001 + i) ? 61001 + i : process.getuid());
 });
 
-test('the charts of the class say what the gradebook says', async () => {
+test('the summary, the questions and the learners of the page say what the gradebook says', async () => {
   const subject = path.join(demo, 'subject.dat');
-  const html = runCoursh(['--report', ...logs, '--course', subject, '--format', 'html']);
+  const html = runCoursh(['--report', classDirectory, '--course', subject, '--format', 'html']);
   assert.equal(html.status, 0, html.err);
   const page = path.join(scratchDirectory('gradebook'), 'gradebook.html');
   fs.writeFileSync(page, html.out);
   assert.equal(pages.tidyFindings(page), '');
-  const book = JSON.parse(runCoursh(['--report', ...logs, '--course', subject, '--format', 'json']).out);
+  const book = JSON.parse(runCoursh(['--report', classDirectory, '--course', subject, '--format', 'json']).out);
 
   const { page: tab, refused } = await pages.openPage(suite.browser, page);
-  const chart = (id) => tab.evaluate((figure) => Object.fromEntries(
-    [...document.querySelectorAll(`#${figure} svg g.group`)].map((group) => [group.dataset.group,
-      Object.fromEntries([...group.querySelectorAll('g.bar')].map((bar) => [bar.dataset.measure,
-        { part: Number(bar.dataset.part), total: Number(bar.dataset.total), words: bar.textContent }]))])), id);
-  const progress = await chart('progress');
-  const shares = await chart('shares');
-  const first = await tab.evaluate(() => [...document.querySelectorAll('svg.chart, table')][0].tagName);
+  const read = await tab.evaluate(() => {
+    const bars = (figure) => [...document.querySelectorAll(`#${figure} svg g.group`)].map((group) => {
+      const bar = group.querySelector('g.bar');
+      return { name: group.dataset.group, part: Number(bar.dataset.part), total: Number(bar.dataset.total) };
+    });
+    const ids = [...document.querySelectorAll('[id]')].map((element) => element.id);
+    const order = ['class', 'histogram', 'items', 'questions', 'learners', 'details']
+      .map((id) => document.getElementById(id))
+      .map((element) => element.getBoundingClientRect().top + window.scrollY);
+    return {
+      figures: Object.fromEntries([...document.querySelectorAll('dd[data-figure]')]
+        .map((dd) => [dd.dataset.figure, dd.textContent])),
+      histogram: bars('histogram'),
+      shares: bars('shares'),
+      questions: [...document.querySelectorAll('#questions tbody tr')].map((row) => ({
+        question: row.dataset.question,
+        facility: row.cells[4].textContent,
+        discrimination: row.cells[5].textContent,
+        letters: [...row.querySelectorAll('li')].map((li) => ({
+          letter: li.dataset.letter, count: Number(li.dataset.count), key: li.classList.contains('key'),
+        })),
+      })),
+      learners: [...document.querySelectorAll('#learners tbody tr')].map((row) => ({
+        learner: row.dataset.learner, score: row.cells[1].textContent,
+      })),
+      duplicates: ids.filter((id, i) => ids.indexOf(id) !== i),
+      order,
+    };
+  });
+  // The learners' table sorted by score, highest first at the second click.
+  const sorted = async () => tab.evaluate(() => [...document.querySelectorAll('#learners tbody tr')]
+    .map((row) => Number(row.cells[1].getAttribute('data-sort'))));
+  const scoreButton = await tab.$('#learners thead th:nth-child(2) button');
+  assert.ok(scoreButton, 'the script makes the headings buttons');
+  await scoreButton.click();
+  const ascending = await sorted();
+  await scoreButton.click();
+  const descending = await sorted();
   pages.checkLinks(page, await pages.linksOf(tab));
   await tab.screenshot({ path: path.join(shots, 'gradebook.png'), fullPage: true });
   if (docShots) await tab.screenshot({ path: path.join(docShots, 'gradebook.png') });
+  // At 600 px nothing runs off to the side.
+  await tab.setViewport({ width: 600, height: 800 });
+  const narrow = await tab.evaluate(() => document.documentElement.scrollWidth);
+  await tab.screenshot({ path: path.join(shots, 'gradebook-600.png'), fullPage: true });
+  await tab.emulateMediaType('print');
+  const printed = await tab.evaluate(() => getComputedStyle(document.querySelector('nav')).display);
+  const pdf = await tab.pdf({ format: 'A4' });
   await tab.close();
 
   assert.deepEqual(refused, []);
-  assert.equal(first.toLowerCase(), 'svg', 'the charts come before the tables');
-  assert.equal(Object.keys(progress).length, book.learners.length);
-  assert.equal(book.learners.length, owners.size);
-  for (const learner of book.learners) {
-    const bars = progress[learner.learner];
-    assert.deepEqual([bars.texts.part, bars.texts.total], [learner.textsOpened, book.textCount]);
-    assert.deepEqual([bars.lessons.part, bars.lessons.total], [learner.lessonsOpened, book.lessonCount]);
-    assert.deepEqual([bars.right.part, bars.right.total], [learner.rightAtFirstChoice, book.questionCount]);
-    assert.match(bars.right.words, new RegExp(`^${learner.rightAtFirstChoice} of ${book.questionCount} `));
+  assert.deepEqual(read.duplicates, []);
+  assert.deepEqual([...read.order].sort((a, b) => a - b), read.order, 'summary, questions, learners, details');
+  assert.ok(narrow <= 600, `the page is ${narrow} px wide at 600`);
+  assert.equal(printed, 'none');
+  assert.ok(pdf.length > 1000);
+
+  // The figures: the JSON's, and known ones of this class.
+  assert.equal(book.learners.length, owners.size + 1);
+  const zoe = book.learners.find((learner) => learner.learner === 'zoe');
+  assert.ok(zoe && !zoe.started && zoe.score === null);
+  assert.equal(read.learners.find((learner) => learner.learner === 'zoe').score, 'not started');
+  assert.equal(read.figures['Started'], String(owners.size));
+  assert.equal(read.figures['Not started'], '1');
+  assert.equal(read.figures['Mean score'], book.scores.mean.toFixed(2));
+  assert.equal(read.figures['Median score'], book.scores.median.toFixed(2));
+  assert.equal(read.figures['Spread (standard deviation)'], book.scores.spread.toFixed(2));
+  assert.deepEqual(read.histogram.map((bar) => bar.part), book.scores.histogram);
+  assert.ok(read.histogram.every((bar) => bar.total === owners.size));
+  assert.deepEqual(read.learners.map((learner) => learner.learner), book.learners.map((learner) => learner.learner));
+  for (const learner of book.learners.filter((one) => one.started)) {
+    const row = read.learners.find((one) => one.learner === learner.learner);
+    assert.equal(row.score, `${learner.score} of ${book.scores.outOf}`);
   }
-  assert.ok(book.learners.some((learner) => learner.rightAtFirstChoice > 0));
-  assert.equal(Object.keys(shares).length, book.questions.length);
-  for (const question of book.questions) {
-    const bar = shares[question.question].share;
-    assert.deepEqual([bar.part, bar.total], [question.rightAtFirstChoice, question.answered]);
-    if (question.share !== null) assert.ok(bar.words.includes(`(${question.share.toFixed(2)})`), bar.words);
+  assert.equal(read.questions.length, book.questions.length);
+  for (const [i, question] of book.questions.entries()) {
+    const row = read.questions[i];
+    assert.equal(row.question, question.question);
+    assert.equal(row.facility, question.share === null ? '' : question.share.toFixed(2));
+    assert.ok(row.discrimination.startsWith(question.discrimination === null ? '' : question.discrimination.toFixed(2)));
+    assert.deepEqual(row.letters, question.firstChoices);
+    assert.deepEqual([read.shares[i].part, read.shares[i].total], [question.rightAtFirstChoice, question.answered]);
   }
+  // phases.qam: B is the key; one learner chose it first, one chose A.
+  const phases = book.questions.find((question) => question.question === 'phases.qam');
+  assert.deepEqual(phases.firstChoices.find((letter) => letter.letter === 'B'), { letter: 'B', count: 1, key: true });
+  const scores = descending.filter((score) => score >= 0);
+  assert.deepEqual(scores, [...scores].sort((a, b) => b - a));
+  assert.deepEqual(ascending, [...descending].reverse());
 });

@@ -1,6 +1,6 @@
 // The report of a class as one HTML page, opened in headless Chromium: valid HTML that loads
 // nothing from outside, the chart before the tables, and the chart's figures those of the same
-// logs' JSON report. A screenshot of it is kept.
+// logs' JSON report (the files opened each counted once, however often). A screenshot of it is kept.
 'use strict';
 
 const test = require('node:test');
@@ -38,13 +38,17 @@ test('the class comes first, and the chart says what the report says', async () 
   const report = JSON.parse(runCoursh(['--report', ...logs, '--format', 'json']).out);
   const expected = {};
   for (const log of report.logs.filter((one) => one.type === 'activity')) {
-    const figures = expected[log.owner] || (expected[log.owner] = { runs: 0, opened: 0, answers: 0 });
+    const figures = expected[log.owner] || (expected[log.owner] = { runs: 0, files: new Set(), visits: 0, answers: 0 });
     for (const run of log.runs.filter((one) => one.run > 0)) {
       figures.runs += 1;
-      figures.opened += run.dumps.flatMap((dump) => dump.entries).filter((entry) => entry.record === 'visit').length;
+      // Files, each once however often it was opened.
+      const opened = run.dumps.flatMap((dump) => dump.entries).filter((entry) => entry.record === 'visit');
+      opened.forEach((entry) => figures.files.add(entry.file.toLowerCase()));
+      figures.visits += opened.length;
       figures.answers += run.answers.flatMap((answer) => answer.selected).length;
     }
   }
+  for (const figures of Object.values(expected)) figures.opened = figures.files.size;
 
   const { page: tab, refused } = await pages.openPage(suite.browser, page);
   const chart = await tab.evaluate(() => Object.fromEntries(
@@ -66,6 +70,7 @@ test('the class comes first, and the chart says what the report says', async () 
   assert.deepEqual(Object.keys(chart).sort(), Object.keys(expected).sort());
   for (const [owner, figures] of Object.entries(expected)) {
     assert.ok(figures.answers >= 2 && figures.runs === 2, JSON.stringify(figures));
+    assert.ok(figures.opened < figures.visits, 'the runs open some file twice');
     for (const measure of ['runs', 'opened', 'answers']) {
       assert.equal(chart[owner][measure].part, figures[measure], `${owner} ${measure}`);
       assert.match(chart[owner][measure].words, new RegExp(`^${figures[measure]} `));

@@ -125,6 +125,31 @@ for expected in "cgalice,phases.qam,1,A,0" "cgbob,phases.qam,1,B,1" "cgcarol,pha
   grep -q "^$expected," "$E2E_DIR/answers.csv" || e2e_fail "no row $expected: $(cat "$E2E_DIR/answers.csv")"
 done
 
+# The roster: the class's group and a folder made, as the README makes it, for a learner who has
+# not started (mkdir, so the default ACL's mask stays whole; no account of that name is needed).
+mkdir "$class/cgnever"
+as "$teacher" "$coursh" --report "$class" --course "$demo" --roster "$group" --format csv \
+  --table grades >"$E2E_DIR/grades.csv" 2>&1 || e2e_fail "the gradebook with the roster failed"
+for expected in "cgalice,1," "cgbob,1," "cgcarol,1," "cgnever,0,"; do
+  grep -q "^$expected" "$E2E_DIR/grades.csv" || e2e_fail "no row $expected: $(cat "$E2E_DIR/grades.csv")"
+done
+as "$teacher" "$coursh" --report "$class" --course "$demo" --roster no-such-group-here \
+  >/dev/null 2>"$E2E_DIR/roster.err" && e2e_fail "an unknown group was taken"
+grep -q "no group 'no-such-group-here'" "$E2E_DIR/roster.err" || e2e_fail "$(cat "$E2E_DIR/roster.err")"
+
+# The README's shared-log fallback as written, two learners under the usual umask: the default
+# ACL lets the second append to the log the first made.
+sky_logs=$E2E_DIR/sky-logs
+install -d -m 2775 -g "$group" "$sky_logs"
+setfacl -m d:g::rw,d:m::rw,d:o::- "$sky_logs"
+for learner in cgalice cgbob; do
+  (umask 022 && as "$learner" "$coursh" --log-dir "$sky_logs" --keys "d,b,Esc,F10,y" \
+    --clock "2025-01-02 20:16:00" "$demo") >"$E2E_DIR/$learner.shared" 2>&1 ||
+    e2e_fail "$learner's run on the shared log failed: $(cat "$E2E_DIR/$learner.shared")"
+done
+[ "$(grep -c 'ANSWER SELECTED = B' "$sky_logs/USER.DAT")" -ge 2 ] ||
+  e2e_fail "the shared log does not hold both learners' answers"
+
 # The fallback, one shared log: a run held open in a terminal while another comes and goes.
 shared=$E2E_DIR/shared
 mkdir -p "$shared"

@@ -32,6 +32,7 @@ login=$(id -un)
 # The learner's name stands in a column of 15.
 padded_alice=$(printf '%-15s' alice)
 padded_login=$(printf '%-15s' "$login")
-expected=$(echo "$expected" | sed "s/^  $padded_alice/  $padded_login/; s/^  alice\$/  $login/")
+expected=$(echo "$expected" |
+  sed "s/^  $padded_alice/  $padded_login/; s/^  alice\$/  $login/; s/^    alice,/    $login,/")
 diff <(echo "$expected") <(echo "$got") || fail "the gradebook differs from the README's"
 echo "PASS"

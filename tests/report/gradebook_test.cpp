@@ -175,9 +175,10 @@ std::string csvOf(const Gradebook& book, GradebookTable table) {
 TEST(GradebookTest, EachCsvTableHasItsFixedHeader) {
   const Gradebook book = fixtureBook();
   EXPECT_EQ(csvOf(book, GradebookTable::Questions),
-            "question,key,answered,right_first,share\n"
-            "q1.qam,B,3,2,0.67\n"
-            "Q2.QAM,AC,2,1,0.50\n");
+            "question,key,answered,right_first,share,discrimination,stronger_did_worse,"
+            "first_choices\n"
+            "q1.qam,B,3,2,0.67,1.00,0,A=1 B*=2\n"
+            "Q2.QAM,AC,2,1,0.50,1.00,0,A*=0 C*=1 D=1\n");
   EXPECT_EQ(csvOf(book, GradebookTable::Files),
             "file,kind,learners_opened\nmain.mnu,menu,3\na.txt,text,2\nb.txt,text,1\n"
             "q1.qam,qamc,3\nQ2.QAM,qamc,2\nlesson.seq,sequence,1\ntune.mus,music,0\n");
