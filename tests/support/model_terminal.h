@@ -19,6 +19,7 @@ struct ModelCell {
   bool bold = false;
   bool blink = false;
   bool reverse = false;
+  bool operator==(const ModelCell&) const = default;
 };
 
 class ModelTerminal {

@@ -26,19 +26,9 @@ constexpr ModelledTerminal kTerminals[] = {
 constexpr int kDefaultForeground = -3;
 
 // What shows of a cell: all of it, or for a blank, its background alone.
-struct Look {
-  char32_t glyph = U' ';
-  int foreground = -1;
-  int background = -1;
-  bool bold = false;
-  bool blink = false;
-  bool reverse = false;
-  bool operator==(const Look&) const = default;
-};
-
-Look lookOf(const ModelCell& cell) {
+ModelCell lookOf(const ModelCell& cell) {
   if (cell.glyph == U' ') {
-    Look blank;
+    ModelCell blank;
     if (!cell.reverse) {
       blank.background = cell.background;
     } else {
@@ -46,7 +36,7 @@ Look lookOf(const ModelCell& cell) {
     }
     return blank;
   }
-  return {cell.glyph, cell.foreground, cell.background, cell.bold, cell.blink, cell.reverse};
+  return cell;
 }
 
 // The first character of UTF-8 `text`.
@@ -76,7 +66,7 @@ std::string utf8(char32_t character) {
   return out;
 }
 
-std::string describe(const Look& look) {
+std::string describe(const ModelCell& look) {
   return "'" + utf8(look.glyph) + "' fg " + std::to_string(look.foreground) + " bg " +
          std::to_string(look.background) + (look.bold ? " bold" : "") +
          (look.blink ? " blink" : "") + (look.reverse ? " reverse" : "");
@@ -169,7 +159,7 @@ std::string PaintedTerminal::faultsOf(const ModelTerminal& model, std::string_vi
   if (!model.unknown().empty()) fault("sequences it does not know: " + model.unknown());
   for (int row = 0; row < rows_; ++row) {
     for (int column = 0; column < columns_; ++column) {
-      const Look shown = lookOf(model.cell(row, column));
+      const ModelCell shown = lookOf(model.cell(row, column));
       auto where = [row, column] {
         return "row " + std::to_string(row + 1) + " column " + std::to_string(column + 1);
       };
@@ -180,7 +170,7 @@ std::string PaintedTerminal::faultsOf(const ModelTerminal& model, std::string_vi
       }
       const Cell& cell =
           cells[static_cast<std::size_t>(row) * kScreenColumns + static_cast<std::size_t>(column)];
-      const Look wanted = lookOf(expectedCell(cell, pens_[cell.attribute], glyphs_));
+      const ModelCell wanted = lookOf(expectedCell(cell, pens_[cell.attribute], glyphs_));
       // A terminal that would scroll at the last cell of the screen is never written there.
       const bool leftOut = lastCellLeft_ && row == kScreenRows - 1 && column == kScreenColumns - 1;
       if (shown != wanted && !leftOut) {
