@@ -136,6 +136,23 @@ TEST(PaintedFramesTest, TheNoticeAndTheScreenAfterIt) {
   }
 }
 
+// A terminal whose margin wraps at once and that has a scrolling region: writing the last column
+// of the region's last row would scroll it, so no region is used.
+TEST(PaintedFramesTest, NoScrollingRegionWhereTheMarginWrapsAtOnce) {
+  std::optional<DescribedTerminal> described = describedTerminal("ansi");
+  ASSERT_TRUE(described);
+  described->strings.scrollRegion = [](int top, int bottom) {
+    return "\x1b[" + std::to_string(top + 1) + ";" + std::to_string(bottom + 1) + "r";
+  };
+  described->strings.scrollUp = "\n";
+  described->strings.scrollDown = "\x1bM";
+  const ModelledTerminal terminal = {"ansi with a scrolling region", {true, false, false}, false};
+  PaintedTerminal painted(terminal, *described, true);
+  for (int first : {0, 1, 2, 1}) {
+    EXPECT_EQ(painted.show(textPage(first), 25, 1), "") << "the text from line " << first;
+  }
+}
+
 // A terminal taller and wider than the screen: a full row no longer wraps, and the rows below the
 // screen stay as they were.
 TEST(PaintedFramesTest, ATerminalLargerThanTheScreen) {
