@@ -19,6 +19,7 @@ void fuzzMenu(std::string_view bytes);
 void fuzzMusicFile(std::string_view bytes);
 void fuzzMusicString(std::string_view bytes);
 void fuzzNumber(std::string_view bytes);
+void fuzzPainter(std::string_view bytes);
 void fuzzQuestion(std::string_view bytes);
 void fuzzScreen(std::string_view bytes);
 void fuzzSequence(std::string_view bytes);
@@ -30,7 +31,7 @@ void fuzzTextFiles(std::string_view bytes);
 
 namespace {
 
-constexpr std::array<FuzzTarget, 20> kFuzzTargets = {{
+constexpr std::array<FuzzTarget, 21> kFuzzTargets = {{
     {"activity_log", fuzzActivityLog},
     {"answer_key", fuzzAnswerKey},
     {"check", fuzzCheck},
@@ -43,6 +44,7 @@ constexpr std::array<FuzzTarget, 20> kFuzzTargets = {{
     {"music_file", fuzzMusicFile},
     {"music_string", fuzzMusicString},
     {"number", fuzzNumber},
+    {"painter", fuzzPainter},
     {"question", fuzzQuestion},
     {"screen", fuzzScreen},
     {"sequence", fuzzSequence},

@@ -7,11 +7,6 @@ std::string shownText(const ProgramState& state, std::string_view text) {
   return shownBytes(text, state.textInUtf8);
 }
 
-void writeAuthorText(Program& program, std::string_view text) {
-  if (!program.state.textInUtf8) return program.console.writeText(text);
-  program.console.writeText(shownBytes(text, true));
-}
-
 void writeAuthorLine(Program& program, std::string_view text) {
   if (!program.state.textInUtf8) return program.console.writeLine(text);
   program.console.writeLine(shownBytes(text, true));

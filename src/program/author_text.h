@@ -13,8 +13,7 @@ namespace coursh {
 // The bytes the console is given for a line of the author's.
 std::string shownText(const ProgramState& state, std::string_view text);
 
-// writeText and writeLine of the console, for the author's text.
-void writeAuthorText(Program& program, std::string_view text);
+// writeLine of the console, for the author's text.
 void writeAuthorLine(Program& program, std::string_view text);
 
 }  // namespace coursh

@@ -21,18 +21,6 @@ ColorMode colorModeFor(int colors, int pairs) {
   return ColorMode::kNone;
 }
 
-int foregroundsOf(ColorMode mode) {
-  switch (mode) {
-    case ColorMode::kSixteen:
-      return 16;
-    case ColorMode::kEight:
-      return 8;
-    case ColorMode::kNone:
-      return 0;
-  }
-  return 0;
-}
-
 int terminalColor(int color) {
   return kAnsiColors[static_cast<std::size_t>(color % 8)] +
          (color >= kLightColors ? kLightColors : 0);

@@ -13,8 +13,6 @@ enum class ColorMode { kNone, kEight, kSixteen };
 
 // The mode for a terminal of `colors` colours and `pairs` colour pairs.
 ColorMode colorModeFor(int colors, int pairs);
-// How many foregrounds the mode shows as colours (0, 8 or 16).
-int foregroundsOf(ColorMode mode);
 // The terminal's number of console colour 0..15 for setaf and setab (ANSI order: the console's
 // blue is the terminal's colour 4).
 int terminalColor(int color);

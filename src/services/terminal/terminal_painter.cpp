@@ -97,7 +97,8 @@ std::string TerminalPainter::plain() {
 std::string TerminalPainter::notice(const std::vector<std::string>& lines) {
   std::string out = release() + strings_.clearScreen;
   for (std::size_t row = 0; row < lines.size(); ++row) {
-    if (row > 0) out += "\r\n";
+    // Each line placed by its row: one as wide as the terminal may have wrapped already.
+    if (row > 0) out += strings_.moveTo(static_cast<int>(row), 0);
     out += lines[row];
   }
   forget();
@@ -228,8 +229,10 @@ void TerminalPainter::writeStretches(const Cell* now, const Cell* was, bool all,
         out += glyphs_[cell.byte];
       }
     }
-    // After the last column the cursor waits to wrap, differently on each terminal.
+    // After the last column the cursor waits to wrap, differently on each terminal, where it has
+    // not gone to the next row already.
     cursorColumn_ = stop < kColumns ? stop : -1;
+    if (stop == kColumns && !strings_.lastColumnKeepsRow) cursorRow_ = -1;
     while (column < end && same(column)) ++column;
   }
 }
@@ -252,7 +255,8 @@ void TerminalPainter::paintRow(const ScreenCells& cells, int row, bool all, std:
   int end = std::min(last, tail);
   // A terminal that would scroll at the last cell of the screen is left without it.
   int kept = last;
-  if (!strings_.writesLastCell && row == kRows - 1 && end == kColumns) kept = end = kColumns - 1;
+  if (!strings_.lastColumnKeepsRow && row == kRows - 1 && end == kColumns)
+    kept = end = kColumns - 1;
   writeStretches(now, was, all, row, first, end, out);
   if (tail < last) {
     moveTo(row, std::max(tail, first), out);
@@ -381,6 +385,9 @@ void TerminalPainter::moveShownRows(const Scroll& scroll) {
 
 void TerminalPainter::scrollLikeTheScreen(const ScreenCells& cells, std::string& out) {
   if (!strings_.scrollRegion || strings_.scrollUp.empty() || strings_.scrollDown.empty()) return;
+  // Where the last column moves the cursor on at once, writing it on the region's last row would
+  // scroll the region: no region is set there.
+  if (!strings_.lastColumnKeepsRow) return;
   Scroll scroll = bestScroll(cells);
   if (scroll.shift == 0) return;
   // The region is kept while the same rows move (a text read line by line): row 25 lies outside

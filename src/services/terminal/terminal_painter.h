@@ -37,8 +37,10 @@ struct TerminalStrings {
   std::string clearScreen;     // blanks the whole terminal and puts the cursor home
   std::string clearToLineEnd;  // empty where it would not clear in the current
                                // background
-  // Whether the last cell of the screen can be written without scrolling; where not, it is left.
-  bool writesLastCell = true;
+  // Whether writing the last column leaves the cursor on its row (no automatic margin, or one
+  // that waits for the next character). Where not, the cursor has already gone to the next row:
+  // its place is then unknown, and the last cell of the screen is never written (it would scroll).
+  bool lastColumnKeepsRow = true;
   std::string bold;
   std::string blink;
   std::string reverse;
@@ -135,7 +137,8 @@ class TerminalPainter {
   // The attribute the pen was last set for, or kNoAttribute; saves comparing pens cell by cell.
   static constexpr int kNoAttribute = -1;
   int penAttribute_ = kNoAttribute;
-  // Where the cursor is, from 0; -1 when unknown (after the last column it waits to wrap).
+  // Where the cursor is, from 0; -1 when unknown (after the last column it waits to wrap, or has
+  // wrapped already).
   int cursorRow_ = -1;
   int cursorColumn_ = -1;
   // The scrolling region: the terminal's whole height, the rows from regionTop_ to

@@ -1,7 +1,7 @@
 // What the terminal's description (terminfo, through libtinfo) says: the one file that includes
 // term.h. It opens the description of TERM, and reads from it the strings the painter writes, the
 // bytes that take the terminal and hand it back, the bell and the cursor's visibility, and
-// bracketed paste. Every string is formatted here, once.
+// bracketed paste. The painter's strings keep no hold on the description.
 #pragma once
 
 #include <string>
@@ -18,6 +18,8 @@ namespace coursh {
 // is open, else why not (TERM unset, not in the terminal database, no database), in words that
 // follow "cannot open the terminal: ".
 std::string openTerminalDescription(int fd);
+// The same for the terminal named `term`, whatever TERM says.
+std::string openTerminalDescription(int fd, const std::string& term);
 // Frees what openTerminalDescription read.
 void closeTerminalDescription();
 // TERM as the description was looked up by.

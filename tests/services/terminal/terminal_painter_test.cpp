@@ -1,6 +1,7 @@
-// The terminal painter on made-up terminal strings: what it sends for a first frame, for a few
-// changed cells, for colour changes, blank tails, long and short gaps, the last column, and after
-// the terminal was written by someone else.
+// The bytes the terminal painter sends, on made-up terminal strings, where the bytes are the point:
+// only what changed, one move per stretch and the shortest, colours set only where they change,
+// blank tails cleared, rows scrolled into place. What the terminal then shows is judged on model
+// terminals (painted_frames_test.cpp).
 #include "services/terminal/terminal_painter.h"
 
 #include <gtest/gtest.h>
@@ -144,13 +145,6 @@ TEST_F(TerminalPainterTest, ShortGapsWrittenLongGapsSteppedOver) {
   EXPECT_EQ(painter.frame(cells, 1, 1), "A......B<0,19>C<0,0>");
 }
 
-TEST_F(TerminalPainterTest, TheCursorIsPlacedAgainAfterTheLastColumn) {
-  showBlank();
-  put(cells, 4, 80, "z");
-  // Written in column 80, the cursor may be there or on the next row: it is placed again.
-  EXPECT_EQ(painter.frame(cells, 5, 1), "<3,79>z<4,0>");
-}
-
 // Rows 1 to 24 moved by the screen (as under a box of jump words) are moved on the terminal,
 // and only what the move did not bring into place is drawn. The scrolling region is set by the
 // first scroll and kept: the next scroll sends none, and neither does anything until the
@@ -207,23 +201,13 @@ TEST(TerminalPainter, NoLineFeedLeavesTheScrollingRegion) {
 // written there; a blank tail cleared to the line end still reaches it.
 TEST(TerminalPainter, TheLastCellIsLeftWhereItWouldScroll) {
   TerminalStrings strings = fakeStrings(false);
-  strings.writesLastCell = false;
+  strings.lastColumnKeepsRow = false;
   TerminalPainter painter(std::move(strings), fakePens(), fakeGlyphs());
   ScreenCells cells = blankCells();
   put(cells, 25, 1, std::string(80, 'x'));
   std::string bytes = painter.frame(cells, 1, 1);
   EXPECT_NE(bytes.find("<24,0>" + std::string(79, 'x') + "<0,0>"), std::string::npos) << bytes;
   EXPECT_EQ(painter.frame(cells, 1, 1), "") << "the cell left out is not tried again and again";
-}
-
-TEST_F(TerminalPainterTest, AfterForgetEverythingIsDrawnAgain) {
-  put(cells, 1, 1, "kept");
-  showBlank();
-  EXPECT_EQ(painter.plain(), "<R>");
-  painter.forget();
-  std::string bytes = painter.frame(cells, 1, 1);
-  EXPECT_EQ(bytes.substr(0, 6), "<R><C>");
-  EXPECT_NE(bytes.find("<f7><b0>kept"), std::string::npos) << bytes;
 }
 
 // Each stretch is reached the shortest way: line feeds after a carriage return to the start of a
@@ -264,11 +248,11 @@ TEST(TerminalPainter, ALineScrollKeepsItsRegionAndMovesUpToIt) {
   EXPECT_EQ(painter.frame(page(2), 25, 1), "<^5><U>line 22<24,0>");
 }
 
-// The notice of a terminal too small is cleared and written whole, whatever the terminal showed;
-// the frame after it draws everything again.
+// The notice of a terminal too small is cleared and written whole, whatever the terminal showed,
+// each line placed by its row; the frame after it draws everything again.
 TEST_F(TerminalPainterTest, TheNoticeClearsAndLeavesNothingKnown) {
   showBlank();
-  EXPECT_EQ(painter.notice({"Please make it", "larger"}), "<R><C>Please make it\r\nlarger");
+  EXPECT_EQ(painter.notice({"Please make it", "larger"}), "<R><C>Please make it<1,0>larger");
   std::string bytes = painter.frame(cells, 1, 1);
   EXPECT_EQ(bytes.substr(0, 6), "<R><C>") << bytes;
 }
