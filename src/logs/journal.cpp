@@ -222,7 +222,8 @@ bool isWrittenDump(std::string_view bytes) {
   if (lines.size() < 2 || lines.size() % 2 != 0) return false;
   if (lines.front() != kBeginDump || lines.back() != kEndDump) return false;
   const std::string rule(kDumpRuleLength, '-');
-  const std::string stampShape = std::string(kDateShape) + "    " + std::string(kTimeShape) + "      ";
+  const std::string stampShape =
+      std::string(kDateShape) + "    " + std::string(kTimeShape) + "      ";
   for (std::size_t i = 1; i + 1 < lines.size(); i += 2) {
     if (lines[i] != rule || !hasShape(lines[i + 1], stampShape)) return false;
   }

@@ -181,8 +181,8 @@ std::string openLogWhereItGoes(Program& program, std::string_view name, int chan
     return files.pathOf(channel);
   }
   const std::string course = realPathOf(".");
-  OpenDirectory place = openDirectoryWay(course.empty() ? "." : course, {},
-                                         kOrdinaryDirectoryMode, StepRule::kAny, &error);
+  OpenDirectory place = openDirectoryWay(course.empty() ? "." : course, {}, kOrdinaryDirectoryMode,
+                                         StepRule::kAny, &error);
   if (!place.isOpen()) raiseFileError(wayFailure(error), course.empty() ? "." : course);
   std::string_view refused = files.openLog(place, name, channel);
   if (refused.empty()) return files.pathOf(channel);

@@ -238,8 +238,8 @@ TEST(JournalTest, AFinalDumpAlreadyInTheLogIsNotWrittenAgain) {
 
 // A journal of the log `log` left by a run that no longer lives (process id 0), holding
 // `records` after the record that names its log; its path.
-fs::path leaveJournal(const CourseDirectory& course, const fs::path& log, const std::string& records,
-                      const std::string& opening = {}) {
+fs::path leaveJournal(const CourseDirectory& course, const fs::path& log,
+                      const std::string& records, const std::string& opening = {}) {
   const fs::path left = fs::path(journalFolder(course)) / journalName(log, 0);
   {
     std::ofstream out(left, std::ios::binary);
@@ -267,9 +267,9 @@ void startedCourse(const CourseDirectory& course, const std::string& directory =
   course.write(prefix + "subject.dat", "start menu main.mnu\r\n");
   course.write(prefix + "main.mnu", "MAIN MENU\r\n\r\nText one\r\ntext,one.txt\r\n");
   course.write(prefix + "one.txt", "The one text\r\n");
-  ProcessResult first = course.run(
-      "exec \"$COURSH\" --keys '' --clock '" + std::string(kClock) + "' subject.dat",
-      directory.empty() ? std::string() : course.path() + "/" + directory);
+  ProcessResult first =
+      course.run("exec \"$COURSH\" --keys '' --clock '" + std::string(kClock) + "' subject.dat",
+                 directory.empty() ? std::string() : course.path() + "/" + directory);
   ASSERT_EQ(first.status, 0) << first.err;
 }
 
@@ -290,7 +290,8 @@ TEST(JournalTest, AJournalGoesOnlyIntoTheLogItNames) {
   const std::string root = fs::canonical(course.path()).string();
   // Two course folders whose logs' real paths have the same FNV-1a hash: a birthday search.
   std::uint32_t rootHash = 2166136261U;
-  for (const char byte : root + "/") rootHash = (rootHash ^ static_cast<unsigned char>(byte)) * 16777619U;
+  for (const char byte : root + "/")
+    rootHash = (rootHash ^ static_cast<unsigned char>(byte)) * 16777619U;
   std::unordered_map<std::uint32_t, int> seen;
   seen.reserve(1 << 18);
   std::string mine;
@@ -342,9 +343,9 @@ TEST(JournalTest, AJournalGoesOnlyIntoTheLogItNames) {
     EXPECT_TRUE(fs::exists(left)) << "the journal was not kept for its own log";
     test.back();
   }
-  ProcessResult own = course.run(
-      "exec \"$COURSH\" --keys '' --clock '" + std::string(kClock) + "' subject.dat",
-      root + "/" + mine);
+  ProcessResult own =
+      course.run("exec \"$COURSH\" --keys '' --clock '" + std::string(kClock) + "' subject.dat",
+                 root + "/" + mine);
   ASSERT_EQ(own.status, 0) << own.err;
   EXPECT_EQ(dumpsIn(bytesOf(myLog)), 1U) << bytesOf(myLog);
   EXPECT_FALSE(fs::exists(left));
@@ -380,8 +381,9 @@ TEST(JournalTest, TornAndForeignRecordsNeitherDoubleNorInject) {
       {"a dump told after a torn entry", before + dump, kTwoEntries + torn + told, recovered},
       {"a dump that is no dump", before, "P0 " + field(injected) + "\n", ""},
       {"an entry that ends a line", before, entryRecord("text", "x\r\n" + injected), ""},
-      {"an entry with no date", before, "E" + field("") + field("13:45:00") + field("text") +
-                                            field("one.txt") + field("") + "\n", ""},
+      {"an entry with no date", before,
+       "E" + field("") + field("13:45:00") + field("text") + field("one.txt") + field("") + "\n",
+       ""},
   };
   for (const Case& test : kCases) {
     SCOPED_TRACE(test.name);
@@ -416,8 +418,9 @@ TEST(JournalTest, ADumpWhoseRecordDoesNotFitWaitsInItsJournal) {
   ASSERT_LT(journal.size(), 2048U);
   ASSERT_LT(bytesOf(log).size(), 1024U);
   // Files may grow to 2 KiB: the journal is near it, the log far below.
-  ProcessResult full = course.run("trap '' XFSZ; ulimit -f 2\nexec \"$COURSH\" --keys '' --clock '" +
-                                  std::string(kClock) + "' subject.dat");
+  ProcessResult full =
+      course.run("trap '' XFSZ; ulimit -f 2\nexec \"$COURSH\" --keys '' --clock '" +
+                 std::string(kClock) + "' subject.dat");
   ASSERT_EQ(full.status, 0) << full.err;
   EXPECT_EQ(bytesOf(log).find("text          one.txt"), std::string::npos) << bytesOf(log);
   EXPECT_EQ(bytesOf(left), journal);

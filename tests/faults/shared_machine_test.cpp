@@ -386,8 +386,10 @@ TEST(SharedMachineTest, AClassmatesLinkAsTheLearnersFolderIsRefused) {
   fs::permissions(classDirectory, fs::perms(01777));
   fs::create_directory(home);
   ASSERT_EQ(::chown(home.c_str(), 65534, 65534), 0);
-  ProcessResult planted = course.run("exec setpriv --reuid=65533 --regid=65533 --clear-groups "
-                                     "ln -s '" + home + "' '" + classDirectory + "/" + login + "'");
+  ProcessResult planted = course.run(
+      "exec setpriv --reuid=65533 --regid=65533 --clear-groups "
+      "ln -s '" +
+      home + "' '" + classDirectory + "/" + login + "'");
   ASSERT_EQ(planted.status, 0) << planted.err;
   ProcessResult result = course.run("export COURSH_LOG_DIR='" + classDirectory + "/%u'\nexec " +
                                     learner + " " + headlessOptions("a") + " subject.dat");
@@ -415,10 +417,11 @@ TEST(SharedMachineTest, ALockHeldOnTheLogFreezesNoOneAndLosesNothing) {
   ProcessResult first = course.run("exec " + run);
   ASSERT_EQ(first.status, 0) << first.err;
   // The classmate's lock is held until the script lets go of its pipe (when it ends, however).
-  ProcessResult held = course.run(
-      "mkfifo -m 666 held\nexec 8> >(exec " + classmate +
-      "flock -s USER.DAT sh -c 'echo held >held; exec cat >/dev/null')\n"
-      "read line <held\ntimeout 30 " + run + "\nstatus=$?\nexec 8>&-\nexit $status");
+  ProcessResult held =
+      course.run("mkfifo -m 666 held\nexec 8> >(exec " + classmate +
+                 "flock -s USER.DAT sh -c 'echo held >held; exec cat >/dev/null')\n"
+                 "read line <held\ntimeout 30 " +
+                 run + "\nstatus=$?\nexec 8>&-\nexit $status");
   EXPECT_EQ(held.status, 0) << "124 is the watchdog: " << held.err;
   EXPECT_EQ(course.read("USER.DAT"),
             kActivityStart + kMainMenuWaiting + kActivityStart + kMainMenuWaiting);

@@ -49,7 +49,9 @@ LogFileOpening openLogFile(int directory, const std::string& name);
 class LockPatience {
  public:
   static constexpr std::chrono::milliseconds kBound{1000};
-  std::chrono::milliseconds wait() const { return wornOut_ ? std::chrono::milliseconds(0) : kBound; }
+  std::chrono::milliseconds wait() const {
+    return wornOut_ ? std::chrono::milliseconds(0) : kBound;
+  }
   void wearOut() { wornOut_ = true; }
 
  private:

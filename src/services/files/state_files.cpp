@@ -70,8 +70,9 @@ int createUniqueFile(const OpenDirectory& directory, const std::string& lead, st
     for (int i = 0; i < 6; ++i) name += kLetters[next() % kLetters.size()];
     int fd = -1;
     do {
-      fd = ::openat(directory.fd(), name.c_str(),
-                    O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPrivateFileMode);
+      fd =
+          ::openat(directory.fd(), name.c_str(),
+                   O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPrivateFileMode);
     } while (fd < 0 && errno == EINTR);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -81,8 +82,8 @@ int createUniqueFile(const OpenDirectory& directory, const std::string& lead, st
 OwnFileLock::OwnFileLock(const OpenDirectory& directory, const std::string& name) {
   int fd = -1;
   do {
-    fd = ::openat(directory.fd(), name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                kPrivateFileMode);
+    fd = ::openat(directory.fd(), name.c_str(),
+                  O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kPrivateFileMode);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return;
   if (!isOwnFile(fd)) {

@@ -3,8 +3,6 @@
 // every failure with its message.
 #include "services/files/text_files.h"
 
-#include "services/files/directory_way.h"
-
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -24,6 +22,7 @@
 #include <vector>
 
 #include "course/line_source.h"
+#include "services/files/directory_way.h"
 #include "services/files/text_reading.h"
 #include "support/failure_of.h"
 #include "support/test_program.h"
