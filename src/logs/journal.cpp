@@ -1,16 +1,20 @@
 // The journal's records, each on a line of its own and each field led by its length, so that any
-// bytes of a file name pass: "E" and the five fields of a trail entry; "P", the offset in the log
-// and the bytes of a dump about to be written there. The entries after the last "P" wait for
-// their dump; a record torn by the kill is the last one and is left out.
+// bytes of a file name pass: first "L", the device, inode and real path of the log it belongs to;
+// then "E" and the five fields of a trail entry; "P", the offset in the log and the bytes of a
+// dump about to be written there. The entries after the last "P" wait for their dump. A record
+// torn by a kill is stepped past; what is recovered must have a form the program writes.
 #include "logs/journal.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
-#include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,11 +30,20 @@
 namespace coursh {
 namespace {
 
-constexpr std::string_view kJournalFolder = "/journal";
+constexpr std::string_view kJournalFolder = "journal";
 // The lead of a journal's name while it is made (createJournal).
 constexpr std::string_view kNewJournalLead = ".new-";
+constexpr char kLogRecord = 'L';
 constexpr char kEntryRecord = 'E';
 constexpr char kDumpRecord = 'P';
+
+// The log a journal belongs to: a journal is recovered into that file and no other.
+struct LogIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::string path;
+  bool operator==(const LogIdentity&) const = default;
+};
 
 struct PendingDump {
   off_t at = 0;
@@ -38,14 +51,27 @@ struct PendingDump {
 };
 
 struct JournalContents {
+  std::optional<LogIdentity> log;
   std::vector<TrailEntry> waiting;
   std::optional<PendingDump> pending;
+  // Where the last whole record ends: what follows it is torn.
+  std::size_t wholeUpTo = 0;
 };
 
 void appendField(std::string& record, std::string_view field) {
   record += std::to_string(field.size());
   record += ':';
   record += field;
+}
+
+std::string logRecord(const LogIdentity& log) {
+  std::string record(1, kLogRecord);
+  record += std::to_string(log.device);
+  record += ' ';
+  record += std::to_string(log.inode);
+  record += ' ';
+  appendField(record, log.path);
+  return record + "\n";
 }
 
 std::string entryRecord(const TrailEntry& entry) {
@@ -65,38 +91,75 @@ std::string dumpRecord(off_t at, std::string_view bytes) {
   return record + "\n";
 }
 
-// Reads the records of a journal, one after another, as far as they are whole.
+// Reads the records of a journal, one after another. A record that is not whole (a kill in the
+// middle of its write) is stepped past to the next whole record; a journal whose first record
+// does not name its log has no log.
 class JournalReader {
  public:
   explicit JournalReader(std::string_view bytes) : bytes_(bytes) {}
 
   JournalContents contents() {
     JournalContents read;
-    while (at_ < bytes_.size()) {
-      const char kind = bytes_[at_++];
-      if (kind == kEntryRecord) {
-        TrailEntry entry;
-        for (std::string* field :
-             {&entry.date, &entry.time, &entry.kind, &entry.file, &entry.extra}) {
-          if (!readField(*field)) return read;
-        }
-        if (!lineEnd()) return read;
-        read.waiting.push_back(std::move(entry));
-      } else if (kind == kDumpRecord) {
-        PendingDump dump;
-        std::optional<std::size_t> at = number(' ');
-        if (!at || !readField(dump.bytes) || !lineEnd()) return read;
-        dump.at = static_cast<off_t>(*at);
-        read.pending = std::move(dump);
-        read.waiting.clear();
-      } else {
-        return read;
+    std::size_t start = 0;
+    while (start < bytes_.size()) {
+      at_ = start;
+      if (record(read, start == 0)) {
+        read.wholeUpTo = at_;
+        start = at_;
+        continue;
       }
+      // A record cut short by a kill: the next whole one may begin anywhere after its start.
+      start = nextRecordAfter(start);
     }
     return read;
   }
 
  private:
+  // Where the first whole entry or dump record after `start` begins; the end when none does.
+  std::size_t nextRecordAfter(std::size_t start) {
+    JournalContents ignored;
+    for (std::size_t next = start + 1; next < bytes_.size(); ++next) {
+      if (bytes_[next] != kEntryRecord && bytes_[next] != kDumpRecord) continue;
+      at_ = next;
+      if (record(ignored, false)) return next;
+    }
+    return bytes_.size();
+  }
+  // One record at at_, taken into `read` when it is whole.
+  bool record(JournalContents& read, bool first) {
+    const char kind = bytes_[at_++];
+    if (first != (kind == kLogRecord)) return false;
+    if (kind == kLogRecord) {
+      LogIdentity log;
+      std::optional<std::size_t> device = number(' ');
+      std::optional<std::size_t> inode = device ? number(' ') : std::nullopt;
+      if (!inode || !readField(log.path) || !lineEnd()) return false;
+      log.device = *device;
+      log.inode = *inode;
+      read.log = std::move(log);
+      return true;
+    }
+    if (kind == kEntryRecord) {
+      TrailEntry entry;
+      for (std::string* field :
+           {&entry.date, &entry.time, &entry.kind, &entry.file, &entry.extra}) {
+        if (!readField(*field)) return false;
+      }
+      if (!lineEnd()) return false;
+      read.waiting.push_back(std::move(entry));
+      return true;
+    }
+    if (kind == kDumpRecord) {
+      PendingDump dump;
+      std::optional<std::size_t> at = number(' ');
+      if (!at || !readField(dump.bytes) || !lineEnd()) return false;
+      dump.at = static_cast<off_t>(*at);
+      read.pending = std::move(dump);
+      read.waiting.clear();
+      return true;
+    }
+    return false;
+  }
   // Digits up to `end`, which is taken too.
   std::optional<std::size_t> number(char end) {
     std::size_t value = 0;
@@ -120,23 +183,58 @@ class JournalReader {
   std::size_t at_ = 0;
 };
 
-std::string journalFolder(const ProgramState& state) {
-  return state.stateRoot + std::string(kJournalFolder);
+// True when `text` has the digits of `shape` where it has "9" and its other bytes as they are:
+// "99-99-9999" for a date, "99:99:99" for a time, as the clock gives them.
+bool hasShape(std::string_view text, std::string_view shape) {
+  if (text.size() < shape.size()) return false;
+  for (std::size_t i = 0; i < shape.size(); ++i) {
+    const bool digit = std::isdigit(static_cast<unsigned char>(text[i])) != 0;
+    if (shape[i] == '9' ? !digit : text[i] != shape[i]) return false;
+  }
+  return true;
 }
 
-// "HASH-": the beginning of the names of every journal of the activity log in use.
-std::string journalPrefix(const ProgramState& state) {
+constexpr std::string_view kDateShape = "99-99-9999";
+constexpr std::string_view kTimeShape = "99:99:99";
+constexpr std::string_view kLineEnd = "\r\n";
+
+// A trail entry as the program records one: the clock's date and time, and no field that would
+// end a line of the log (the course's lines are split at their line ends).
+bool isRecordedEntry(const TrailEntry& entry) {
+  if (entry.date.size() != kDateShape.size() || !hasShape(entry.date, kDateShape)) return false;
+  if (entry.time.size() != kTimeShape.size() || !hasShape(entry.time, kTimeShape)) return false;
+  const std::array<const std::string*, 3> fields = {&entry.kind, &entry.file, &entry.extra};
+  return std::none_of(fields.begin(), fields.end(), [](const std::string* field) {
+    return field->find(kLineEnd) != std::string::npos;
+  });
+}
+
+// A dump as the program writes one: its first and last lines, and between them a rule before
+// each entry, each entry beginning with its date and time in their zones.
+bool isWrittenDump(std::string_view bytes) {
+  std::vector<std::string_view> lines;
+  while (!bytes.empty()) {
+    const std::size_t end = bytes.find(kLineEnd);
+    if (end == std::string_view::npos) return false;
+    lines.push_back(bytes.substr(0, end));
+    bytes.remove_prefix(end + kLineEnd.size());
+  }
+  if (lines.size() < 2 || lines.size() % 2 != 0) return false;
+  if (lines.front() != kBeginDump || lines.back() != kEndDump) return false;
+  const std::string rule(kDumpRuleLength, '-');
+  const std::string stampShape =
+      std::string(kDateShape) + "    " + std::string(kTimeShape) + "      ";
+  for (std::size_t i = 1; i + 1 < lines.size(); i += 2) {
+    if (lines[i] != rule || !hasShape(lines[i + 1], stampShape)) return false;
+  }
+  return true;
+}
+
+// "HASH-": the beginning of the names of every journal of the activity log at `log`.
+std::string journalPrefix(const std::string& log) {
   std::array<char, 16> hash{};
-  const std::string log = realPathOf(state.activityLogPath);
   std::snprintf(hash.data(), hash.size(), "%08x-", static_cast<unsigned>(fnv1a32(log)));
   return hash.data();
-}
-
-std::string inFolder(const std::string& folder, std::string_view name) {
-  std::string path = folder;
-  path += '/';
-  path += name;
-  return path;
 }
 
 bool isJournalName(std::string_view name, std::string_view prefix) {
@@ -144,10 +242,18 @@ bool isJournalName(std::string_view name, std::string_view prefix) {
   return !pid.empty() && pid.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
+// The activity log in use, as a journal names it.
+LogIdentity logInUse(Program& program) {
+  const auto [device, inode] = program.files.fileOf(kActivityLogChannel);
+  return {static_cast<std::uint64_t>(device), static_cast<std::uint64_t>(inode),
+          realPathOf(program.state.activityLogPath)};
+}
+
 // A journal taken from a run that is gone, closed when this ends.
 class TakenJournal {
  public:
-  explicit TakenJournal(const std::string& path) : path_(path), fd_(takeJournal(path)) {}
+  TakenJournal(const OpenDirectory& folder, std::string name)
+      : folder_(folder), name_(std::move(name)), fd_(takeJournal(folder, name_)) {}
   ~TakenJournal() {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -155,21 +261,13 @@ class TakenJournal {
   TakenJournal& operator=(const TakenJournal&) = delete;
   int fd() const { return fd_; }
   // Its records are in the log: it goes, before its lock is let go.
-  void remove() const { ::unlink(path_.c_str()); }
+  void remove() const { removeJournal(folder_, name_); }
 
  private:
-  std::string path_;
+  const OpenDirectory& folder_;
+  std::string name_;
   int fd_;
 };
-
-// Tells the journal `fd` where a dump goes before it is written. A journal that cannot take it
-// stops being kept (`onFailure`), rather than later telling of a dump it never knew went in.
-WriteAhead aheadInto(int fd, std::function<void()> onFailure) {
-  return [fd, onFailure = std::move(onFailure)](off_t at, std::string_view bytes) {
-    if (!appendJournal(fd, dumpRecord(at, bytes)) && onFailure) onFailure();
-    return true;
-  };
-}
 
 // The waiting entries written as the killed run would have written them on its way out: a final
 // dump with the last entry again; a full trail as the trail dump that was due.
@@ -186,37 +284,69 @@ void writeWaiting(Program& program, const std::vector<TrailEntry>& waiting) {
   state.trail = {};
 }
 
-// The journal at `path`, when its run is gone, into the log; then it goes.
-void recoverJournal(Program& program, const std::string& path) {
-  TakenJournal journal(path);
+// The journal `name`, when its run is gone and it names the log in use, into the log; then it
+// goes. A journal of another log, or of this path's log before it was replaced, is kept for its
+// own log. Each dump goes in only once the journal holds, whole, where it goes: a journal that
+// cannot take that keeps its entries for a later run, which finds none of them in the log.
+void recoverJournal(Program& program, const OpenDirectory& folder, const std::string& name,
+                    const LogIdentity& log) {
+  TakenJournal journal(folder, name);
   if (journal.fd() < 0) return;
   std::optional<std::string> bytes = readJournal(journal.fd());
   if (!bytes) return;
   JournalContents contents = JournalReader(*bytes).contents();
-  TextFiles& files = program.files;
-  const WriteAhead ahead = aheadInto(journal.fd(), {});
-  if (contents.pending) {
-    files.completeRecord(kActivityLogChannel, contents.pending->at, contents.pending->bytes, ahead);
+  if (contents.log != log) return;
+  // A torn record at the end is cut away, so that what is told next follows whole records.
+  if (contents.wholeUpTo < bytes->size() &&
+      !cutJournal(journal.fd(), static_cast<off_t>(contents.wholeUpTo))) {
+    return;
   }
-  if (!contents.waiting.empty()) {
+  const int fd = journal.fd();
+  bool refused = false;
+  const WriteAhead ahead = [fd, &refused](off_t at, std::string_view dump) {
+    if (appendJournalDurably(fd, dumpRecord(at, dump))) return true;
+    refused = true;
+    return false;
+  };
+  TextFiles& files = program.files;
+  if (contents.pending && isWrittenDump(contents.pending->bytes) &&
+      !files.completeRecord(kActivityLogChannel, contents.pending->at, contents.pending->bytes,
+                            ahead)) {
+    return;
+  }
+  std::vector<TrailEntry> waiting;
+  std::copy_if(contents.waiting.begin(), contents.waiting.end(), std::back_inserter(waiting),
+               isRecordedEntry);
+  if (!waiting.empty()) {
     files.setWriteAhead(kActivityLogChannel, ahead);
     try {
-      writeWaiting(program, contents.waiting);
+      writeWaiting(program, waiting);
     } catch (...) {
       files.setWriteAhead(kActivityLogChannel, {});
       throw;
     }
     files.setWriteAhead(kActivityLogChannel, {});
   }
-  journal.remove();
+  if (!refused) journal.remove();
 }
 
 // This run's journal is no longer kept: what it held is either in the log or lost with it.
 void dropJournal(ProgramState& state) noexcept {
   if (state.journalFd < 0) return;
-  ::unlink(state.journalPath.c_str());
+  ::unlinkat(state.journalFolderFd, state.journalName.c_str(), 0);
   ::close(state.journalFd);
+  ::close(state.journalFolderFd);
   state.journalFd = -1;
+  state.journalFolderFd = -1;
+}
+
+// Tells this run's journal where a dump goes before it is written. A journal that cannot take it
+// stops being kept, rather than later telling of a dump it never knew went in; the dump goes in.
+WriteAhead aheadOfThisRun(ProgramState& state) {
+  return [&state](off_t at, std::string_view bytes) {
+    if (!appendJournalDurably(state.journalFd, dumpRecord(at, bytes))) dropJournal(state);
+    return true;
+  };
 }
 
 }  // namespace
@@ -224,24 +354,34 @@ void dropJournal(ProgramState& state) noexcept {
 void openJournal(Program& program) {
   ProgramState& state = program.state;
   if (state.stateRoot.empty() || state.activityLogPath.empty()) return;
-  const std::string folder = journalFolder(state);
-  if (!makeOwnDirectory(state.stateRoot) || !makeOwnDirectory(folder)) return;
-  const std::string prefix = journalPrefix(state);
+  OpenDirectory folder = openStateFolder(state, kJournalFolder);
+  if (!folder.isOpen()) return;
+  const LogIdentity log = logInUse(program);
+  const std::string prefix = journalPrefix(log.path);
   const std::string unfinishedPrefix = std::string(kNewJournalLead) + prefix;
   const std::vector<std::string> names = journalNames(folder, {prefix, unfinishedPrefix});
   for (const std::string& name : names) {
     if (name.starts_with(prefix) && isJournalName(name, prefix)) {
-      recoverJournal(program, inFolder(folder, name));
+      recoverJournal(program, folder, name, log);
     }
   }
-  // A journal being made when its run was killed, still empty and under its other name.
+  // A journal being made when its run was killed, under its other name and never used.
   for (const std::string& name : names) {
     if (!name.starts_with(unfinishedPrefix)) continue;
-    TakenJournal unfinished(inFolder(folder, name));
+    TakenJournal unfinished(folder, name);
     if (unfinished.fd() >= 0) unfinished.remove();
   }
-  state.journalPath = folder + "/" + prefix + std::to_string(::getpid());
-  state.journalFd = createJournal(state.journalPath);
+  const std::string opening = logRecord(log);
+  state.journalName = prefix + std::to_string(::getpid());
+  state.journalFd = createJournal(folder, state.journalName, opening);
+  if (state.journalFd < 0) return;
+  state.journalOpening = static_cast<off_t>(opening.size());
+  state.journalFolderFd = ::dup(folder.fd());
+  if (state.journalFolderFd < 0) {
+    removeJournal(folder, state.journalName);
+    ::close(state.journalFd);
+    state.journalFd = -1;
+  }
 }
 
 void journalEntry(Program& program, const TrailEntry& entry) {
@@ -253,8 +393,7 @@ void journalEntry(Program& program, const TrailEntry& entry) {
 void beginJournaledDump(Program& program) {
   ProgramState& state = program.state;
   if (state.journalFd < 0 || !program.files.isOpen(kActivityLogChannel)) return;
-  program.files.setWriteAhead(kActivityLogChannel,
-                              aheadInto(state.journalFd, [&state] { dropJournal(state); }));
+  program.files.setWriteAhead(kActivityLogChannel, aheadOfThisRun(state));
 }
 
 void endJournaledDump(Program& program, DumpKind kind, bool written) {
@@ -266,18 +405,22 @@ void endJournaledDump(Program& program, DumpKind kind, bool written) {
   if (!written || state.journalFd < 0) return;
   // After the final dump the journal goes at once, not emptied first: should the run die before
   // it has gone, the next run finds that dump in the log already and adds nothing.
-  if (kind == DumpKind::kFinal || !emptyJournal(state.journalFd)) dropJournal(state);
+  if (kind == DumpKind::kFinal || !cutJournal(state.journalFd, state.journalOpening)) {
+    dropJournal(state);
+  }
 }
 
 void closeJournal(Program& program) noexcept {
   ProgramState& state = program.state;
   if (state.journalFd < 0) return;
-  if (isJournalEmpty(state.journalFd)) {
+  if (journalSize(state.journalFd) == state.journalOpening) {
     dropJournal(state);
     return;
   }
   ::close(state.journalFd);
+  ::close(state.journalFolderFd);
   state.journalFd = -1;
+  state.journalFolderFd = -1;
 }
 
 }  // namespace coursh

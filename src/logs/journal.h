@@ -1,8 +1,9 @@
 // The journal of the trail entries that wait for their dump: each entry also goes, as it is
 // recorded, to a file of the learner's own ($XDG_STATE_HOME/coursh/journal/HASH-PID, HASH the
-// FNV-1a hash of the activity log's real path), held under its lock while the run lives. A run
-// killed outright leaves it, and the next run on that log writes its entries as the dump the
-// killed run would have written, so the log's bytes are those of a run that ended normally.
+// FNV-1a hash of the activity log's real path), held under its lock while the run lives; the
+// journal names its log inside itself (device, inode, real path). A run killed outright leaves
+// it, and the next run on that very log writes its entries as the dump the killed run would have
+// written, so the log's bytes are those of a run that ended normally.
 #pragma once
 
 namespace coursh {
@@ -20,9 +21,10 @@ void journalEntry(Program& program, const TrailEntry& entry);
 
 enum class DumpKind { kTrail, kFinal };
 
-// Writes a dump of the trail through `write`: the journal learns first where the dump goes, so
-// the next run can tell whether it went in, and once it has, is emptied (a trail dump) or
-// removed (the final dump, after which nothing is left to keep).
+// Writes a dump of the trail through `write`: the journal learns first, whole and on the disk,
+// where the dump goes, so the next run can tell whether it went in, and once it has, is emptied
+// to its opening record (a trail dump) or removed (the final dump, after which nothing is left
+// to keep).
 template <typename Write>
 void writeJournaledDump(Program& program, DumpKind kind, Write write);
 

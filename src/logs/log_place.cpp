@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -64,11 +65,42 @@ std::string learnerLoginName() {
   return std::string(name);
 }
 
-// A learner's own folder in a class directory must be theirs: one a classmate made in their name
-// beforehand would give the classmate every record.
-bool isLearnersOwn(const std::string& directory) {
-  struct stat info {};
-  return ::stat(directory.c_str(), &info) == 0 && info.st_uid == ::getuid();
+// The log directory of --log-dir split where the learner's own part begins: the directories
+// above the first one that names the learner are the class's (a link there is the class's
+// set-up); that one and those below it are the learner's, each checked as theirs (a folder a
+// classmate made in their name beforehand, or a link they planted there, would give the
+// classmate every record). Without "%u" the whole directory is the named one.
+struct LogDirectoryWay {
+  std::string base;
+  std::string steps;
+};
+
+LogDirectoryWay logDirectoryWay(std::string_view pattern, const std::string& login) {
+  LogDirectoryWay way;
+  if (pattern.starts_with('/')) way.base = "/";
+  bool learners = false;
+  for (std::size_t at = 0; at < pattern.size();) {
+    const std::size_t end = std::min(pattern.find('/', at), pattern.size());
+    const std::string_view part = pattern.substr(at, end - at);
+    at = end + 1;
+    if (part.empty()) continue;
+    learners = learners || expandLogDirectory(part, "a") != expandLogDirectory(part, "b");
+    std::string& into = learners ? way.steps : way.base;
+    if (!into.empty() && into.back() != '/') into += '/';
+    into += expandLogDirectory(part, learners ? login : "");
+  }
+  if (way.base.empty()) way.base = ".";
+  return way;
+}
+
+// The failure for a log directory that could not be opened: a link, a folder not the learner's
+// own or a place the learner may not write is refused access; any other (a file in the way) is
+// not found.
+std::string_view wayFailure(int error) {
+  if (error == ELOOP || error == kNotTheLearnersOwn || isAccessRefused(error)) {
+    return kPathFileAccessError;
+  }
+  return kPathNotFound;
 }
 
 }  // namespace
@@ -117,39 +149,51 @@ void findStateDirectory(Program& program) {
   state.stateDirectory = state.stateRoot + "/" + stateDirectoryName(state.courseDirectory);
 }
 
+OpenDirectory openStateFolder(const ProgramState& state, std::string_view below) {
+  if (state.stateRoot.empty()) return {};
+  const std::size_t slash = state.stateRoot.rfind('/');
+  std::string steps = state.stateRoot.substr(slash + 1);
+  if (!below.empty()) {
+    steps += '/';
+    steps += below;
+  }
+  int error = 0;
+  return openDirectoryWay(state.stateRoot.substr(0, std::max<std::size_t>(slash, 1)), steps,
+                          kPrivateDirectoryMode, StepRule::kPrivate, &error);
+}
+
 std::string openLogWhereItGoes(Program& program, std::string_view name, int channel) {
   const ProgramState& state = program.state;
   TextFiles& files = program.files;
   const std::string& pattern = state.options.logDirectory;
+  int error = 0;
   if (!pattern.empty()) {
-    // The pattern names the learner when two learners' names give two directories.
-    const bool perLearner = expandLogDirectory(pattern, "a") != expandLogDirectory(pattern, "b");
-    const std::string logDirectory = perLearner ? expandLogDirectory(pattern, learnerLoginName())
-                                                : expandLogDirectory(pattern, "");
-    // A directory the learner may not make is one that cannot take the logs; one that a file
-    // stands in the way of is not found.
-    if (!makeDirectories(logDirectory, kOrdinaryDirectoryMode) && isAccessRefused(errno)) {
-      raiseFileError(kPathFileAccessError, logDirectory);
+    const LogDirectoryWay way = logDirectoryWay(pattern, learnerLoginName());
+    OpenDirectory directory = openDirectoryWay(way.base, way.steps, kOrdinaryDirectoryMode,
+                                               StepRule::kLearnersOwn, &error);
+    if (!directory.isOpen()) {
+      std::string named = way.base;
+      if (!way.steps.empty()) named += (named == "/" ? "" : "/") + way.steps;
+      raiseFileError(wayFailure(error), named);
     }
-    if (perLearner && !isLearnersOwn(logDirectory)) {
-      raiseFileError(kPathFileAccessError, logDirectory);
-    }
-    std::string_view refused = files.openLog(logDirectory, name, channel);
-    if (!refused.empty()) raiseFileError(refused, pathInDirectory(logDirectory, name));
+    std::string_view refused = files.openLog(directory, name, channel);
+    if (!refused.empty()) raiseFileError(refused, directory.pathOf(name));
     return files.pathOf(channel);
   }
   const std::string course = realPathOf(".");
-  const std::string place = course.empty() ? "." : course;
+  OpenDirectory place = openDirectoryWay(course.empty() ? "." : course, {}, kOrdinaryDirectoryMode,
+                                         StepRule::kAny, &error);
+  if (!place.isOpen()) raiseFileError(wayFailure(error), course.empty() ? "." : course);
   std::string_view refused = files.openLog(place, name, channel);
   if (refused.empty()) return files.pathOf(channel);
   // A course installed read-only, or a class directory this learner may not write to. A state
   // directory a classmate made first would give them the logs: it is refused.
-  const std::string& own = state.stateDirectory;
-  const std::string refusedPath = pathInDirectory(place, name);
-  if (own.empty() || !makeOwnDirectory(state.stateRoot) || !makeOwnDirectory(own)) {
+  const std::string refusedPath = place.pathOf(name);
+  if (state.stateDirectory.empty()) raiseFileError(refused, refusedPath);
+  OpenDirectory own = openStateFolder(state, stateDirectoryName(state.courseDirectory));
+  if (!own.isOpen() || !files.openLog(own, name, channel).empty()) {
     raiseFileError(refused, refusedPath);
   }
-  if (!files.openLog(own, name, channel).empty()) raiseFileError(refused, refusedPath);
   return files.pathOf(channel);
 }
 

@@ -7,9 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "services/files/directory_way.h"
+
 namespace coursh {
 
 struct Program;
+struct ProgramState;
 
 // FNV-1a, 32 bits.
 std::uint32_t fnv1a32(std::string_view bytes);
@@ -27,12 +30,18 @@ std::string expandLogDirectory(std::string_view pattern, std::string_view login)
 // environment; the last two empty when neither names a directory, or HOME is not there.
 void findStateDirectory(Program& program);
 
+// Opens the learner's own folder of coursh (stateRoot), or the folder `below` in it, each step
+// from the state home on made when missing (kPrivateDirectoryMode), never a link, and the
+// learner's own that no one else may write to; not open when it is not to be used.
+OpenDirectory openStateFolder(const ProgramState& state, std::string_view below = {});
+
 // Opens the log `name` on `channel` where it goes and returns the path of the file in use. A "%u"
 // in the log directory names the learner's own folder (expandLogDirectory). Made
 // with its parents when missing, the log directory must take the log; the course's directory
 // may refuse it, and the state directory then takes it, the learner seeing nothing of it. A log
 // that cannot be opened even there, or whose state directory is not the learner's own, raises the
-// course directory's failure.
+// course directory's failure. Every directory on the way is opened step by step
+// (openDirectoryWay): a link where a log would go is refused with "Path/File access error".
 std::string openLogWhereItGoes(Program& program, std::string_view name, int channel);
 
 }  // namespace coursh

@@ -11,6 +11,7 @@
 
 #include "course/action.h"
 #include "course/line_splitter.h"
+#include "logs/log_place.h"
 #include "program/program_state.h"
 #include "services/files/path_lookup.h"
 #include "services/files/state_files.h"
@@ -18,8 +19,8 @@
 namespace coursh {
 namespace {
 
-constexpr std::string_view kResumeFileName = "/resume";
-constexpr std::string_view kResumeLockName = "/resume.lock";
+const std::string kResumeFileName = "resume";
+const std::string kResumeLockName = "resume.lock";
 // The courses whose points are kept; the one least recently seen goes first.
 constexpr std::size_t kResumeCourses = 100;
 // A line is the course's real path, a tab and the menu's action line; far less than this in all.
@@ -32,9 +33,9 @@ struct ResumeLine {
 };
 
 // The file's lines; a line with no tab is no point of coursh's and is dropped.
-std::vector<ResumeLine> readResumeLines(const std::string& path) {
+std::vector<ResumeLine> readResumeLines(const OpenDirectory& folder) {
   std::vector<ResumeLine> lines;
-  std::optional<std::string> bytes = readSmallFile(path, kResumeFileLimit);
+  std::optional<std::string> bytes = readSmallFile(folder, kResumeFileName, kResumeFileLimit);
   if (!bytes) return lines;
   for (std::size_t at = 0; at < bytes->size();) {
     std::size_t end = bytes->find('\n', at);
@@ -53,6 +54,12 @@ bool fitsALine(std::string_view course) {
   return !course.empty() && course.find_first_of("\t\r\n") == std::string_view::npos;
 }
 
+// An action line with a line end cannot be kept in a line of the file, and one with a NUL byte
+// names no file the system could open.
+bool isKeepable(std::string_view action) {
+  return action.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
 // True when the file `name` names, as the program finds it, lies inside `course` once every link
 // is resolved: a resume point never leads out of the course.
 bool liesInside(const std::string& name, const std::string& course) {
@@ -69,29 +76,33 @@ void keepResumePoint(Program& program) {
   ProgramState& state = program.state;
   const std::string line = "menu," + state.menuFile + "," + state.menuExtra;
   if (line == state.resumeLine || state.stateRoot.empty()) return;
-  if (!fitsALine(state.courseDirectory) || line.find_first_of("\r\n") != std::string::npos) return;
-  if (!makeOwnDirectory(state.stateRoot)) return;
-  OwnFileLock lock(state.stateRoot + std::string(kResumeLockName));
+  if (!fitsALine(state.courseDirectory)) return;
+  const OpenDirectory folder = openStateFolder(state);
+  if (!folder.isOpen()) return;
+  OwnFileLock lock(folder, kResumeLockName);
   if (!lock.locked()) return;
-  const std::string path = state.stateRoot + std::string(kResumeFileName);
-  std::string bytes = state.courseDirectory + kPathEnd + line + "\n";
-  std::size_t kept = 1;
-  for (const ResumeLine& other : readResumeLines(path)) {
+  // A menu whose point cannot be kept leaves the course with none: an older point would lead
+  // back to a menu that is neither the last one seen nor the start.
+  const bool keepable = isKeepable(line);
+  std::string bytes = keepable ? state.courseDirectory + kPathEnd + line + "\n" : std::string();
+  std::size_t kept = keepable ? 1 : 0;
+  for (const ResumeLine& other : readResumeLines(folder)) {
     if (other.course == state.courseDirectory || kept == kResumeCourses) continue;
     bytes += other.course + kPathEnd + other.action + "\n";
     ++kept;
   }
-  if (replaceFile(path, bytes)) state.resumeLine = line;
+  if (replaceFile(folder, kResumeFileName, bytes)) state.resumeLine = line;
 }
 
 void takeResumePoint(Program& program) {
   ProgramState& state = program.state;
   state.resumeLine.clear();
-  if (state.stateRoot.empty() || !isOwnDirectory(state.stateRoot)) return;
-  for (const ResumeLine& line : readResumeLines(state.stateRoot + std::string(kResumeFileName))) {
+  const OpenDirectory folder = openStateFolder(state);
+  if (!folder.isOpen()) return;
+  for (const ResumeLine& line : readResumeLines(folder)) {
     if (line.course == state.courseDirectory) state.resumeLine = line.action;
   }
-  if (!state.options.resume || state.resumeLine.empty()) return;
+  if (!state.options.resume || state.resumeLine.empty() || !isKeepable(state.resumeLine)) return;
   const SplitLine split = splitFields(state.resumeLine);
   const std::string& menu = split.fields[2];
   if (actionKindOf(split.fields[1]) != ActionKind::Menu || menu.empty()) return;

@@ -2,6 +2,8 @@
 // together with the services of the run. Every operation of the program takes a Program&.
 #pragma once
 
+#include <sys/types.h>
+
 #include <array>
 #include <string>
 
@@ -99,9 +101,12 @@ struct ProgramState {
   // The resume point kept for this course ("menu,FILE,EXTRA"), so that it is written only when
   // the menu shown changes.
   std::string resumeLine;
-  // The journal of this run's waiting trail entries, held under its lock; -1 when none is kept.
+  // The journal of this run's waiting trail entries, held under its lock, with its folder and
+  // its name there and the size of its opening record; -1 when none is kept.
   int journalFd = -1;
-  std::string journalPath;
+  int journalFolderFd = -1;
+  std::string journalName;
+  off_t journalOpening = 0;
   // The files the two logs are written to; empty while a log is off.
   std::string activityLogPath;
   std::string notesLogPath;

@@ -35,6 +35,12 @@ void walk(const fs::path& directory, FoundLogs& found) {
             });
   for (const fs::directory_entry& entry : sorted) {
     const fs::file_status status = entry.symlink_status(error);
+    // An entry that cannot even be looked at (its path longer than the system takes) may hold
+    // logs: it is named, never passed over in silence.
+    if (error) {
+      found.unreadable.emplace_back(entry.path().string(), error.message());
+      continue;
+    }
     if (fs::is_directory(status)) {
       walk(entry.path(), found);
     } else if (isLogName(entry.path().filename().string())) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# SIGTERM and SIGHUP while a command of the course waits for input in a real terminal: the signal
-# goes on to the command, and coursh ends the normal way (the final dump written, the terminal
+# SIGTERM, SIGHUP, and SIGINT and SIGQUIT sent with kill, while a command of the course waits for
+# input in a real terminal: the signal goes on to the command, and coursh ends the normal way (the final dump written, the terminal
 # given back, status 128 and the signal's number) once the command has gone; a command that
 # ignores the signal is killed when the grace period is over. Ctrl-Z during a command still
 # stops the job and fg resumes it.
@@ -29,7 +29,7 @@ expect_final_dump() {
 }
 
 e2e_start
-for signal in TERM HUP; do
+for signal in TERM HUP INT QUIT; do
   for entry in a b; do
     rm -f "$COURSE/USER.DAT" "$COURSE/U-NOTES.DAT"
     e2e_coursh "$COURSE"

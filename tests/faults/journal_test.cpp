@@ -18,10 +18,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "support/coursh_process.h"
@@ -193,6 +195,15 @@ std::string journalName(const fs::path& log, int pid) {
   return name.data();
 }
 
+// The record a journal opens with: the device, inode and real path of its log.
+std::string openingOf(const fs::path& log) {
+  struct stat info {};
+  if (::stat(log.c_str(), &info) != 0) return {};
+  const std::string real = fs::canonical(log).string();
+  return "L" + std::to_string(info.st_dev) + " " + std::to_string(info.st_ino) + " " +
+         std::to_string(real.size()) + ":" + real + "\n";
+}
+
 // A run that dies after its final dump went in but before its journal went leaves a journal that
 // tells of that dump: the next run finds it in the log and writes nothing of it again.
 TEST(JournalTest, AFinalDumpAlreadyInTheLogIsNotWrittenAgain) {
@@ -214,6 +225,7 @@ TEST(JournalTest, AFinalDumpAlreadyInTheLogIsNotWrittenAgain) {
   const fs::path left = fs::path(journal) / journalName(fs::path(died.path()) / "USER.DAT", 0);
   {
     std::ofstream out(left, std::ios::binary);
+    out << openingOf(fs::path(died.path()) / "USER.DAT");
     out << 'P' << dump << ' ' << bytes.size() << ':' << bytes << '\n';
   }
   fs::permissions(left, fs::perms(0600));
@@ -221,6 +233,205 @@ TEST(JournalTest, AFinalDumpAlreadyInTheLogIsNotWrittenAgain) {
   runAgain(control);
   runAgain(died);
   EXPECT_EQ(died.read("USER.DAT"), control.read("USER.DAT"));
+  EXPECT_FALSE(fs::exists(left));
+}
+
+// A journal of the log `log` left by a run that no longer lives (process id 0), holding
+// `records` after the record that names its log; its path.
+fs::path leaveJournal(const CourseDirectory& course, const fs::path& log,
+                      const std::string& records, const std::string& opening = {}) {
+  const fs::path left = fs::path(journalFolder(course)) / journalName(log, 0);
+  {
+    std::ofstream out(left, std::ios::binary);
+    out << (opening.empty() ? openingOf(log) : opening) << records;
+  }
+  fs::permissions(left, fs::perms(0600));
+  return left;
+}
+
+std::string field(const std::string& text) { return std::to_string(text.size()) + ":" + text; }
+
+// The journal record of a trail entry at the clock of the runs.
+std::string entryRecord(const std::string& kind, const std::string& file) {
+  return "E" + field("02-01-1994") + field("13:45:00") + field(kind) + field(file) + field("") +
+         "\n";
+}
+
+// The two entries of the journals below, and the final dump they make.
+const std::string kTwoEntries = entryRecord("text", "one.txt") + entryRecord("text", "two.txt");
+constexpr const char* kTwoEntriesDump = "text          one.txt       \r\n";
+
+// A course whose log is there: one run of it, whose keys run out at once.
+void startedCourse(const CourseDirectory& course, const std::string& directory = {}) {
+  const std::string prefix = directory.empty() ? "" : directory + "/";
+  course.write(prefix + "subject.dat", "start menu main.mnu\r\n");
+  course.write(prefix + "main.mnu", "MAIN MENU\r\n\r\nText one\r\ntext,one.txt\r\n");
+  course.write(prefix + "one.txt", "The one text\r\n");
+  ProcessResult first =
+      course.run("exec \"$COURSH\" --keys '' --clock '" + std::string(kClock) + "' subject.dat",
+                 directory.empty() ? std::string() : course.path() + "/" + directory);
+  ASSERT_EQ(first.status, 0) << first.err;
+}
+
+std::size_t dumpsIn(const std::string& log) {
+  std::size_t dumps = 0;
+  for (std::size_t at = log.find(kTwoEntriesDump); at != std::string::npos;
+       at = log.find(kTwoEntriesDump, at + 1)) {
+    ++dumps;
+  }
+  return dumps;
+}
+
+// A journal is recovered only into the log it names: not into another log whose path has the
+// same hash, nor into a new log at the path of one that was moved away. It is kept meanwhile,
+// and its own log gets it once it is back.
+TEST(JournalTest, AJournalGoesOnlyIntoTheLogItNames) {
+  CourseDirectory course;
+  const std::string root = fs::canonical(course.path()).string();
+  // Two course folders whose logs' real paths have the same FNV-1a hash: a birthday search.
+  std::uint32_t rootHash = 2166136261U;
+  for (const char byte : root + "/")
+    rootHash = (rootHash ^ static_cast<unsigned char>(byte)) * 16777619U;
+  std::unordered_map<std::uint32_t, int> seen;
+  seen.reserve(1 << 18);
+  std::string mine;
+  std::string other;
+  for (int n = 0; mine.empty(); ++n) {
+    std::uint32_t hash = rootHash;
+    for (const char byte : "c" + std::to_string(n) + "/USER.DAT") {
+      hash = (hash ^ static_cast<unsigned char>(byte)) * 16777619U;
+    }
+    auto [known, fresh] = seen.emplace(hash, n);
+    if (!fresh) {
+      mine = "c" + std::to_string(known->second);
+      other = "c" + std::to_string(n);
+    }
+  }
+  startedCourse(course, mine);
+  startedCourse(course, other);
+  const fs::path myLog = fs::path(root) / mine / "USER.DAT";
+  const fs::path left = leaveJournal(course, myLog, kTwoEntries);
+  ASSERT_EQ(journalName(fs::path(root) / other / "USER.DAT", 0), left.filename().string());
+
+  struct Case {
+    const char* name;
+    // Makes the log that must not get the entries; returns the folder to run in.
+    std::function<std::string()> otherLog;
+    // Brings the journal's own log back.
+    std::function<void()> back;
+  };
+  const Case kCases[] = {
+      {"another log whose path has the same hash", [&] { return root + "/" + other; }, [] {}},
+      {"a new course where the course was moved from",
+       [&] {
+         fs::rename(root + "/" + mine, root + "/moved");
+         startedCourse(course, mine);
+         return root + "/" + mine;
+       },
+       [&] {
+         fs::remove_all(root + "/" + mine);
+         fs::rename(root + "/moved", root + "/" + mine);
+       }},
+  };
+  for (const Case& test : kCases) {
+    SCOPED_TRACE(test.name);
+    const std::string folder = test.otherLog();
+    ProcessResult run = course.run(
+        "exec \"$COURSH\" --keys '' --clock '" + std::string(kClock) + "' subject.dat", folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(dumpsIn(bytesOf(fs::path(folder) / "USER.DAT")), 0U);
+    EXPECT_TRUE(fs::exists(left)) << "the journal was not kept for its own log";
+    test.back();
+  }
+  ProcessResult own =
+      course.run("exec \"$COURSH\" --keys '' --clock '" + std::string(kClock) + "' subject.dat",
+                 root + "/" + mine);
+  ASSERT_EQ(own.status, 0) << own.err;
+  EXPECT_EQ(dumpsIn(bytesOf(myLog)), 1U) << bytesOf(myLog);
+  EXPECT_FALSE(fs::exists(left));
+}
+
+// Journals that hold what no run writes, or are cut short: a record torn by a kill is stepped
+// past (the dump told after it is found in the log, not written again), and a record whose
+// bytes are not of a form the program writes never reaches the log.
+TEST(JournalTest, TornAndForeignRecordsNeitherDoubleNorInject) {
+  CourseDirectory course;
+  startedCourse(course);
+  const fs::path log = fs::path(course.path()) / "USER.DAT";
+  const std::string before = bytesOf(log);
+  // What a recovery of the two entries writes: its dump, then the run's own start records.
+  leaveJournal(course, log, kTwoEntries);
+  runAgain(course);
+  const std::string recovered = bytesOf(log);
+  const std::size_t runStart = recovered.find("starting ", before.size());
+  const std::string dump = recovered.substr(before.size(), runStart - before.size());
+  ASSERT_EQ(dumpsIn(dump), 1U) << recovered;
+  const std::string injected = "starting      02-01-1994    13:45:00\r\nINJECTED LINE\r\n";
+
+  struct Case {
+    const char* name;
+    // The log before the run, and the journal's records.
+    std::string log;
+    std::string records;
+    std::string expected;
+  };
+  const std::string torn = entryRecord("text", "three.txt").substr(0, 20);
+  const std::string told = "P" + std::to_string(before.size()) + " " + field(dump) + "\n";
+  const Case kCases[] = {
+      {"a dump told after a torn entry", before + dump, kTwoEntries + torn + told, recovered},
+      {"a dump that is no dump", before, "P0 " + field(injected) + "\n", ""},
+      {"an entry that ends a line", before, entryRecord("text", "x\r\n" + injected), ""},
+      {"an entry with no date", before,
+       "E" + field("") + field("13:45:00") + field("text") + field("one.txt") + field("") + "\n",
+       ""},
+  };
+  for (const Case& test : kCases) {
+    SCOPED_TRACE(test.name);
+    {
+      std::ofstream out(log, std::ios::binary | std::ios::trunc);  // the same file, the same inode
+      out << test.log;
+    }
+    const fs::path left = leaveJournal(course, log, test.records);
+    runAgain(course);
+    const std::string after = bytesOf(log);
+    if (!test.expected.empty()) {
+      EXPECT_EQ(after, test.expected);
+    }
+    EXPECT_EQ(after.find("INJECTED"), std::string::npos) << after;
+    EXPECT_EQ(after.find("/begin dump/", test.log.size()), after.rfind("/begin dump/"))
+        << "only the run's own final dump follows: " << after;
+    EXPECT_FALSE(fs::exists(left));
+  }
+}
+
+// A state disk too full for the record of where a recovered dump goes (a size limit stands for
+// it): the dump is not written, the journal keeps its entries whole, and a later run with room
+// writes them once.
+TEST(JournalTest, ADumpWhoseRecordDoesNotFitWaitsInItsJournal) {
+  CourseDirectory course;
+  startedCourse(course);
+  const fs::path log = fs::path(course.path()) / "USER.DAT";
+  std::string entries;
+  for (int i = 0; i < 30; ++i) entries += entryRecord("text", "one.txt");
+  const fs::path left = leaveJournal(course, log, entries);
+  const std::string journal = bytesOf(left);
+  ASSERT_LT(journal.size(), 2048U);
+  ASSERT_LT(bytesOf(log).size(), 1024U);
+  // Files may grow to 2 KiB: the journal is near it, the log far below.
+  ProcessResult full =
+      course.run("trap '' XFSZ; ulimit -f 2\nexec \"$COURSH\" --keys '' --clock '" +
+                 std::string(kClock) + "' subject.dat");
+  ASSERT_EQ(full.status, 0) << full.err;
+  EXPECT_EQ(bytesOf(log).find("text          one.txt"), std::string::npos) << bytesOf(log);
+  EXPECT_EQ(bytesOf(left), journal);
+  runAgain(course);
+  const std::string after = bytesOf(log);
+  std::size_t entriesIn = 0;
+  for (std::size_t at = after.find("text          one.txt"); at != std::string::npos;
+       at = after.find("text          one.txt", at + 1)) {
+    ++entriesIn;
+  }
+  EXPECT_EQ(entriesIn, 31U) << "30 entries and the last one again: " << after;
   EXPECT_FALSE(fs::exists(left));
 }
 

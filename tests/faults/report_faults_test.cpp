@@ -1,5 +1,6 @@
 // The teacher's report over logs a learner may have planted: a FIFO or a device among good logs
-// never holds the report, and the good logs named before it reach the reader even through a pipe.
+// never holds the report, and the good logs named before it reach the reader even through a pipe;
+// a tree too deep to name is said to be so.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -45,6 +46,21 @@ TEST(ReportFaultsTest, AFifoOrADeviceAmongTheLogsIsNamedAndSkipped) {
     EXPECT_NE(result.out.find("\na/USER.DAT,"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("\nb/USER.DAT,"), std::string::npos) << result.out;
   }
+}
+
+// A class directory whose tree goes deeper than a path may be long: the report names what it
+// could not look at and ends with status 1, never "no logs" and success.
+TEST(ReportFaultsTest, ALogDeeperThanAPathMayBeIsNamedNotPassedOver) {
+  CourseDirectory course;
+  ProcessResult made = course.run(
+      "name=$(printf 'd%.0s' $(seq 200)); mkdir class; cd class\n"
+      "for i in $(seq 25); do mkdir $name && cd $name || exit 1; done\n"
+      "printf 'starting      02-01-1994    13:45:00\\r\\n' >USER.DAT");
+  ASSERT_EQ(made.status, 0) << made.err;
+  ProcessResult result = course.run("exec \"$COURSH\" --report class");
+  EXPECT_EQ(result.status, 1) << result.out;
+  EXPECT_EQ(result.err.find("no logs"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("': File name too long\n"), std::string::npos) << result.err;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // at once on one shared log, on state directories of their own, and on a log that ends with an
 // old end mark; a log directory on a small file system that fills mid-run; and the secure mode.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -363,6 +364,67 @@ TEST(SharedMachineTest, ALinkAFifoOrADirectoryAsTheLogEndsWithTheMessageAndTouch
                  !fs::is_empty(course.root() + "/state/coursh"))
         << "the state directory is no way around it";
   }
+}
+
+// In a class directory open to every learner (as the README sets one up, sticky), a classmate
+// makes the learner's %u folder a link to the learner's own home before their first run: the
+// run ends with the message, and nothing reaches the home.
+TEST(SharedMachineTest, AClassmatesLinkAsTheLearnersFolderIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "two unprivileged users need root";
+  for (unsigned user : {65534U, 65533U}) {
+    const std::string whyNot = whyRootCannotBecome(user);
+    if (!whyNot.empty()) GTEST_SKIP() << whyNot;
+  }
+  CourseDirectory course;
+  const std::string learner = course.unprivilegedCoursh();
+  writeLearnerCourse(course);
+  const passwd* entry = ::getpwuid(65534);
+  const std::string login = entry != nullptr ? entry->pw_name : "65534";
+  const std::string classDirectory = course.root() + "/class";
+  const std::string home = course.root() + "/home";
+  fs::create_directory(classDirectory);
+  fs::permissions(classDirectory, fs::perms(01777));
+  fs::create_directory(home);
+  ASSERT_EQ(::chown(home.c_str(), 65534, 65534), 0);
+  ProcessResult planted = course.run(
+      "exec setpriv --reuid=65533 --regid=65533 --clear-groups "
+      "ln -s '" +
+      home + "' '" + classDirectory + "/" + login + "'");
+  ASSERT_EQ(planted.status, 0) << planted.err;
+  ProcessResult result = course.run("export COURSH_LOG_DIR='" + classDirectory + "/%u'\nexec " +
+                                    learner + " " + headlessOptions("a") + " subject.dat");
+  EXPECT_EQ(result.status, 1) << result.err;
+  EXPECT_TRUE(isFailureLine(result.err, classDirectory + "/" + login + ": Path/File access error"))
+      << result.err;
+  EXPECT_TRUE(fs::is_empty(home));
+}
+
+// A classmate who may read the log holds a lock on it for as long as they like: the learner's
+// run waits for it only a bounded time, then writes every record with O_APPEND alone.
+TEST(SharedMachineTest, ALockHeldOnTheLogFreezesNoOneAndLosesNothing) {
+  std::string classmate;
+  if (::geteuid() == 0) {
+    const std::string whyNot = whyRootCannotBecome(65533);
+    if (!whyNot.empty()) GTEST_SKIP() << whyNot;
+    classmate = "setpriv --reuid=65533 --regid=65533 --clear-groups ";
+  }
+  CourseDirectory course;
+  const std::string coursh = course.unprivilegedCoursh();
+  if (coursh.empty()) GTEST_SKIP() << whyRootCannotBecome();
+  writeTwoMenuCourse(course);
+  fs::permissions(course.path(), fs::perms(0777));
+  const std::string run = coursh + " " + headlessOptions("") + " subject.dat >/dev/null";
+  ProcessResult first = course.run("exec " + run);
+  ASSERT_EQ(first.status, 0) << first.err;
+  // The classmate's lock is held until the script lets go of its pipe (when it ends, however).
+  ProcessResult held =
+      course.run("mkfifo -m 666 held\nexec 8> >(exec " + classmate +
+                 "flock -s USER.DAT sh -c 'echo held >held; exec cat >/dev/null')\n"
+                 "read line <held\ntimeout 30 " +
+                 run + "\nstatus=$?\nexec 8>&-\nexit $status");
+  EXPECT_EQ(held.status, 0) << "124 is the watchdog: " << held.err;
+  EXPECT_EQ(course.read("USER.DAT"),
+            kActivityStart + kMainMenuWaiting + kActivityStart + kMainMenuWaiting);
 }
 
 // A small tmpfs of its own (root, in a mount namespace) as the log directory, almost full from

@@ -147,6 +147,18 @@ TEST(ResumePointTest, ResumeStartsAtTheMenuLastSeenWhenItIsStillThere) {
          std::ofstream(t.resumeFile()) << t.course() << "\tmenu,link.mnu,\n";
        },
        main},
+      {"a NUL byte in the resume line", true,
+       [](Course& t) {
+         std::ofstream(t.resumeFile()) << t.course() << std::string("\tmenu,third.mnu\0x,\n", 19);
+       },
+       main},
+      // The menu last seen has a line end in its line: no older point may stand for it.
+      {"a menu seen last whose line holds a line end", true,
+       [](Course& t) {
+         t.test.writeFile("third.mnu", "THIRD\r\n\r\nBack\r\nmenu,main.mnu,a\nb\r\n");
+         t.run("a", true);
+       },
+       main},
       {"a menu in a folder of the course",
        true,
        [](Course& t) {

@@ -1,5 +1,6 @@
 // Journals are plain files of the learner's own under flock: the lock goes with the process, so a
-// run killed outright leaves its journal unlocked for the next run to take.
+// run killed outright leaves its journal unlocked for the next run to take. Every file is made,
+// opened, renamed and removed relative to the journal folder's descriptor.
 #include "services/files/journal_file.h"
 
 #include <dirent.h>
@@ -30,24 +31,24 @@ bool lockWithoutWaiting(int fd) {
 
 }  // namespace
 
-int createJournal(const std::string& path) {
+int createJournal(const OpenDirectory& folder, const std::string& name, std::string_view opening) {
   // A name no run looks for: begun with a dot.
-  const std::size_t slash = path.rfind('/') + 1;
-  std::string temporary = path.substr(0, slash) + ".new-" + path.substr(slash) + "-XXXXXX";
-  int fd = ::mkostemp(temporary.data(), O_APPEND | O_CLOEXEC);
+  std::string temporary;
+  int fd = createUniqueFile(folder, ".new-" + name + "-", temporary);
   if (fd < 0) return -1;
-  if (!lockWithoutWaiting(fd) || ::rename(temporary.c_str(), path.c_str()) != 0) {
-    ::unlink(temporary.c_str());
+  if (!lockWithoutWaiting(fd) || !writeAll(fd, opening) ||
+      ::renameat(folder.fd(), temporary.c_str(), folder.fd(), name.c_str()) != 0) {
+    ::unlinkat(folder.fd(), temporary.c_str(), 0);
     ::close(fd);
     return -1;
   }
   return fd;
 }
 
-int takeJournal(const std::string& path) {
+int takeJournal(const OpenDirectory& folder, const std::string& name) {
   int fd = -1;
   do {
-    fd = ::open(path.c_str(), kJournalFlags);
+    fd = ::openat(folder.fd(), name.c_str(), kJournalFlags);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return -1;
   // Locked, and still there: a run that took it before has removed it (its last link gone).
@@ -58,9 +59,28 @@ int takeJournal(const std::string& path) {
   return fd;
 }
 
-bool appendJournal(int fd, std::string_view bytes) { return writeAll(fd, bytes); }
+void removeJournal(const OpenDirectory& folder, const std::string& name) {
+  ::unlinkat(folder.fd(), name.c_str(), 0);
+}
 
-bool emptyJournal(int fd) { return ::ftruncate(fd, 0) == 0; }
+bool appendJournal(int fd, std::string_view bytes) {
+  const off_t before = journalSize(fd);
+  if (before < 0) return false;
+  if (writeAll(fd, bytes)) return true;
+  cutJournal(fd, before);
+  return false;
+}
+
+bool appendJournalDurably(int fd, std::string_view bytes) {
+  if (!appendJournal(fd, bytes)) return false;
+  int result = 0;
+  do {
+    result = ::fdatasync(fd);
+  } while (result != 0 && errno == EINTR);
+  return result == 0;
+}
+
+bool cutJournal(int fd, off_t size) { return ::ftruncate(fd, size) == 0; }
 
 std::optional<std::string> readJournal(int fd) {
   struct stat info {};
@@ -79,16 +99,21 @@ std::optional<std::string> readJournal(int fd) {
   return bytes;
 }
 
-bool isJournalEmpty(int fd) {
+off_t journalSize(int fd) {
   struct stat info {};
-  return ::fstat(fd, &info) == 0 && info.st_size == 0;
+  return ::fstat(fd, &info) == 0 ? info.st_size : -1;
 }
 
-std::vector<std::string> journalNames(const std::string& directory,
+std::vector<std::string> journalNames(const OpenDirectory& folder,
                                       std::initializer_list<std::string_view> prefixes) {
   std::vector<std::string> names;
-  DIR* dir = ::opendir(directory.c_str());
-  if (dir == nullptr) return names;
+  const int listed = ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listed < 0) return names;
+  DIR* dir = ::fdopendir(listed);
+  if (dir == nullptr) {
+    ::close(listed);
+    return names;
+  }
   while (const dirent* entry = ::readdir(dir)) {
     std::string_view name = entry->d_name;
     if (std::any_of(prefixes.begin(), prefixes.end(),

@@ -1,7 +1,10 @@
-// The system side of a run's journal: a file of the learner's own, held under its lock for as
-// long as its run lives, so that another run can tell a journal left by a killed run (its lock
-// free) from one in use, and never takes the journal of a run that still lives.
+// The system side of a run's journal: a file of the learner's own in their open journal folder,
+// held under its lock for as long as its run lives, so that another run can tell a journal left
+// by a killed run (its lock free) from one in use, and never takes the journal of a run that
+// still lives.
 #pragma once
+
+#include <sys/types.h>
 
 #include <initializer_list>
 #include <optional>
@@ -9,32 +12,44 @@
 #include <string_view>
 #include <vector>
 
+#include "services/files/directory_way.h"
+
 namespace coursh {
 
-// Makes the journal at `path`, new and empty, and locks it; the descriptor, or -1. It is made
-// under another name (".new-" before its own, then six characters after it) and locked before
-// it takes `path`, so no other run ever finds it unlocked.
-int createJournal(const std::string& path);
+// Makes the journal `name` in `folder`, holding `opening` (the record that names its log), and
+// locks it; the descriptor, or -1. It is made under another name (".new-" before its own, then
+// six characters after it) and locked before it takes `name`, so no other run ever finds it
+// unlocked or without its opening record.
+int createJournal(const OpenDirectory& folder, const std::string& name, std::string_view opening);
 
-// Takes the journal at `path` that its run has left: opened and locked without waiting, when it
-// is the learner's own and still there; -1 when its run still holds it or it is not to be used.
-int takeJournal(const std::string& path);
+// Takes the journal `name` in `folder` that its run has left: opened and locked without waiting,
+// when it is the learner's own and still there; -1 when its run still holds it or it is not to
+// be used.
+int takeJournal(const OpenDirectory& folder, const std::string& name);
 
-// Appends `bytes`; false when they did not all go in.
+// Removes the journal `name` from `folder`.
+void removeJournal(const OpenDirectory& folder, const std::string& name);
+
+// Appends `bytes` whole: when they do not all go in, the journal is cut back to where they began,
+// so it never ends in a torn record of this run's; false then.
 bool appendJournal(int fd, std::string_view bytes);
 
-// Empties the journal; false when it could not be done.
-bool emptyJournal(int fd);
+// Appends `bytes` as appendJournal does and waits until they are on the disk; false when either
+// fails.
+bool appendJournalDurably(int fd, std::string_view bytes);
+
+// Cuts the journal back to its first `size` bytes; false when it could not be done.
+bool cutJournal(int fd, off_t size);
 
 // The whole journal; nothing when it cannot be read.
 std::optional<std::string> readJournal(int fd);
 
-// True when the journal holds nothing.
-bool isJournalEmpty(int fd);
+// The journal's size in bytes; -1 when it cannot be had.
+off_t journalSize(int fd);
 
-// The names in `directory` that begin with one of `prefixes`, in their order: one reading of
-// the directory for all of them.
-std::vector<std::string> journalNames(const std::string& directory,
+// The names in `folder` that begin with one of `prefixes`, in their order: one reading of the
+// folder for all of them.
+std::vector<std::string> journalNames(const OpenDirectory& folder,
                                       std::initializer_list<std::string_view> prefixes);
 
 }  // namespace coursh

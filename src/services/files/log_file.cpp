@@ -1,7 +1,8 @@
 // Opening and appending to a log. Every coursh that changes where a shared log ends (appending,
 // taking an end mark away, ending a torn line, cutting back a half record) holds the file's
 // advisory lock meanwhile, so none can cut away what another has just appended. Where the file
-// system has no locks, the writes go on without them: O_APPEND alone still keeps records whole.
+// system has no locks, or someone holds the lock past its bound (LockPatience), the writes go on
+// without it: O_APPEND alone still keeps records whole.
 #include "services/files/log_file.h"
 
 #include <fcntl.h>
@@ -12,6 +13,11 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace coursh {
 namespace {
@@ -24,29 +30,83 @@ constexpr int kLogFlags = O_RDWR | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXE
 // A log removed between the two opens is looked for again this often.
 constexpr int kOpenAttempts = 3;
 
-int openRetrying(const std::string& path, int flags) {
+int openRetrying(int directory, const std::string& name, int flags) {
   int fd = -1;
   do {
-    fd = ::open(path.c_str(), flags, kLogFileMode);
+    fd = ::openat(directory, name.c_str(), flags, kLogFileMode);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
 
-// The log's advisory lock for as long as this lives.
+int flockRetrying(int fd, int operation) {
+  int result = 0;
+  do {
+    result = ::flock(fd, operation);
+  } while (result != 0 && errno == EINTR);
+  return result;
+}
+
+// A wait for a lock that another holds, on a thread of its own so that the wait can be given up:
+// flock has no time limit. The thread locks a duplicate of the descriptor (the same open file,
+// so the lock is the log's); given up on, it lets the lock go again as soon as it gets it.
+struct LockWaiter {
+  std::mutex mutex;
+  std::condition_variable done;
+  bool finished = false;
+  bool locked = false;
+  bool givenUp = false;
+};
+
+enum class Locking { kLocked, kNoLocks, kHeldTooLong };
+
+Locking lockWithin(int fd, std::chrono::milliseconds bound) {
+  if (flockRetrying(fd, LOCK_EX | LOCK_NB) == 0) return Locking::kLocked;
+  if (errno != EWOULDBLOCK) return Locking::kNoLocks;
+  if (bound.count() <= 0) return Locking::kHeldTooLong;
+  const int held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (held < 0) return Locking::kHeldTooLong;
+  std::shared_ptr<LockWaiter> waiter;
+  try {
+    waiter = std::make_shared<LockWaiter>();
+    std::thread([waiter, held] {
+      const bool locked = flockRetrying(held, LOCK_EX) == 0;
+      std::lock_guard<std::mutex> guard(waiter->mutex);
+      if (locked && waiter->givenUp) ::flock(held, LOCK_UN);
+      ::close(held);
+      waiter->locked = locked;
+      waiter->finished = true;
+      waiter->done.notify_one();
+    }).detach();
+  } catch (const std::exception&) {
+    // No thread to wait on (out of memory or threads): as if held too long.
+    ::close(held);
+    return Locking::kHeldTooLong;
+  }
+  std::unique_lock<std::mutex> guard(waiter->mutex);
+  if (waiter->done.wait_for(guard, bound, [&] { return waiter->finished; })) {
+    return waiter->locked ? Locking::kLocked : Locking::kNoLocks;
+  }
+  waiter->givenUp = true;
+  return Locking::kHeldTooLong;
+}
+
+// The log's advisory lock for as long as this lives, waited for as `patience` allows.
 class LogLock {
  public:
-  explicit LogLock(int fd) : fd_(fd) {
-    int result = 0;
-    do {
-      result = ::flock(fd_, LOCK_EX);
-    } while (result != 0 && errno == EINTR);
+  LogLock(int fd, LockPatience& patience) : fd_(fd) {
+    const Locking locking = lockWithin(fd_, patience.wait());
+    locked_ = locking == Locking::kLocked;
+    if (locking == Locking::kHeldTooLong) patience.wearOut();
   }
-  ~LogLock() { ::flock(fd_, LOCK_UN); }
+  ~LogLock() {
+    if (locked_) ::flock(fd_, LOCK_UN);
+  }
   LogLock(const LogLock&) = delete;
   LogLock& operator=(const LogLock&) = delete;
 
  private:
   int fd_;
+  bool locked_ = false;
 };
 
 // The file as it is opened: only a regular file with no other name will do. A second hard link
@@ -122,7 +182,7 @@ Appended appendLocked(int fd, std::string_view bytes, const WriteAhead& ahead,
     size += static_cast<off_t>(lineEnd.size());
   }
   if (ahead && !ahead(size, bytes)) {
-    appended.error = EIO;
+    appended.error = kAheadRefused;
     return appended;
   }
   while (appended.kept < bytes.size()) {
@@ -143,14 +203,14 @@ Appended appendLocked(int fd, std::string_view bytes, const WriteAhead& ahead,
 
 }  // namespace
 
-LogFileOpening openLogFile(const std::string& path) {
+LogFileOpening openLogFile(int directory, const std::string& name) {
   for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
     // Found as it is (a log is there on every start but the first), or created here, with the
     // mode the umask leaves.
-    int fd = openRetrying(path, kLogFlags);
+    int fd = openRetrying(directory, name, kLogFlags);
     if (fd >= 0) return checked(fd);
     if (errno != ENOENT) return {-1, errno, false, {}};
-    fd = openRetrying(path, kLogFlags | O_CREAT | O_EXCL);
+    fd = openRetrying(directory, name, kLogFlags | O_CREAT | O_EXCL);
     if (fd >= 0) return checked(fd);
     if (errno != EEXIST) return {-1, errno, true, {}};
   }
@@ -159,8 +219,8 @@ LogFileOpening openLogFile(const std::string& path) {
 
 bool isAccessRefused(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
-int removeEndMark(int fd) {
-  LogLock lock(fd);
+int removeEndMark(int fd, LockPatience& patience) {
+  LogLock lock(fd, patience);
   struct stat info {};
   if (::fstat(fd, &info) != 0) return errno;
   off_t end = info.st_size;
@@ -182,17 +242,17 @@ int removeEndMark(int fd) {
   return ::ftruncate(fd, end) == 0 ? 0 : errno;
 }
 
-Appended appendWhole(int fd, std::string_view bytes, const WriteAhead& ahead,
-                     off_t goOnAt) noexcept {
-  LogLock lock(fd);
+Appended appendWhole(int fd, std::string_view bytes, LockPatience& patience,
+                     const WriteAhead& ahead, off_t goOnAt) noexcept {
+  LogLock lock(fd, patience);
   struct stat info {};
   const bool goOn = goOnAt >= 0 && ::fstat(fd, &info) == 0 && info.st_size == goOnAt;
   return appendLocked(fd, bytes, ahead, goOn);
 }
 
-Appended completeAppend(int fd, off_t at, std::string_view bytes,
-                        const WriteAhead& ahead) noexcept {
-  LogLock lock(fd);
+Appended completeAppend(int fd, off_t at, std::string_view bytes, const WriteAhead& ahead,
+                        LockPatience& patience) noexcept {
+  LogLock lock(fd, patience);
   struct stat info {};
   if (::fstat(fd, &info) != 0) return {0, errno};
   if (at >= 0 && at <= info.st_size) {

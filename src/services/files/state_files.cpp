@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace coursh {
@@ -53,25 +54,36 @@ bool makeDirectories(const std::string& path, mode_t mode) {
   return isDirectory(path);
 }
 
-bool isOwnDirectory(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && isOwn(info);
-}
-
-bool makeOwnDirectory(const std::string& path) {
-  return makeDirectories(path, kPrivateDirectoryMode) && isOwnDirectory(path);
-}
-
 bool isOwnFile(int fd) {
   struct stat info {};
   return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 && isOwn(info);
 }
 
-OwnFileLock::OwnFileLock(const std::string& path) {
+int createUniqueFile(const OpenDirectory& directory, const std::string& lead, std::string& name) {
+  constexpr std::string_view kLetters =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  constexpr int kAttempts = 100;
+  std::random_device seed;
+  std::minstd_rand next(seed());
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    name = lead;
+    for (int i = 0; i < 6; ++i) name += kLetters[next() % kLetters.size()];
+    int fd = -1;
+    do {
+      fd =
+          ::openat(directory.fd(), name.c_str(),
+                   O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPrivateFileMode);
+    } while (fd < 0 && errno == EINTR);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+OwnFileLock::OwnFileLock(const OpenDirectory& directory, const std::string& name) {
   int fd = -1;
   do {
-    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                kPrivateFileMode);
+    fd = ::openat(directory.fd(), name.c_str(),
+                  O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kPrivateFileMode);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return;
   if (!isOwnFile(fd)) {
@@ -95,8 +107,9 @@ std::string realPathOf(const std::string& path) {
   return resolved ? std::string(resolved.get()) : std::string();
 }
 
-std::optional<std::string> readSmallFile(const std::string& path, std::size_t limit) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+std::optional<std::string> readSmallFile(const OpenDirectory& directory, const std::string& name,
+                                         std::size_t limit) {
+  int fd = ::openat(directory.fd(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct stat info {};
   std::optional<std::string> bytes;
@@ -119,14 +132,16 @@ std::optional<std::string> readSmallFile(const std::string& path, std::size_t li
   return bytes;
 }
 
-bool replaceFile(const std::string& path, std::string_view bytes) {
-  std::string temporary = path + ".XXXXXX";
-  int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+bool replaceFile(const OpenDirectory& directory, const std::string& name, std::string_view bytes) {
+  std::string temporary;
+  int fd = createUniqueFile(directory, name + ".", temporary);
   if (fd < 0) return false;
   bool written = writeAll(fd, bytes);
   if (::close(fd) != 0) written = false;
-  if (written && ::rename(temporary.c_str(), path.c_str()) == 0) return true;
-  ::unlink(temporary.c_str());
+  if (written && ::renameat(directory.fd(), temporary.c_str(), directory.fd(), name.c_str()) == 0) {
+    return true;
+  }
+  ::unlinkat(directory.fd(), temporary.c_str(), 0);
   return false;
 }
 

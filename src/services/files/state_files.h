@@ -1,7 +1,8 @@
 // Files of coursh's own outside the course's names: directories made with their parents, the real
 // path of a directory, and the learner's own small files read whole, replaced whole or locked
-// (the resume points). Only what is the learner's own is used: owned by this user and writable
-// by no one else, a link never followed. Paths are taken as they stand; nothing here raises.
+// (the resume points), each in an open directory (directory_way.h). Only what is the learner's
+// own is used: owned by this user and writable by no one else, a link never followed. Nothing
+// here raises.
 #pragma once
 
 #include <sys/types.h>
@@ -10,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "services/files/directory_way.h"
 
 namespace coursh {
 
@@ -23,14 +26,6 @@ inline constexpr mode_t kPrivateFileMode = 0600;
 // Makes `path` and every missing directory above it; true when it is a directory afterwards.
 bool makeDirectories(const std::string& path, mode_t mode);
 
-// True when `path` is a directory (not a link to one) of this user's own that neither the group
-// nor others may write to.
-bool isOwnDirectory(const std::string& path);
-
-// makeDirectories with kPrivateDirectoryMode, then isOwnDirectory: a directory a classmate made
-// first, or made writable, is never used.
-bool makeOwnDirectory(const std::string& path);
-
 // Writes all of `bytes` to `fd`, going on after an interrupted or short write; false when a
 // write fails or writes nothing.
 bool writeAll(int fd, std::string_view bytes);
@@ -39,11 +34,15 @@ bool writeAll(int fd, std::string_view bytes);
 // the group nor others may write to.
 bool isOwnFile(int fd);
 
-// Opens (creating it, kPrivateFileMode) and locks the file at `path` for as long as the result
-// lives; a file that is not the learner's own is not locked (locked() is false).
+// Makes a new file of kPrivateFileMode in `directory` named `lead` and six characters more; the
+// descriptor (opened for reading and appending) and its name, or -1.
+int createUniqueFile(const OpenDirectory& directory, const std::string& lead, std::string& name);
+
+// Opens (creating it, kPrivateFileMode) and locks the file `name` in `directory` for as long as
+// the result lives; a file that is not the learner's own is not locked (locked() is false).
 class OwnFileLock {
  public:
-  explicit OwnFileLock(const std::string& path);
+  OwnFileLock(const OpenDirectory& directory, const std::string& name);
   ~OwnFileLock();
   OwnFileLock(const OwnFileLock&) = delete;
   OwnFileLock& operator=(const OwnFileLock&) = delete;
@@ -56,12 +55,13 @@ class OwnFileLock {
 // The absolute path of `path` with no link, "." or ".." left in it; empty when it cannot be had.
 std::string realPathOf(const std::string& path);
 
-// The bytes of the file at `path` (a link is not followed), at most `limit` of them, when it is
-// the learner's own (isOwnFile); nothing when it cannot be read or is someone else's.
-std::optional<std::string> readSmallFile(const std::string& path, std::size_t limit);
+// The bytes of the file `name` in `directory` (a link is not followed), at most `limit` of them,
+// when it is the learner's own (isOwnFile); nothing when it cannot be read or is someone else's.
+std::optional<std::string> readSmallFile(const OpenDirectory& directory, const std::string& name,
+                                         std::size_t limit);
 
-// Writes `bytes` to a new file beside `path` (kPrivateFileMode) and renames it over `path`, so
+// Writes `bytes` to a new file beside `name` (kPrivateFileMode) and renames it over `name`, so
 // that a reader finds the old contents or the new, never a part. False when it could not be done.
-bool replaceFile(const std::string& path, std::string_view bytes);
+bool replaceFile(const OpenDirectory& directory, const std::string& name, std::string_view bytes);
 
 }  // namespace coursh

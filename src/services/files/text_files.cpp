@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "services/base/program_end.h"
+#include "services/files/directory_way.h"
 #include "services/files/log_file.h"
 #include "services/files/path_lookup.h"
 #include "services/files/text_reading.h"
@@ -91,8 +92,14 @@ int openFile(const std::string& path, int flags) {
 
 class FileChannel {
  public:
-  FileChannel(Mode mode, int fd, const struct stat& info, std::string path = {})
-      : mode_(mode), fd_(fd), device_(info.st_dev), inode_(info.st_ino), path_(std::move(path)) {}
+  FileChannel(Mode mode, int fd, const struct stat& info, std::string path = {},
+              LockPatience patience = {})
+      : mode_(mode),
+        fd_(fd),
+        device_(info.st_dev),
+        inode_(info.st_ino),
+        path_(std::move(path)),
+        patience_(patience) {}
   ~FileChannel() {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -157,7 +164,14 @@ class FileChannel {
   // whole waits on, unless part of it had to stay there.
   int writeOutAll() noexcept {
     if (record_.empty()) return 0;
-    Appended appended = appendWhole(fd_, record_, ahead_, openLineEnd_);
+    Appended appended = appendWhole(fd_, record_, patience_, ahead_, openLineEnd_);
+    // Refused by the write-ahead: the bytes are its to keep (a journal that could not take the
+    // record of where they go keeps them for the next run), not this channel's to write later.
+    if (appended.error == kAheadRefused) {
+      record_.clear();
+      openLineEnd_ = -1;
+      return 0;
+    }
     // Written out unfinished (on the way out): the rest of the line may still follow it.
     const bool lineLeftOpen = appended.kept > 0 && record_[appended.kept - 1] != '\n';
     openLineEnd_ = lineLeftOpen ? ::lseek(fd_, 0, SEEK_CUR) : -1;
@@ -167,6 +181,7 @@ class FileChannel {
 
   void setWriteAhead(WriteAhead ahead) { ahead_ = std::move(ahead); }
   int fd() const { return fd_; }
+  LockPatience& patience() { return patience_; }
   std::pair<dev_t, ino_t> file() const { return {device_, inode_}; }
 
   // Closes the file; 0 or the system's error.
@@ -212,6 +227,7 @@ class FileChannel {
   std::string record_;
   int groups_ = 0;
   WriteAhead ahead_;
+  LockPatience patience_;
   // Where this channel's own unfinished line ends in the file; -1 when none is.
   off_t openLineEnd_ = -1;
   // Counts characters since the last CR, modulo 256, as the zones need.
@@ -282,21 +298,21 @@ void TextFiles::openForAppending(std::string_view name, int channel) {
   checkNewChannel(name, channel, isOpen(channel));
   PathLookup where = lookupPath(name);
   if (!where.directoryFound) raiseFileError(kPathNotFound, name);
-  std::string_view refused = openAppending(where.path, channel);
+  std::string_view refused = openAppending(AT_FDCWD, where.path, where.path, channel);
   if (!refused.empty()) raiseFileError(refused, name);
 }
 
-std::string_view TextFiles::openLog(const std::string& directory, std::string_view name,
+std::string_view TextFiles::openLog(const OpenDirectory& directory, std::string_view name,
                                     int channel) {
   checkNewChannel(name, channel, isOpen(channel));
-  struct stat info {};
-  if (::stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-    raiseFileError(kPathNotFound, directory);
-  return openAppending(pathInDirectory(directory, name), channel);
+  if (!directory.isOpen()) raiseFileError(kPathNotFound, directory.path());
+  const std::string entry = entryNameIn(directory, name);
+  return openAppending(directory.fd(), entry, directory.pathOf(entry), channel);
 }
 
-std::string_view TextFiles::openAppending(const std::string& path, int channel) {
-  LogFileOpening opened = openLogFile(path);
+std::string_view TextFiles::openAppending(int directory, const std::string& name,
+                                          const std::string& path, int channel) {
+  LogFileOpening opened = openLogFile(directory, name);
   if (opened.fd < 0) {
     if (opened.error == ENOENT) raiseFileError(kPathNotFound, path);
     // A directory that can take no more entries.
@@ -316,10 +332,11 @@ std::string_view TextFiles::openAppending(const std::string& path, int channel) 
   for (const std::unique_ptr<FileChannel>& other : channels_) {
     if (other && other->isFile(info)) closeAndRaise(kFileAlreadyOpen);
   }
-  int error = removeEndMark(fd);
+  LockPatience patience;
+  int error = removeEndMark(fd, patience);
   if (error != 0) closeAndRaise(messageFor(error, kDeviceIoError));
   channels_[static_cast<std::size_t>(channel)] =
-      std::make_unique<FileChannel>(Mode::Appending, fd, info, path);
+      std::make_unique<FileChannel>(Mode::Appending, fd, info, path, patience);
   return {};
 }
 
@@ -407,13 +424,15 @@ void TextFiles::setWriteAhead(int channel, WriteAhead ahead) {
   appendingChannel(channel).setWriteAhead(std::move(ahead));
 }
 
-void TextFiles::completeRecord(int channel, off_t at, std::string_view bytes,
+bool TextFiles::completeRecord(int channel, off_t at, std::string_view bytes,
                                const WriteAhead& ahead) {
   FileChannel& file = appendingChannel(channel);
   // What waits of this channel's own records goes first: the order stays the order of writing.
   int error = file.writeOutAll();
-  if (error == 0) error = completeAppend(file.fd(), at, bytes, ahead).error;
+  if (error == 0) error = completeAppend(file.fd(), at, bytes, ahead, file.patience()).error;
+  if (error == kAheadRefused) return false;
   if (error != 0) raiseError(messageFor(error, kDeviceIoError));
+  return true;
 }
 
 std::pair<dev_t, ino_t> TextFiles::fileOf(int channel) { return appendingChannel(channel).file(); }

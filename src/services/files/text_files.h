@@ -13,6 +13,7 @@
 #include <string_view>
 #include <utility>
 
+#include "services/files/directory_way.h"
 #include "services/files/log_file.h"
 #include "services/files/path_lookup.h"
 
@@ -37,11 +38,11 @@ class TextFiles {
 
   void openForReading(std::string_view name, int channel);
   void openForAppending(std::string_view name, int channel);
-  // As openForAppending, for the log `name` (found whatever its case) in `directory`, a path of
-  // this system taken as it stands. Returns the message of the refusal, opening nothing, when the
+  // As openForAppending, for the log `name` (found whatever its case) in the open `directory`,
+  // made and opened relative to it. Returns the message of the refusal, opening nothing, when the
   // system refuses access there (no right to create or to write the log, a read-only file
   // system), or an empty text once the log is open; every other failure raises its message.
-  std::string_view openLog(const std::string& directory, std::string_view name, int channel);
+  std::string_view openLog(const OpenDirectory& directory, std::string_view name, int channel);
   // The file an appending channel writes to, as it was opened.
   const std::string& pathOf(int channel);
   // The next line without its line end.
@@ -67,8 +68,9 @@ class TextFiles {
   // is told), for a journal that must know whether a write went in.
   void setWriteAhead(int channel, WriteAhead ahead);
   // Makes sure that `bytes`, which a killed run was appending at `at`, stand once in the file of
-  // the channel (completeAppend, `ahead` told of a new place); raises the failure's message.
-  void completeRecord(int channel, off_t at, std::string_view bytes, const WriteAhead& ahead);
+  // the channel (completeAppend, `ahead` told of a new place); false when `ahead` refused them,
+  // which are then not written; raises the failure's message.
+  bool completeRecord(int channel, off_t at, std::string_view bytes, const WriteAhead& ahead);
   // The device and inode of the file an appending channel writes to.
   std::pair<dev_t, ino_t> fileOf(int channel);
   void closeChannel(int channel);
@@ -82,8 +84,10 @@ class TextFiles {
  private:
   FileChannel& channelInUse(int channel);
   FileChannel& appendingChannel(int channel);
-  // Opens the log at `path`; the refusal's message when isAccessRefused, as openLog.
-  std::string_view openAppending(const std::string& path, int channel);
+  // Opens the log `name` in `directory` (AT_FDCWD: `name` is a path), `path` in messages; the
+  // refusal's message when isAccessRefused, as openLog.
+  std::string_view openAppending(int directory, const std::string& name, const std::string& path,
+                                 int channel);
   std::array<std::unique_ptr<FileChannel>, kMaxChannel + 1> channels_;
   DirectoryNames names_;
 };

@@ -1,6 +1,8 @@
 // Running the command interpreter as a child process and waiting for it. The child starts with
 // the signal dispositions and mask of a fresh program; while it runs, Ctrl-C and Ctrl-\ at the
-// terminal are meant for it, so this program ignores them until it has finished. On a terminal
+// terminal are meant for it: a command that is not a job of its own shares them with this
+// program, which ignores them until it has finished; one that is gets them alone, and the same
+// signals sent to this program with kill end the run as they do at any other time. On a terminal
 // it is a job of its own, in the foreground, as a shell runs a command: the program's ending
 // signal can go on to the whole of it, and the program's wait hears of the child on the signals'
 // wake pipe, so it waits with poll on the clock and never sleeps.
@@ -15,6 +17,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 
 namespace coursh {
 namespace {
@@ -196,7 +199,8 @@ bool ProcessRunner::run(const std::string& interpreter, const std::string& comma
   if (watched && watch_->endSignal() != 0) return true;
   const bool jobOfItsOwn = watched && !noKeyboard_ && hasTheTerminal(STDIN_FILENO);
   SpawnSetup setup(noKeyboard_, jobOfItsOwn);
-  TerminalKeysIgnored ignored;
+  std::optional<TerminalKeysIgnored> ignored;
+  if (!jobOfItsOwn) ignored.emplace();
   pid_t child = 0;
   if (::posix_spawnp(&child, interpreter.c_str(), setup.actions(), setup.attributes(),
                      arguments.data(), entryPointers.data()) != 0) {

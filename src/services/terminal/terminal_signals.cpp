@@ -57,9 +57,13 @@ void note(std::atomic<int>& flag) {
   errno = savedErrno;
 }
 
-extern "C" void onEndSignal(int number) {
-  // During a command the runner ignores these itself; one that slips in between is its too.
-  if ((number == SIGINT || number == SIGQUIT) && gCommandRuns.load() != 0) return;
+extern "C" void onEndSignal(int number, siginfo_t* info, void*) {
+  // During a command, the terminal's Ctrl-C and Ctrl-\ are the command's (the kernel sends
+  // them); the same signals sent with kill end the run, as they do at any other time.
+  const bool fromTheTerminal = info == nullptr || info->si_code == SI_KERNEL;
+  if ((number == SIGINT || number == SIGQUIT) && gCommandRuns.load() != 0 && fromTheTerminal) {
+    return;
+  }
   // The last ending signal is the one passed on to a running command.
   gEndSignal = number;
   int savedErrno = errno;
@@ -139,7 +143,8 @@ struct sigaction actionFor(Kind kind, bool stopAllowed) {
   action.sa_flags = SA_RESTART;
   switch (kind) {
     case Kind::kEnd:
-      action.sa_handler = onEndSignal;
+      action.sa_sigaction = onEndSignal;
+      action.sa_flags |= SA_SIGINFO;
       break;
     case Kind::kResize:
       action.sa_handler = onResizeSignal;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "course/line_source.h"
+#include "services/files/directory_way.h"
 #include "services/files/text_reading.h"
 #include "support/failure_of.h"
 #include "support/test_program.h"
@@ -513,8 +514,11 @@ TEST_F(TextFilesTest, RefusesALogThatIsNoRegularFile) {
     EXPECT_FALSE(files.isOpen(2)) << name;
   }
   // Found whatever its case, a link that leads nowhere included.
+  int error = 0;
+  const OpenDirectory opened = openDirectoryWay(dir, {}, 0777, StepRule::kAny, &error);
+  ASSERT_TRUE(opened.isOpen()) << error;
   for (const char* name : {"LINK.DAT", "Dangling.Dat", "fifo.dat", "folder.dat"}) {
-    EXPECT_EQ(failureOf([&] { files.openLog(dir, name, 3); }), kPathFileAccessError) << name;
+    EXPECT_EQ(failureOf([&] { files.openLog(opened, name, 3); }), kPathFileAccessError) << name;
   }
   ::alarm(0);
   EXPECT_EQ(test.readFile("essay.txt"), "my essay\r\n");
