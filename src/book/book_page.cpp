@@ -18,6 +18,7 @@ std::string makeBookStyle() {
       "header p{margin:.2em 0}\n"
       ".findings li{font-family:'DejaVu Sans Mono',monospace;font-size:.92em}\n"
       ".map{border:1px solid #999;padding:.5em;background:#fafafa}\n"
+      "ol.contents ol{padding-left:1.2em}\n"
       ".source td{font-family:'DejaVu Sans Mono',monospace;white-space:pre}\n"
       ".source th a{color:#555}.source tr:target{background:#fff3b0}\n"
       ".music td:nth-child(2){font-family:'DejaVu Sans Mono',monospace}\n"

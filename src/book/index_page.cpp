@@ -33,7 +33,7 @@ void writeSettings(BookPage& page, const BookCourse& book) {
   html.close();
 }
 
-constexpr int kDeepestContents = 12;
+constexpr int kDeepestContents = 40;
 
 // The contents: every file in the reading order, each list within the item of the file it is
 // reached from; past kDeepestContents levels a long chain goes on at the deepest level.

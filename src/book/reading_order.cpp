@@ -1,7 +1,10 @@
-// The walk keeps its own stack, so a course that is one long chain of files is walked as surely
-// as a shallow one, and every way is looked at once.
+// A file hangs from the file that reaches it first going breadth first (so a menu's entries are
+// its own, not those of the first text's jump words); the reading order is then the tree walked
+// depth first. Both walks keep their own queue or stack, so a course that is one long chain of
+// files is walked as surely as a shallow one, and every way is looked at once.
 #include "book/reading_order.h"
 
+#include <cstddef>
 #include <utility>
 
 namespace coursh {
@@ -14,38 +17,43 @@ ReadingOrder readingOrder(const CourseMap& map) {
   order.upWay.assign(count, kNoWay);
   order.depth.assign(count, 0);
   if (count == 0) return order;
-  auto visit = [&](std::size_t file, std::size_t from, std::size_t way, int depth) {
-    order.place[file] = order.files.size();
-    order.files.push_back(file);
-    order.up[file] = from;
-    order.upWay[file] = way;
-    order.depth[file] = depth;
-  };
-  // Each file on the stack with the place in its waysOf to look at next.
-  std::vector<std::pair<std::size_t, std::size_t>> stack;
-  visit(0, 0, kNoWay, 0);
-  stack.emplace_back(0, 0);
-  while (!stack.empty()) {
-    const std::size_t file = stack.back().first;
-    const std::vector<std::size_t>& ways = map.waysOf[file];
-    std::size_t next = stack.back().second;
-    std::size_t to = kNoWay;
-    while (next < ways.size() && to == kNoWay) {
-      const std::size_t w = ways[next++];
+  std::vector<std::vector<std::size_t>> below(count);
+  std::vector<bool> reached(count, false);
+  std::vector<std::size_t> queue = {0};
+  reached[0] = true;
+  for (std::size_t at = 0; at < queue.size(); ++at) {
+    const std::size_t file = queue[at];
+    for (std::size_t w : map.waysOf[file]) {
       const BookWay& way = map.ways[w];
-      if (way.from != file || order.place[way.to] != kNoWay) continue;
-      to = way.to;
-      visit(to, file, w, order.depth[file] + 1);
-    }
-    stack.back().second = next;
-    if (to == kNoWay) {
-      stack.pop_back();
-    } else {
-      stack.emplace_back(to, 0);
+      if (way.from != file || reached[way.to]) continue;
+      reached[way.to] = true;
+      order.up[way.to] = file;
+      order.upWay[way.to] = w;
+      order.depth[way.to] = order.depth[file] + 1;
+      below[file].push_back(way.to);
+      queue.push_back(way.to);
     }
   }
+  // Each file on the stack with the place in its list of files below to look at next.
+  std::vector<std::pair<std::size_t, std::size_t>> stack = {{0, 0}};
+  order.place[0] = 0;
+  order.files.push_back(0);
+  while (!stack.empty()) {
+    auto& [file, next] = stack.back();
+    if (next == below[file].size()) {
+      stack.pop_back();
+      continue;
+    }
+    const std::size_t child = below[file][next++];
+    order.place[child] = order.files.size();
+    order.files.push_back(child);
+    stack.emplace_back(child, 0);
+  }
   for (std::size_t file = 0; file < count; ++file) {
-    if (order.place[file] == kNoWay) visit(file, file, kNoWay, 0);
+    if (order.place[file] != kNoWay) continue;
+    order.place[file] = order.files.size();
+    order.files.push_back(file);
+    order.up[file] = file;
   }
   return order;
 }

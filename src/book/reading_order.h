@@ -1,6 +1,7 @@
-// The book's reading order: the course's files as a learner first meets them, walked depth first
-// from the subject file through the start Action, the function keys and each file's ways in the
-// order the file gives them. Contents, Next, Prev and Up follow it, and so does the single page.
+// The book's reading order: the course's files as a tree, each under the file that first reaches
+// it going out from the subject file (the start Action, the function keys, then each file's ways
+// in the order the file gives them), read depth first. Contents, Next, Prev and Up follow it, and
+// so does the single page.
 #pragma once
 
 #include <cstddef>
