@@ -10,7 +10,7 @@
 # BENCH_IDLE_RUNS (3), BENCH_KEYS (100000), BENCH_LONG_KEYS (1000000), BENCH_LEARNERS (200),
 # BENCH_MUSIC_NOTES (1000000), BENCH_MUSIC_WAIT (5, the seconds the music figure may take),
 # BENCH_REPORT_RUNS (3) and BENCH_REPORT_MB (1000, the size of the large log), BENCH_CHECK_FILES
-# (10001) and BENCH_BOOK_FILES (1000) set the size.
+# (10001) and BENCH_BOOK_FILES (1000, and ten times as many) set the size.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -449,36 +449,84 @@ measure_check() {
 }
 
 # ---------------------------------------------------------------------------------------------
-# 8. --book of a course of BENCH_BOOK_FILES files and of twice as many: the book is written in
-# linear time. The book's own work is timed with a stand-in for dot that draws nothing (the book
-# is then written without its map, as where Graphviz is missing); Graphviz's layout of the map,
-# whose time is its own and grows faster than the map, is timed apart on the book's map.dot.
+# 8. --book, maps drawn by Graphviz and all, on three shapes of course at BENCH_BOOK_FILES files
+# and ten times as many: a tree of menus, a chain of texts each leading to the next by its jump
+# words, and menus whose texts' jump words cross to the texts of other menus. Each way of these
+# is a way the map must show; the time grows linearly with the files whatever their shape.
+
+# make_book_course DIR tree|chain|cross FILES
+make_book_course() {
+  local dir=$1 shape=$2 files=$3
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  awk -v dir="$dir" -v files="$files" -v shape="$shape" '
+    function put(file, text) { printf "%s", text > (dir "/" file); close(dir "/" file) }
+    BEGIN {
+      srand(1)
+      put("subject.dat", "start menu m1.mnu\r\nmenu.notes1\r\nmenu.notes2\r\n")
+      if (shape == "chain") {
+        links = int((files - 2) / 2)
+        put("m1.mnu", "THE CHAIN\r\nChoose a letter\r\nBegin\r\ntext,t1.txt,j1.jmp\r\n")
+        for (i = 1; i <= links; i++) {
+          put("t" i ".txt", "Text " i "\r\nA second line.\r\n")
+          next_one = i < links ? "On\r\ntext,t" (i + 1) ".txt,j" (i + 1) ".jmp\r\n" : ""
+          put("j" i ".jmp", next_one "Back\r\nmenu,m1.mnu\r\n")
+        }
+        exit
+      }
+      # tree and cross: menus of 11 texts and up to 4 menus below (tree), or a chain of menus of
+      # 15 texts each whose jump file names texts of 5 other menus (cross).
+      per = shape == "tree" ? 11 : 14
+      menus = int((files - 1) / (per + (shape == "cross" ? 2 : 1)))
+      for (m = 1; m <= menus; m++) {
+        text = "MENU " m "\r\nChoose a letter\r\n"
+        jump = shape == "cross" ? "j" m ".jmp" : "x"
+        for (t = 1; t <= per; t++) {
+          put("t" m "-" t ".txt", "Text " m "-" t "\r\nA second line.\r\n")
+          text = text "Text " t "\r\ntext,t" m "-" t ".txt," jump "\r\n"
+        }
+        if (shape == "tree") {
+          for (c = 4 * m - 2; c <= 4 * m + 1 && c <= menus; c++) text = text "Menu " c "\r\nmenu,m" c ".mnu\r\n"
+        } else if (m < menus) {
+          text = text "Next\r\nmenu,m" (m + 1) ".mnu\r\n"
+        }
+        put("m" m ".mnu", text)
+        if (shape == "cross") {
+          words = ""
+          for (w = 1; w <= 5; w++) {
+            o = int(rand() * menus) + 1
+            words = words "Elsewhere " w "\r\ntext,t" o "-" (int(rand() * per) + 1) ".txt,j" o ".jmp\r\n"
+          }
+          put("j" m ".jmp", words)
+        }
+      }
+    }'
+}
 
 measure_book() {
-  local small=$book_files large=$((book_files * 2)) files
-  note "book: --book on $small and $large files, $runs runs each"
+  local small=$book_files large=$((book_files * 10)) shape files
+  note "book: --book with its maps on a tree, a chain and a cross-linked course of $small and $large files, $runs runs each"
   if ! command -v dot >/dev/null 2>&1; then
-    unavailable book_dot "Graphviz (dot) is not installed"
+    unavailable book "Graphviz (dot) is not installed"
+    return
   fi
-  mkdir -p "$work/no-dot"
-  printf '#!/bin/sh\nexit 1\n' >"$work/no-dot/dot"
-  chmod +x "$work/no-dot/dot"
-  make_check_course "$work/book-small" lower "$small"
-  make_check_course "$work/book-large" lower "$large"
+  for shape in tree chain cross; do
+    make_book_course "$work/book-$shape-small" "$shape" "$small"
+    make_book_course "$work/book-$shape-large" "$shape" "$large"
+  done
   for ((run = 1; run <= runs; run++)); do
-    for files in small large; do
-      rm -rf "$work/book-out"
-      (cd "$work/book-$files" && PATH="$work/no-dot:$PATH" "$timed" -- "$coursh" --book subject.dat \
-        --output "$work/book-out") </dev/null >"$work/book.txt" 2>/dev/null
-      if ! grep -q '^status 0$' "$work/book.txt"; then
-        unavailable "book_$files" "coursh --book ended with $(grep '^status' "$work/book.txt")"
-        return
-      fi
-      awk '$1 == "wall_us" { printf "ms %.1f\n", $2 / 1000 } $1 == "maxrss_kb" { print "kb", $2 }' \
-        "$work/book.txt" | record "book_$files"
-      [ "$files" = small ] && ! is_missing book_dot || continue
-      "$timed" -- dot -Tsvg -o /dev/null "$work/book-out/map.dot" </dev/null >"$work/dot.txt"
-      awk '$1 == "wall_us" { printf "ms %.1f\n", $2 / 1000 }' "$work/dot.txt" | record book_dot
+    for shape in tree chain cross; do
+      for files in small large; do
+        rm -rf "$work/book-out"
+        (cd "$work/book-$shape-$files" && "$timed" -- "$coursh" --book subject.dat \
+          --output "$work/book-out") </dev/null >"$work/book.txt" 2>"$work/book.err"
+        if ! grep -q '^status 0$' "$work/book.txt" || [ -s "$work/book.err" ]; then
+          unavailable "book_${shape}_$files" "coursh --book ended with $(grep '^status' "$work/book.txt"): $(head -c 200 "$work/book.err")"
+          return
+        fi
+        awk '$1 == "wall_us" { printf "ms %.1f\n", $2 / 1000 } $1 == "maxrss_kb" { print "kb", $2 }' \
+          "$work/book.txt" | record "book_${shape}_$files"
+      done
     done
   done
 }
@@ -707,10 +755,14 @@ print_table() {
     ;;
   esac
   case $figures in *" book "*)
-    row "8 --book of ${book_files} files, without the map, ms" book_small.ms "" none "-"
-    row "8 --book of $((book_files * 2)) files, ms (against ${book_files})" book_large.ms book_small.ms ratio:2.4 "linear"
-    row "8 --book of $((book_files * 2)) files, peak RSS kB" book_large.kb "" none "-"
-    row "8 dot's layout of the ${book_files}-file map, ms" book_dot.ms "" none "-"
+    for shape in tree chain cross; do
+      row "8 --book, $shape of ${book_files} files, ms" "book_${shape}_small.ms" "" none "-"
+      row "8 --book, $shape of $((book_files * 10)) files, ms" "book_${shape}_large.ms" "" \
+        atmost:10000 "< 10 s"
+      row "8 the same, against ${book_files} files" "book_${shape}_large.ms" \
+        "book_${shape}_small.ms" ratio:12 "linear"
+      row "8 the same, peak RSS kB" "book_${shape}_large.kb" "" none "-"
+    done
     ;;
   esac
   case $figures in *" music "*)

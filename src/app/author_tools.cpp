@@ -78,15 +78,18 @@ int runTools(int argc, char** argv) {
 
 }  // namespace
 
-// A failure of the library (memory running short, a thread refused) ends with its message and
-// status 1, never an abort.
+// A failure of the library (memory running short, a thread refused), or a fatal error of the
+// program's own code that a tool did not turn into a finding, ends with its message and status 1,
+// never an abort.
 int runAuthorTools(int argc, char** argv) {
   try {
     return runTools(argc, argv);
   } catch (const std::exception& failure) {
     std::cerr << "coursh: " << messageOfFailure(failure, failure.what()) << "\n";
-    return 1;
+  } catch (const FatalError& failure) {
+    std::cerr << "coursh: " << failureLine(failure) << "\n";
   }
+  return 1;
 }
 
 }  // namespace coursh

@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "book/course_map.h"
+#include "book/map_parts.h"
+#include "book/reading_order.h"
 #include "services/base/html_writer.h"
 
 namespace coursh {
@@ -14,10 +16,20 @@ namespace coursh {
 // The style of every page of the book.
 std::string_view bookStyle();
 
+// How the pages of a book hang together: the reading order and the maps.
+struct BookPlan {
+  ReadingOrder order;
+  CourseMaps maps;
+};
+
+BookPlan planBook(const CourseMap& map);
+
 class BookPage {
  public:
-  // The page of `map.files[file]`, up to the start of its content.
-  BookPage(const CourseMap& map, std::size_t file, std::string_view courseTitle);
+  // The page of `map.files[file]`, up to the start of its content: Next, Prev and Up in the
+  // reading order, the way to its map and to its source, and what --check reports of it.
+  BookPage(const CourseMap& map, const BookPlan& plan, std::size_t file,
+           std::string_view courseTitle);
 
   HtmlWriter& html() { return html_; }
   // A link to the page of `map.files[file]`, named by its role and name.
@@ -26,18 +38,27 @@ class BookPage {
   std::string finish();
 
  private:
+  void writeNavigation();
   void writeFindings();
   void writeWays();
 
   const CourseMap& map_;
+  const BookPlan& plan_;
   std::size_t file_;
   HtmlWriter html_;
 };
 
 // The findings of one file, one line each as --check prints them, or a line saying there are
-// none; on every page and on the index for the findings of no page.
+// none; on every page and on the index for the findings of no page. With a source page, each
+// finding is a link to its line there.
 void writeFindings(HtmlWriter& html, const std::vector<Diagnostic>& findings,
-                   std::string_view none);
+                   std::string_view none, std::string_view sourcePage = {});
+
+// Whether the book shows the file's lines: it was read, and it lies in the course's folder.
+bool hasSource(const BookFile& file);
+// "source-text-welcome.txt.html", and its line's place in it.
+std::string sourcePageOf(const BookFile& file);
+std::string lineAnchor(int line);
 
 // "text welcome.txt", as links and headings name a file.
 std::string fileTitle(const BookFile& file);

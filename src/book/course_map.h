@@ -20,6 +20,11 @@ struct BookFile {
   std::string shownName;
   // Found and read; a file named but missing still has a page that says so.
   bool opened = false;
+  // The whole path the program opens.
+  std::string path;
+  // Where the file really is when that lies outside the course's folder: the book shows nothing
+  // of it. Empty for a file of the course.
+  std::string outside;
   // The course's answer key, which no Action opens: the subject file names it for the teacher.
   bool answerKey = false;
   // Texts and questions: the jump file of the first Action that opens it ("x" or empty: none).

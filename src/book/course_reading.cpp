@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "check/checked_course.h"
+#include "check/course_tree.h"
 #include "check/course_walk.h"
 #include "course/answer_key_reader.h"
 #include "course/line_source.h"
@@ -52,15 +53,23 @@ class BookReader {
  public:
   BookReader(CourseWalk& walk, BookCourse& book) : walk_(walk), book_(book) {}
 
-  void addFile(FileRole role, const std::string& name, const std::string& shownName) {
+  void addFile(FileRole role, const std::string& name, const std::string& shownName,
+               bool opened = true) {
     BookFile file;
     file.role = role;
     file.name = name;
     file.shownName = shownName;
-    file.opened = true;
+    file.opened = opened;
+    if (book_.map.files.empty()) {
+      // The subject file is named from where the book was started, and its folder is the tree.
+      file.path = (walk_.courseTree() / std::filesystem::path(name).filename()).string();
+    } else {
+      file.path = wholePathOf(name).string();
+      const std::filesystem::path real = realPathOf(file.path);
+      if (!liesWithin(walk_.courseTree(), real)) file.outside = real.string();
+    }
     index_.emplace(keyOf(file.role, file.name), book_.map.files.size());
     book_.map.files.push_back(std::move(file));
-    book_.contents.emplace_back();
     entered_.push_back(false);
   }
 
@@ -91,9 +100,11 @@ class BookReader {
   }
 
   void readContents() {
+    book_.contents.resize(book_.map.files.size());
     for (std::size_t i = 0; i < book_.map.files.size(); ++i) {
       const BookFile& file = book_.map.files[i];
-      if (file.opened && file.role != FileRole::Subject && !file.answerKey) {
+      if (file.opened && file.outside.empty() && file.role != FileRole::Subject &&
+          !file.answerKey) {
         book_.contents[i] = readContent(file);
       }
     }
@@ -102,18 +113,25 @@ class BookReader {
   void findWays() {
     addSubjectWays();
     for (std::size_t i = 0; i < book_.map.files.size(); ++i) {
-      std::visit([&](const auto& content) { addWaysOf(i, content); }, book_.contents[i]);
+      if (i < book_.contents.size()) {
+        std::visit([&](const auto& content) { addWaysOf(i, content); }, book_.contents[i]);
+      }
     }
+    // The files not found, added on the way, have no content.
+    book_.contents.resize(book_.map.files.size());
   }
 
  private:
-  // The file the program would open for `name`, in the role it is opened in.
-  std::string keyOf(FileRole role, const std::string& name) {
-    const PathLookup lookup = lookupPath(name);
+  static std::filesystem::path wholePathOf(const std::string& name) {
     std::error_code ignored;
-    std::filesystem::path path = std::filesystem::absolute(lookup.path, ignored);
+    return std::filesystem::absolute(lookupPath(name).path, ignored);
+  }
+
+  // The file the program would open for `name`, in the role it is opened in.
+  static std::string keyOf(FileRole role, const std::string& name) {
+    std::error_code ignored;
     return std::to_string(static_cast<int>(role)) + ":" +
-           std::filesystem::weakly_canonical(path, ignored).string();
+           std::filesystem::weakly_canonical(wholePathOf(name), ignored).string();
   }
 
   std::optional<std::size_t> find(FileRole role, const std::string& name) {
@@ -121,6 +139,17 @@ class BookReader {
     auto found = index_.find(keyOf(role, name));
     if (found == index_.end()) return std::nullopt;
     return found->second;
+  }
+
+  // The file of the book for `name`; a file the course names but that cannot be opened is added
+  // as one not found, so the map and the contents show where the learner would be stopped.
+  std::optional<std::size_t> findOrMissing(FileRole role, const std::string& name) {
+    if (const auto found = find(role, name)) return found;
+    if (name.empty() || role == FileRole::Subject) return std::nullopt;
+    std::error_code error;
+    if (std::filesystem::exists(wholePathOf(name), error)) return std::nullopt;
+    addFile(role, name, walk_.placeIn(name, 1).file, false);
+    return book_.map.files.size() - 1;
   }
 
   FileContent readContent(const BookFile& file) {
@@ -162,7 +191,7 @@ class BookReader {
                     const std::string& label, int line, bool guided) {
     const std::optional<FileRole> role = roleOfKind(action);
     if (!role) return;
-    const std::optional<std::size_t> to = find(*role, action.file);
+    const std::optional<std::size_t> to = findOrMissing(*role, action.file);
     if (!to) return;
     addWay(from, *to, std::move(how), label, line);
     if (*role != FileRole::Text && *role != FileRole::Question) return;
@@ -174,7 +203,7 @@ class BookReader {
     }
     // Inside a sequence or a question a text offers no jump words.
     if (!namesJumpWords(action.extra) || (*role == FileRole::Text && guided)) return;
-    const std::optional<std::size_t> jump = find(FileRole::Jump, action.extra);
+    const std::optional<std::size_t> jump = findOrMissing(FileRole::Jump, action.extra);
     if (jump) addWay(*to, *jump, "Right arrow", "jump words", 0);
   }
 

@@ -13,6 +13,8 @@
 
 namespace coursh {
 
+class BookDirectory;
+
 void writeTextContent(BookPage& page, const BookCourse& book, std::size_t file,
                       const TextPage& text);
 void writeMenuContent(BookPage& page, const BookCourse& book, std::size_t file, const Menu& menu);
@@ -23,9 +25,10 @@ void writeQuestionContent(BookPage& page, const BookCourse& book, std::size_t fi
                           const Question& question);
 // The answer key's lines, each question a link to its page.
 void writeAnswerKeyContent(BookPage& page, const BookCourse& book, std::size_t file);
-// The WAV goes into `directory` beside the page.
+// The WAV goes into `directory` beside the page, named by wavNameOf.
 void writeMusicContent(BookPage& page, const BookCourse& book, std::size_t file,
-                       const MusicLines& lines, const std::filesystem::path& directory);
+                       const MusicLines& lines, BookDirectory& directory);
+std::string wavNameOf(const BookFile& file);
 
 // An Action as a cell of a list: a link to the page of the file it opens (found among the ways
 // of `file` at `line` under `how`), or what it does in words.

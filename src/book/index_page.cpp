@@ -1,9 +1,13 @@
-// The index page. The map is an inline SVG whose nodes are links; the table of files below it
-// holds the same links in reading order, so the book is walked by keyboard as well as by mouse.
+// The index page. The contents come first; the first map is an inline SVG whose nodes are links,
+// and the tables below it hold every file and every way, so the book is walked by keyboard as
+// well as by mouse.
 #include "book/index_page.h"
+
+#include <algorithm>
 
 #include "book/book_page.h"
 #include "book/file_pages.h"
+#include "book/map_page.h"
 #include "services/base/printable_text.h"
 
 namespace coursh {
@@ -29,23 +33,43 @@ void writeSettings(BookPage& page, const BookCourse& book) {
   html.close();
 }
 
-void writeMap(HtmlWriter& html, const BookCourse& book, const DrawnMap& drawn) {
-  html.open("section", {{"aria-labelledby", "map"}});
-  html.element("h2", "The course map", {{"id", "map"}});
-  html.element("p",
-               "Every file the learner can reach, and every way from one to another. "
-               "Each shape is a kind of file, named in its label too; a file with errors "
-               "says so in its label and has a thick border. Every file is a link.");
-  if (drawn.svg.empty()) {
-    html.element("p", "The map could not be drawn: " + drawn.failure + ".", {{"class", "error"}});
-  } else {
-    html.open("figure", {{"class", "map scroll"},
-                         {"tabindex", "0"},
-                         {"aria-label", "The course map of " + book.title}});
-    html.markup(drawn.svg);
-    html.element("figcaption", std::to_string(book.map.files.size()) + " files and " +
-                                   std::to_string(book.map.ways.size()) + " ways.");
+constexpr int kDeepestContents = 40;
+
+// The contents: every file in the reading order, each list within the item of the file it is
+// reached from; past kDeepestContents levels a long chain goes on at the deepest level.
+void writeContents(HtmlWriter& html, const BookCourse& book, const BookPlan& plan) {
+  html.open("section", {{"aria-labelledby", "contents"}});
+  html.element("h2", "Contents", {{"id", "contents"}});
+  html.element("p", "Every file in the order a learner first meets it, from the start Action on; "
+                    "Next and Prev on each page follow this order, Up leads back one level.");
+  std::vector<bool> itemOpen;
+  for (std::size_t file : plan.order.files) {
+    const std::size_t depth = static_cast<std::size_t>(std::min(plan.order.depth[file],
+                                                                kDeepestContents));
+    while (itemOpen.size() <= depth) {
+      if (!itemOpen.empty() && !itemOpen.back()) {
+        html.open("li");
+        itemOpen.back() = true;
+      }
+      html.open("ol", {{"class", "contents"}});
+      itemOpen.push_back(false);
+    }
+    while (itemOpen.size() > depth + 1) {
+      if (itemOpen.back()) html.close();
+      html.close();
+      itemOpen.pop_back();
+    }
+    if (itemOpen.back()) html.close();
+    html.open("li");
+    itemOpen.back() = true;
+    const BookFile& shown = book.map.files[file];
+    html.element("a", fileTitle(shown), {{"href", shown.page}, {"data-file", shown.page}});
+    if (!shown.opened && shown.role != FileRole::Subject) html.text(" (not found)");
+  }
+  while (!itemOpen.empty()) {
+    if (itemOpen.back()) html.close();
     html.close();
+    itemOpen.pop_back();
   }
   html.close();
 }
@@ -61,7 +85,7 @@ void writeFiles(BookPage& page, const BookCourse& book) {
   html.open("section", {{"aria-labelledby", "files"}});
   html.element("h2", "Every file", {{"id", "files"}});
   html.open("table", {{"class", "files"}});
-  html.element("caption", "The files in the order the checker reaches them");
+  html.element("caption", "The files in the order the checker reaches them, then those not found");
   html.open("thead");
   html.open("tr");
   html.element("th", "File", {{"scope", "col"}});
@@ -77,6 +101,7 @@ void writeFiles(BookPage& page, const BookCourse& book) {
     html.open("td");
     html.element("a", printableText(file.shownName), {{"href", file.page}});
     if (!file.opened) html.text(" (not found)");
+    if (!file.outside.empty()) html.text(" (outside the course's folder: not shown)");
     html.close();
     html.element("td", roleWordOf(file));
     html.element("td", std::to_string(countOf(file, Severity::Error)), {{"class", "number"}});
@@ -120,15 +145,28 @@ void writeAllWays(BookPage& page, const BookCourse& book) {
 
 }  // namespace
 
-std::string indexPage(const BookCourse& book, const DrawnMap& drawn) {
-  BookPage page(book.map, 0, book.title);
+std::string indexPage(const BookCourse& book, const BookPlan& plan, const DrawnMap& drawn,
+                      const std::vector<std::string>& notWritten) {
+  BookPage page(book.map, plan, 0, book.title);
   HtmlWriter& html = page.html();
   html.open("p", {{"class", book.map.errors > 0 ? "error" : "summary"}});
   html.text("--check: " + book.map.summary + ".");
   if (book.map.errors > 0) html.text(" The learner meets the errors where they are named.");
   html.close();
+  if (!notWritten.empty()) {
+    html.open("section", {{"class", "not-whole error"}, {"aria-labelledby", "not-whole"}});
+    html.element("h2", "This book is not whole", {{"id", "not-whole"}});
+    html.element("p", std::to_string(notWritten.size()) +
+                          " of its files could not be written, and the links to them lead "
+                          "nowhere:");
+    html.open("ul");
+    for (const std::string& why : notWritten) html.element("li", why);
+    html.close();
+    html.close();
+  }
+  writeContents(html, book, plan);
   writeSettings(page, book);
-  writeMap(html, book, drawn);
+  writeMapSection(html, book, plan, 0, drawn);
   writeFiles(page, book);
   writeAllWays(page, book);
   if (!book.otherFindings.empty()) {

@@ -1,9 +1,8 @@
-// Drawing the course map with dot, run as its own process on a file of the book's directory, so
+// Drawing the course maps with dot, run once for all of them on a file of the book's folder, so
 // nothing is piped both ways and the author keeps the source (map.dot) to draw it otherwise.
 #include "book/map_drawing.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "book/book_directory.h"
+#include "book/bounded_run.h"
 #include "services/base/printable_text.h"
-
-extern char** environ;
 
 namespace coursh {
 namespace {
@@ -134,50 +133,64 @@ void sizeInPixels(std::string& svg, std::string_view attribute) {
   svg.replace(value, end - value, std::to_string(std::lround(points * 96.0 / 72.0)));
 }
 
-// Runs dot; an empty text when it ran and wrote the SVG, otherwise why not.
-std::string runDot(const std::filesystem::path& dotFile, const std::filesystem::path& svgFile) {
-  std::vector<std::string> words = {"dot", "-Tsvg", "-o", svgFile.string(), dotFile.string()};
-  std::vector<char*> argv;
-  argv.reserve(words.size() + 1);
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  pid_t child = 0;
-  const int spawned = ::posix_spawnp(&child, "dot", nullptr, nullptr, argv.data(), environ);
-  if (spawned != 0) {
-    return "Graphviz's dot could not be run (" + std::string(std::strerror(spawned)) +
-           "): install the package graphviz to draw the map";
-  }
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return "dot could not be waited for";
-  }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "dot did not draw the map";
-  return {};
-}
-
 }  // namespace
 
-std::string mapDotSource(const CourseMap& map) {
+std::string mapDotSource(const CourseMap& map, const CourseMaps& maps, std::size_t part) {
+  const MapPart& shown = maps.parts[part];
   std::ostringstream dot;
-  dot << "digraph course {\n"
-         "  graph [rankdir=TB, ranksep=0.35, nodesep=0.2, fontname=\"DejaVu Sans\", "
+  dot << "digraph map" << part << " {\n"
+         "  graph [rankdir=LR, ranksep=0.4, nodesep=0.15, fontname=\"DejaVu Sans\", "
          "bgcolor=\"transparent\"];\n"
          "  node [fontname=\"DejaVu Sans\", fontsize=11, style=filled, fillcolor=\"#ffffff\", "
          "color=\"#222222\"];\n"
          "  edge [fontname=\"DejaVu Sans\", fontsize=9, color=\"#444444\"];\n";
-  for (const BookFile& file : map.files) {
-    dot << "  " << nodeName(file) << " [shape=" << (file.answerKey ? "tab" : shapeOf(file.role))
-        << ", label=" << dotLines(nodeLabel(file)) << ", URL=" << dotString(file.page)
+  for (std::size_t f : shown.files) {
+    const BookFile& file = map.files[f];
+    const bool missing = !file.opened && file.role != FileRole::Subject;
+    std::string_view shape = file.answerKey ? "tab" : shapeOf(file.role);
+    // A missing file has a shape of its own, dashed, besides the words in its label; a file
+    // with errors has a thick border.
+    if (missing) shape = "octagon";
+    dot << "  " << nodeName(file) << " [shape=" << shape << ", label=" << dotLines(nodeLabel(file))
+        << ", URL=" << dotString(file.page)
         << ", tooltip=" << dotString(roleWordOf(file) + " " + file.name);
-    // A file in trouble has a thick border and a dashed one when it is missing, besides the
-    // words in its label.
     if (countOf(file, Severity::Error) > 0) dot << ", penwidth=3, fillcolor=\"#ffe0e0\"";
-    if (!file.opened && file.role != FileRole::Subject) dot << ", style=\"filled,dashed\"";
+    if (missing) dot << ", style=\"filled,dashed\"";
     dot << "];\n";
   }
+  // Files of other maps that a drawn way reaches, or that the head is reached from: each a link
+  // to the map it is on.
+  std::vector<std::size_t> others;
+  auto neighbour = [&](std::size_t f) {
+    if (maps.partOf[f] == part) return;
+    for (std::size_t known : others) {
+      if (known == f) return;
+    }
+    others.push_back(f);
+    const BookFile& file = map.files[f];
+    dot << "  " << nodeName(file) << " [shape=" << shapeOf(file.role)
+        << ", style=\"filled,dotted\", fillcolor=\"#eeeeee\", label="
+        << dotLines({file.name, "(" + roleWordOf(file) + ")", "on its own map"})
+        << ", URL=" << dotString(mapLink(maps.parts[maps.partOf[f]]))
+        << ", tooltip=" << dotString("the map of " + roleWordOf(file) + " " + file.name)
+        << "];\n";
+  };
+  std::vector<const BookWay*> drawn;
+  for (std::size_t w : shown.drawnWays) drawn.push_back(&map.ways[w]);
   for (const BookWay& way : map.ways) {
-    dot << "  " << nodeName(map.files[way.from]) << " -> " << nodeName(map.files[way.to])
-        << " [label=" << dotString(way.how) << "];\n";
+    // The way into the map's head from the map before it.
+    if (way.to == shown.head && way.from != way.to && maps.partOf[way.from] != part) {
+      drawn.push_back(&way);
+      break;
+    }
+  }
+  for (const BookWay* way : drawn) {
+    neighbour(way->from);
+    neighbour(way->to);
+  }
+  for (const BookWay* way : drawn) {
+    dot << "  " << nodeName(map.files[way->from]) << " -> " << nodeName(map.files[way->to])
+        << " [label=" << dotString(way->how) << "];\n";
   }
   dot << "}\n";
   return dot.str();
@@ -197,28 +210,45 @@ std::string inlineSvg(const std::string& svg) {
   return replaceAll(inlined, "xlink:href=", "href=");
 }
 
-DrawnMap drawMap(const CourseMap& map, const std::filesystem::path& dotFile) {
-  DrawnMap drawn;
-  {
-    std::ofstream out(dotFile, std::ios::binary);
-    out << mapDotSource(map);
-    if (!out.flush()) {
-      drawn.failure = "the map's source could not be written";
-      return drawn;
+std::vector<DrawnMap> drawMaps(const CourseMap& map, const CourseMaps& maps,
+                               BookDirectory& directory, std::string_view sourceName,
+                               std::chrono::milliseconds limit) {
+  std::vector<DrawnMap> drawn(maps.parts.size());
+  auto failAll = [&](const std::string& why) {
+    for (DrawnMap& one : drawn) {
+      if (one.svg.empty()) one.failure = why;
     }
+    return drawn;
+  };
+  std::string source;
+  for (std::size_t part = 0; part < maps.parts.size(); ++part) {
+    source += mapDotSource(map, maps, part);
   }
-  std::filesystem::path svgFile = dotFile;
-  svgFile.replace_extension(".svg");
-  drawn.failure = runDot(dotFile, svgFile);
-  if (!drawn.failure.empty()) return drawn;
-  std::ifstream in(svgFile, std::ios::binary);
-  std::ostringstream svg;
-  svg << in.rdbuf();
-  drawn.svg = inlineSvg(svg.str());
-  if (drawn.svg.empty()) drawn.failure = "dot wrote no map";
-  std::error_code ignored;
-  std::filesystem::remove(svgFile, ignored);
-  return drawn;
+  std::string why;
+  if (!directory.write(sourceName, source, why)) {
+    return failAll("its source could not be written (" + why + ")");
+  }
+  const int input = ::openat(directory.descriptor(), std::string(sourceName).c_str(),
+                             O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (input < 0) return failAll("its source could not be read again");
+  const BoundedRun run = runBounded({"dot", "-Tsvg"}, input, limit);
+  ::close(input);
+  if (run.notRun) {
+    return failAll("Graphviz's dot could not be run: install the package graphviz to draw it");
+  }
+  // dot writes one SVG document for each graph, in order; those it finished are kept.
+  std::size_t at = 0;
+  for (DrawnMap& one : drawn) {
+    const std::size_t end = run.output.find("</svg>", at);
+    if (end == std::string::npos) break;
+    one.svg = inlineSvg(run.output.substr(at, end + 6 - at) + "\n");
+    at = end + 6;
+  }
+  if (run.timedOut) {
+    return failAll("dot did not draw it within " + std::to_string(limit.count() / 1000) +
+                   " seconds");
+  }
+  return failAll("dot did not draw it");
 }
 
 }  // namespace coursh

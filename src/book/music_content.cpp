@@ -3,9 +3,11 @@
 // the notation. The settings carry from line to line as they do in a run, starting afresh.
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "book/book_directory.h"
 #include "book/file_pages.h"
 #include "services/base/printable_text.h"
 #include "services/music/music_string.h"
@@ -70,12 +72,19 @@ std::string notesInWords(const PlayedLine& played) {
 
 }  // namespace
 
+std::string wavNameOf(const BookFile& file) {
+  return file.page.substr(0, file.page.size() - 5) + ".wav";
+}
+
 void writeMusicContent(BookPage& page, const BookCourse& book, std::size_t file,
-                       const MusicLines& lines, const std::filesystem::path& directory) {
+                       const MusicLines& lines, BookDirectory& directory) {
   HtmlWriter& html = page.html();
   const BookFile& shown = book.map.files[file];
-  std::string wavName = shown.page.substr(0, shown.page.size() - 5) + ".wav";
-  std::unique_ptr<SoundSink> sink = openWavSink((directory / wavName).string());
+  const std::string wavName = wavNameOf(shown);
+  // The sink writes a draft of the book's folder, which becomes the WAV once it is whole.
+  std::string why;
+  std::optional<BookDraft> draft = directory.draft(why);
+  std::unique_ptr<SoundSink> sink = draft ? openWavSink(draft->path()) : nullptr;
   NoWait noWait;
   MusicState state;
   std::vector<PlayedLine> played;
@@ -90,8 +99,8 @@ void writeMusicContent(BookPage& page, const BookCourse& book, std::size_t file,
     // The program stops at a string it refuses: nothing after it sounds.
     if (played.back().refused) break;
   }
-  const bool wavWritten = sink != nullptr;
   sink.reset();
+  const bool wavWritten = draft && directory.commit(*draft, wavName, why);
 
   html.open("section", {{"aria-labelledby", "content-heading"}});
   html.element("h2", "The music", {{"id", "content-heading"}});

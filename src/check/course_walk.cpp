@@ -7,6 +7,7 @@
 #include <iterator>
 #include <utility>
 
+#include "check/course_tree.h"
 #include "course/line_source.h"
 #include "services/base/program_end.h"
 
@@ -68,6 +69,7 @@ CourseWalk::CourseWalk(Program& checkedProgram, CheckReport& checkReport,
                        std::filesystem::path startDirectory)
     : program(checkedProgram), report(checkReport), startDirectory_(std::move(startDirectory)) {
   directoryChanged();
+  courseTree_ = realPathOf(currentDirectory_);
 }
 
 void CourseWalk::directoryChanged() {
@@ -89,6 +91,14 @@ bool CourseWalk::firstVisit(FileRole role, const std::string& name) {
   return visited_.insert(visitKey(role, name)).second;
 }
 
+void CourseWalk::warnIfOutside(FileRole role, const std::string& name, const SourcePlace& from) {
+  const std::filesystem::path real = realPathOf(wholePath(name));
+  if (liesWithin(courseTree_, real)) return;
+  report.warning(from, std::string(roleName(role)) + " " + quotedName(name) + " is " +
+                           real.string() +
+                           ", outside the course's folder: the course book does not show it");
+}
+
 SourcePlace CourseWalk::placeIn(const std::string& name, int line) {
   std::string shown = wholePath(name).lexically_proximate(startDirectory_).generic_string();
   return {shown.empty() ? name : shown, line < 1 ? 1 : line};
@@ -107,6 +117,7 @@ std::optional<std::string> CourseWalk::readFile(FileRole role, const std::string
       warnOfBareLineFeeds(report, shown, linesOf(bytes));
       warnOfEarlyEnd(*this, name, bytes);
       reached.emplace_back(role, name);
+      warnIfOutside(role, name, from);
       return bytes;
     } catch (const FatalError& error) {
       known = unopened_.emplace(key, Unopened{std::string(error.message), {}}).first;

@@ -70,6 +70,8 @@ class CourseWalk {
   bool firstVisit(FileRole role, const std::string& name);
   // The place of a line of a file, named as the author finds it from where the checker started.
   SourcePlace placeIn(const std::string& name, int line);
+  // The subject file's folder: a file the course names outside it is warned of.
+  const std::filesystem::path& courseTree() const { return courseTree_; }
   // After the subject's "directory" setting moved the checked program elsewhere.
   void directoryChanged();
 
@@ -87,7 +89,10 @@ class CourseWalk {
   // The whole path of the file a name means here, found as the program finds it.
   std::filesystem::path wholePath(const std::string& name);
 
+  void warnIfOutside(FileRole role, const std::string& name, const SourcePlace& from);
+
   std::filesystem::path startDirectory_;
+  std::filesystem::path courseTree_;
   // Where relative names are taken from, asked of the system once and not for every name.
   std::filesystem::path currentDirectory_;
   std::set<std::string> visited_;

@@ -1,7 +1,8 @@
 // The course book of the demo, opened in headless Chromium: every page is valid HTML and loads
-// nothing from outside the book, every link leads to a page that exists, the map holds every
+// nothing from outside the book, every link leads to a page that exists, the maps hold every
 // file that --check reaches, and every text page's rows and colours are those of the headless
-// --screen and --attrs of the same page. A screenshot of each page is kept.
+// --screen and --attrs of the same page. Next, Prev and Up walk the contents, the single page
+// holds every page, and each finding links to its line. A screenshot of each page is kept.
 'use strict';
 
 const test = require('node:test');
@@ -48,12 +49,23 @@ test('the map holds every file that --check reaches', async () => {
   const { page } = await pages.openPage(suite.browser, path.join(book, 'index.html'));
   const files = await page.evaluate(() => [...document.querySelectorAll('table.files tbody tr')]
     .map((row) => ({ name: row.dataset.file, page: row.querySelector('a').getAttribute('href') })));
-  const nodes = await page.evaluate(() => [...document.querySelectorAll('.map svg g.node a')]
-    .map((a) => a.getAttribute('href')));
-  if (docShots) await (await page.$('figure.map')).screenshot({ path: path.join(docShots, 'book-map.png') });
   await page.close();
+  // The maps are the index's and the map pages'; a file of another map is drawn as a link to
+  // that map, and each file is drawn once as itself.
+  const own = [];
+  for (const file of [path.join(book, 'index.html'), ...pages.htmlFilesOf(book)
+    .filter((name) => path.basename(name).startsWith('map-'))]) {
+    const { page: mapPage } = await pages.openPage(suite.browser, file);
+    const nodes = await mapPage.evaluate(() => [...document.querySelectorAll('.map svg g.node a')]
+      .map((a) => a.getAttribute('href')));
+    if (docShots && path.basename(file) === 'map-menu-main.mnu.html') {
+      await (await mapPage.$('figure.map')).screenshot({ path: path.join(docShots, 'book-map.png') });
+    }
+    await mapPage.close();
+    own.push(...nodes.filter((href) => !href.startsWith('map-') && href !== 'index.html#map'));
+  }
   assert.equal(files.length, checked, 'one file of the table for each file --check checks');
-  assert.deepEqual([...nodes].sort(), files.map((file) => file.page).sort());
+  assert.deepEqual([...own].sort(), files.map((file) => file.page).sort());
   // Every file of the demo but its subject file, its script and its logs is one the course reaches
   // (the answer key through the subject file).
   const demoFiles = fs.readdirSync(demo)
@@ -75,7 +87,8 @@ function courseOpeningTexts(texts) {
 
 test('every text page shows the rows and colours of the headless --screen', async () => {
   const texts = [];
-  for (const file of pages.htmlFilesOf(book)) {
+  // The file pages alone: the single page holds the same screens again.
+  for (const file of pages.htmlFilesOf(book).filter((name) => !/^(source-|map-|book\.html)/.test(path.basename(name)))) {
     const { page } = await pages.openPage(suite.browser, file);
     const screens = (await pages.screensOf(page)).filter((screen) => screen.section);
     if (screens.length > 0) {
@@ -111,4 +124,92 @@ test("a question's page marks the answer key's right answers", async () => {
   // The demo's answer.key: "phases.qam B".
   assert.deepEqual(headings, ['A', 'B', 'C', 'D'].map((letter) =>
     `Answer ${letter}: ${letter === 'B' ? 'right' : 'not right'}, by the answer key`));
+});
+
+// The contents of the index as the reader finds them: each file's page and the page it hangs
+// from (the item it is listed in).
+async function contentsOf(directory) {
+  const { page } = await pages.openPage(suite.browser, path.join(directory, 'index.html'));
+  const contents = await page.evaluate(() => [...document.querySelectorAll('ol.contents a')]
+    .map((a) => {
+      const parent = a.closest('li').parentElement.closest('li');
+      return { page: a.getAttribute('href'), up: parent ? parent.querySelector('a').getAttribute('href') : null };
+    }));
+  await page.close();
+  return contents;
+}
+
+// The href of the page's own link with `rel`, or null.
+async function relOf(directory, name, rel) {
+  const { page } = await pages.openPage(suite.browser, path.join(directory, name));
+  const href = await page.evaluate((r) => {
+    const link = document.querySelector(`nav a[rel="${r}"]`);
+    return link ? link.getAttribute('href') : null;
+  }, rel);
+  await page.close();
+  return href;
+}
+
+test('Next and Prev walk the whole contents, and Up leads to the item each hangs from', async () => {
+  const contents = await contentsOf(book);
+  assert.equal(contents[0].page, 'index.html');
+  assert.equal(contents.length, pages.htmlFilesOf(book).filter((file) =>
+    !/^(source-|map-)|^book\.html$/.test(path.basename(file))).length, 'every page in the contents');
+  const walked = ['index.html'];
+  for (let next = await relOf(book, 'index.html', 'next'); next; next = await relOf(book, next, 'next')) {
+    assert.ok(walked.length <= contents.length, 'Next goes round');
+    walked.push(next);
+  }
+  assert.deepEqual(walked, contents.map((item) => item.page));
+  const back = [walked[walked.length - 1]];
+  for (let prev = await relOf(book, back[0], 'prev'); prev; prev = await relOf(book, prev, 'prev')) back.push(prev);
+  assert.deepEqual(back.reverse(), walked);
+  for (const item of contents) assert.equal(await relOf(book, item.page, 'up'), item.up, item.page);
+});
+
+test('the single page holds every page of the contents, each with its heading', async () => {
+  const contents = await contentsOf(book);
+  const { page, refused } = await pages.openPage(suite.browser, path.join(book, 'book.html'));
+  const articles = await page.evaluate(() => [...document.querySelectorAll('article')]
+    .map((article) => ({ page: article.id, heading: article.querySelector('h1').textContent })));
+  pages.checkLinks(path.join(book, 'book.html'), (await pages.linksOf(page)).filter((href) => !href.startsWith('#')));
+  const dangling = await page.evaluate(() => [...document.querySelectorAll('a[href^="#"]')]
+    .map((a) => a.getAttribute('href')).filter((href) => !document.getElementById(href.slice(1))));
+  await page.close();
+  assert.deepEqual(refused, []);
+  assert.deepEqual(articles.map((article) => article.page), contents.map((item) => item.page));
+  assert.deepEqual(dangling, [], 'every link within the single page lands on its place');
+  for (const article of articles) {
+    const { page: alone } = await pages.openPage(suite.browser, path.join(book, article.page));
+    assert.equal(await alone.evaluate(() => document.querySelector('h1').textContent), article.heading);
+    await alone.close();
+  }
+});
+
+test("every finding's link lands on its line of the file's source", async () => {
+  const faulty = copyCourse(path.join(source, 'tests', 'fixtures', 'check', 'five-errors'), 'five-errors');
+  const subject = fs.readdirSync(faulty).find((name) => /^subject\.dat$/i.test(name));
+  const out = scratchDirectory('five-errors-book');
+  const run = runCoursh(['--book', path.join(faulty, subject), '--output', out]);
+  assert.equal(run.status, 0, run.err);
+  let findings = 0;
+  for (const file of pages.htmlFilesOf(out).filter((name) => !/^(source-|map-|book\.html)/.test(path.basename(name)))) {
+    const { page } = await pages.openPage(suite.browser, file);
+    const links = await page.evaluate(() => [...document.querySelectorAll('.findings a')]
+      .map((a) => ({ href: a.getAttribute('href'), text: a.textContent })));
+    await page.close();
+    for (const link of links) {
+      findings += 1;
+      const line = /:(\d+): (error|warning): /.exec(link.text)[1];
+      const { page: source } = await pages.openPage(suite.browser, path.join(out, link.href.split('#')[0]));
+      await source.goto(`${source.url()}#${link.href.split('#')[1]}`);
+      const landed = await source.evaluate(() => {
+        const row = document.querySelector('tr:target');
+        return row && row.querySelector('th').textContent;
+      });
+      await source.close();
+      assert.equal(landed, line, link.text);
+    }
+  }
+  assert.ok(findings >= 5, `${findings} findings linked`);
 });
