@@ -13,6 +13,7 @@
 #include "course/ways_out.h"
 #include "screens/question_screen.h"
 #include "services/base/fatal_messages.h"
+#include "services/base/program_end.h"
 #include "services/console/keys.h"
 #include "services/console/screen.h"
 
@@ -151,8 +152,13 @@ void checkAnswerScreens(CourseWalk& walk, const std::string& name,
     }
     Screen shown;
     Screen meant;
-    drawAnswerScreen(shown, question, answer, look);
-    drawAnswerScreen(meant, written, answer, look);
+    try {
+      drawAnswerScreen(shown, question, answer, look);
+      drawAnswerScreen(meant, written, answer, look);
+    } catch (const FatalError&) {
+      // A colour the console refuses: the subject file's finding, at its line.
+      return;
+    }
     if (shown.cells() == meant.cells()) continue;
     if (first == 0) {
       first = answer;

@@ -13,6 +13,7 @@
 #include "course/text_pages.h"
 #include "screens/text_screen.h"
 #include "services/base/ascii.h"
+#include "services/base/program_end.h"
 #include "services/console/screen.h"
 
 namespace coursh {
@@ -84,7 +85,12 @@ void checkDrawnPages(CourseWalk& walk, const std::string& name, TextPage page, b
   page.topLine = 0;
   for (;;) {
     Screen screen;
-    drawTextPage(screen, page, textLook);
+    try {
+      drawTextPage(screen, page, textLook);
+    } catch (const FatalError&) {
+      // A colour the console refuses: the subject file's finding, at its line.
+      return;
+    }
     const std::vector<int> lineOfRow = lineOfEachRow(walk, page);
     for (int row : unseenRows(screen)) {
       const int n = row <= kPageRows ? lineOfRow[static_cast<std::size_t>(row)] : 0;

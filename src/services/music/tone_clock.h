@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -21,11 +22,18 @@ class ToneClock {
                        int units, const std::function<bool()>& stopped) = 0;
 };
 
+// Each wait ends at the end of the one before plus its own length while the queue plays on, so
+// the time the thread takes between two entries never adds up over a tune: a tune of a thousand
+// notes ends when its length says, on every sink. After a pause the count starts again from now.
 class RealToneClock : public ToneClock {
  public:
   bool passesOnItsOwn() const override { return true; }
   bool waitOut(std::unique_lock<std::mutex>& lock, std::condition_variable& changed, int units,
                const std::function<bool()>& stopped) override;
+
+ private:
+  // Where the last wait ended or was to end; read and written with the queue's lock held.
+  std::chrono::steady_clock::time_point lastEnd_{};
 };
 
 class VirtualToneClock : public ToneClock {
