@@ -16,6 +16,7 @@
 #include "course/line_source.h"
 #include "course/music_reader.h"
 #include "course/shown_text.h"
+#include "course/ways_out.h"
 #include "program/program_state.h"
 #include "services/base/cp437.h"
 #include "services/files/path_lookup.h"
@@ -23,14 +24,9 @@
 namespace coursh {
 namespace {
 
-constexpr std::string_view kNoJumpWords = "x";
 constexpr std::array<std::string_view, 4> kFunctionKeys = {"F1", "F2", "F3", "F4"};
 
 std::string letterOf(int entry) { return std::string(1, static_cast<char>('A' + entry - 1)); }
-
-bool namesJumpWords(const std::string& jumpFile) {
-  return !jumpFile.empty() && jumpFile != kNoJumpWords;
-}
 
 std::optional<FileRole> roleOfKind(const Action& action) {
   switch (action.kindCode()) {
@@ -201,8 +197,16 @@ class BookReader {
       target.jumpFile = action.extra;
       target.guided = guided;
     }
-    // Inside a sequence or a question a text offers no jump words.
-    if (!namesJumpWords(action.extra) || (*role == FileRole::Text && guided)) return;
+    // Inside a sequence or a question a text offers no jump words; a question offers them only
+    // from an answer with more information.
+    if (*role == FileRole::Text && !textOffersJumpWords(action.extra, guided)) return;
+    if (*role == FileRole::Question) {
+      const Question* question = std::get_if<Question>(&book_.contents[*to]);
+      if (!namesJumpWords(action.extra) || question == nullptr ||
+          !questionOffersMore(*question, guided)) {
+        return;
+      }
+    }
     const std::optional<std::size_t> jump = findOrMissing(FileRole::Jump, action.extra);
     if (jump) addWay(*to, *jump, "Right arrow", "jump words", 0);
   }
@@ -239,15 +243,9 @@ class BookReader {
     }
   }
 
-  void addWaysOf(std::size_t from, const Question& question) {
-    Question chosen = question;
-    clearMoreActions(book_.map.files[from].guided, chosen);
-    for (int answer = 1; answer <= kMaxAnswers; ++answer) {
-      const Action& more = chosen.blocks[answer].moreAction;
-      if (more.kind.empty()) continue;
-      addActionWay(from, more, "answer " + letterOf(answer), "more information", 0, true);
-    }
-  }
+  // The Right arrow of an answer opens the question's jump file, never the "/more" Action's
+  // file, of which only the kind counts: that way is made with the question's own Action.
+  void addWaysOf(std::size_t, const Question&) {}
 
   CourseWalk& walk_;
   BookCourse& book_;
@@ -317,8 +315,9 @@ BookCourse readBookCourse(CheckedCourse& course) {
   BookCourse book;
   const ProgramState& state = walk.program.state;
   const ColorScheme& colors = state.colors;
-  book.textLook = {colors.textForeground, colors.textBackground, colors.textPromptForeground,
-                   state.noColor,         state.textInUtf8,      false};
+  book.look = {colors, state.textInUtf8, state.noColor};
+  book.menuNotes = state.menuNotes;
+  book.textLook = textLookOf(book.look, false);
   book.questionForeground = colors.questionForeground;
   book.questionBackground = colors.questionBackground;
   book.textInUtf8 = state.textInUtf8;

@@ -15,6 +15,7 @@
 #include "course/question_reader.h"
 #include "course/sequence_reader.h"
 #include "course/text_pages.h"
+#include "screens/course_look.h"
 #include "screens/text_screen.h"
 
 namespace coursh {
@@ -31,6 +32,9 @@ struct BookCourse {
   CourseMap map;
   // One for each file of the map.
   std::vector<FileContent> contents;
+  // How every screen of the course looks, and the note lines at the foot of its menus.
+  CourseLook look;
+  std::array<std::string, 4> menuNotes;
   // Texts: the look of their screens; prompt is set per text from its jump file.
   TextLook textLook;
   // The question screens' colours.

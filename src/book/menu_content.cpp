@@ -3,8 +3,12 @@
 #include <string>
 
 #include "book/file_pages.h"
+#include "book/screen_html.h"
+#include "screens/jump_box.h"
+#include "screens/menu_screen.h"
 #include "services/base/cp437.h"
 #include "services/base/printable_text.h"
+#include "services/console/screen.h"
 
 namespace coursh {
 namespace {
@@ -82,9 +86,10 @@ void writeMenuContent(BookPage& page, const BookCourse& book, std::size_t file, 
   HtmlWriter& html = page.html();
   html.open("section", {{"aria-labelledby", "content-heading"}});
   html.element("h2", "The menu", {{"id", "content-heading"}});
-  html.open("pre", {{"class", "titles"}});
-  html.text(glyphText(book, menu.title1) + "\n" + glyphText(book, menu.title2));
-  html.close();
+  Screen screen;
+  drawMenuScreen(screen, menu, book.menuNotes, book.look);
+  writeScreen(html, screen, "The menu, as the learner sees it",
+              plainAttribute(book.look.colors.menuForeground, book.look.colors.menuBackground));
   writeEntries(page, book, file, "entry", menu.entryCount,
                [&](int e) -> const MenuEntry& { return menu.entries[e]; });
   html.close();
@@ -96,6 +101,11 @@ void writeJumpContent(BookPage& page, const BookCourse& book, std::size_t file,
   html.open("section", {{"aria-labelledby", "content-heading"}});
   html.element("h2", "The jump words", {{"id", "content-heading"}});
   html.element("p", "The learner opens this box with the Right arrow and chooses by letter.");
+  // Drawn over an empty screen; the learner sees it over the page below, moved up a row.
+  Screen screen;
+  drawJumpBox(screen, box, book.look);
+  writeScreen(html, screen, "The box, as the learner sees it",
+              plainAttribute(book.look.colors.jumpForeground, book.look.colors.jumpBackground));
   writeEntries(page, book, file, "jump word", box.entryCount,
                [&](int e) -> const JumpEntry& { return box.entries[e]; });
   html.close();

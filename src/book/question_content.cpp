@@ -3,28 +3,15 @@
 #include <string>
 
 #include "book/file_pages.h"
+#include "book/screen_html.h"
+#include "screens/question_screen.h"
 #include "services/base/printable_text.h"
+#include "services/console/screen.h"
 
 namespace coursh {
 namespace {
 
 std::string letterOf(int answer) { return std::string(1, static_cast<char>('A' + answer - 1)); }
-
-// The block's lines as the screen shows them, the empty lines at its end left out.
-std::string blockText(const BookCourse& book, const QuestionBlock& block) {
-  int last = kBlockLines;
-  while (last > 0 && block.lines[last].empty()) --last;
-  std::string text;
-  for (int line = 1; line <= last; ++line) text += glyphText(book, block.lines[line]) + "\n";
-  return text;
-}
-
-void writeBlock(HtmlWriter& html, const BookCourse& book, const QuestionBlock& block) {
-  html.open("pre", {{"class", "block f" + std::to_string(book.questionForeground & 0x0F) + " b" +
-                                  std::to_string(book.questionBackground & 0x07)}});
-  html.text(blockText(book, block));
-  html.close();
-}
 
 }  // namespace
 
@@ -34,7 +21,11 @@ void writeQuestionContent(BookPage& page, const BookCourse& book, std::size_t fi
   const BookFile& shown = book.map.files[file];
   html.open("section", {{"aria-labelledby", "content-heading"}});
   html.element("h2", "The question", {{"id", "content-heading"}});
-  writeBlock(html, book, question.blocks[0]);
+  const int plain =
+      plainAttribute(book.look.colors.questionForeground, book.look.colors.questionBackground);
+  Screen asked;
+  drawQuestionScreen(asked, question, book.look);
+  writeScreen(html, asked, "The question, as the learner sees it", plain);
   // A choice of 1 to blockCount is taken; the block being read when the file ended is shown,
   // though it may be empty.
   const int answers = std::min(question.blockCount, kMaxAnswers);
@@ -55,12 +46,15 @@ void writeQuestionContent(BookPage& page, const BookCourse& book, std::size_t fi
                      : ": not right, by the answer key";
     }
     html.element("h3", heading, {{"id", "answer-" + letter}});
-    writeBlock(html, book, question.blocks[answer]);
-    const Action& more = chosen.blocks[answer].moreAction;
-    if (!more.kind.empty()) {
+    Screen answered;
+    drawAnswerScreen(answered, chosen, answer, book.look);
+    writeScreen(html, answered, "Answer " + letter + ", as the learner sees it", plain);
+    if (offersMoreInformation(chosen, answer)) {
+      // The Right arrow opens the question's jump file; the "/more" line gave only its kind.
       html.open("p");
-      html.text("More information (Right arrow): ");
-      writeActionTarget(page, book, file, "answer " + letter, more);
+      html.text("More information (Right arrow): the jump words ");
+      writeActionTarget(page, book, file, "Right arrow",
+                        makeAction(ActionKind::Question, shown.jumpFile));
       html.close();
     }
     html.close();

@@ -120,6 +120,12 @@ std::string rowInWords(const Screen& screen, int row, int plainAttribute) {
 
 }  // namespace
 
+int plainAttribute(int foreground, int background) {
+  Screen screen;
+  screen.setColors(foreground, background);
+  return screen.attribute();
+}
+
 std::string_view colourName(int colour) {
   return kColours[static_cast<std::size_t>(colour) & 0x0F].name;
 }

@@ -19,6 +19,9 @@ std::string_view screenStyle();
 void writeScreen(HtmlWriter& html, const Screen& screen, std::string_view label,
                  int plainAttribute);
 
+// The attribute of a screen cleared in these colours: its plain colour.
+int plainAttribute(int foreground, int background);
+
 // "light blue", "brown": the names of the 16 colours.
 std::string_view colourName(int colour);
 

@@ -9,15 +9,7 @@
 #include "services/console/screen.h"
 
 namespace coursh {
-namespace {
-
-int plainAttribute(const TextLook& look) {
-  Screen screen;
-  screen.setColors(look.foreground, look.background);
-  return screen.attribute();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void writeTextContent(BookPage& page, const BookCourse& book, std::size_t file,
                       const TextPage& text) {
@@ -38,7 +30,7 @@ void writeTextContent(BookPage& page, const BookCourse& book, std::size_t file,
                    ". PgDn or Enter turns from one page to the next.");
   TextPage paging = text;
   paging.topLine = 0;
-  const int attribute = plainAttribute(look);
+  const int attribute = plainAttribute(look.foreground, look.background);
   for (int number = 1;; ++number) {
     Screen screen;
     drawTextPage(screen, paging, look);

@@ -116,6 +116,55 @@ test('every text page shows the rows and colours of the headless --screen', asyn
   });
 });
 
+// The demo with `start` naming another Action, for a headless run that opens a given screen.
+function courseStartingAt(action, name) {
+  const course = copyCourse(path.join(source, 'examples', 'demo'), name);
+  const subject = path.join(course, 'subject.dat');
+  const settings = fs.readFileSync(subject, 'latin1').replace(/^start .*$/m, `start ${action}\r`);
+  fs.writeFileSync(subject, settings, 'latin1');
+  return { course, subject };
+}
+
+// The screens of a page against the headless --screen and --attrs after the keys that reach each.
+function checkScreens(where, screens, subject, keysOf) {
+  const attrs = path.join(scratchDirectory('attrs'), 'attrs.txt');
+  screens.forEach((screen, i) => {
+    const run = runCoursh(['--keys', keysOf(i), '--screen', '-', '--attrs', attrs, subject]);
+    assert.equal(run.status, 0, run.err);
+    assert.equal(screen.rows.join('\n') + '\n', run.out, `${where}, ${screen.label}`);
+    assert.equal(screen.attributes.join('\n') + '\n', fs.readFileSync(attrs, 'utf8'), `${where}, ${screen.label}`);
+  });
+}
+
+test('every menu and question page shows the screens of the headless run', async () => {
+  let menus = 0;
+  let questions = 0;
+  for (const file of pages.htmlFilesOf(book)) {
+    const name = path.basename(file, '.html');
+    const kind = /^(menu|question)-(.*)$/.exec(name);
+    if (!kind) continue;
+    const { page } = await pages.openPage(suite.browser, file);
+    const screens = await pages.screensOf(page);
+    if (docShots && (name === 'menu-main.mnu' || name === 'question-phases.qam')) {
+      await (await page.$('pre.screen')).screenshot({ path: path.join(docShots, `book-${kind[1]}.png`) });
+    }
+    await page.close();
+    if (kind[1] === 'menu') {
+      assert.equal(screens.length, 1, name);
+      const { subject } = courseStartingAt(`menu ${kind[2]}`, `menu-${menus++}`);
+      checkScreens(name, screens, subject, () => '');
+      continue;
+    }
+    // A menu of one entry asks the question; the question screen, then each letter's answer.
+    const { course, subject } = courseStartingAt('menu booktest.mnu', `question-${questions++}`);
+    fs.writeFileSync(path.join(course, 'booktest.mnu'),
+      ['Questions of the book', '', kind[2], `qamc,${kind[2]},x`].map((line) => `${line}\r\n`).join(''));
+    checkScreens(name, screens, subject, (i) => (i === 0 ? 'a' : `a,${String.fromCharCode(64 + i)}`));
+  }
+  assert.ok(menus >= 2, `${menus} menus in the book`);
+  assert.ok(questions >= 2, `${questions} questions in the book`);
+});
+
 test("a question's page marks the answer key's right answers", async () => {
   const { page } = await pages.openPage(suite.browser, path.join(book, 'question-phases.qam.html'));
   const headings = await page.evaluate(() => [...document.querySelectorAll('section.answer h3')]
