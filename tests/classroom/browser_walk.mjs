@@ -151,6 +151,9 @@ async function walk(browser, learner) {
   const { context, page } = await open(browser, `/ssh/${learner.login}`);
   try {
     await logIn(page, learner.password);
+    // Keys typed before the course has started are the password prompt's to throw away: ssh
+    // flushes what was typed ahead when it takes the terminal back.
+    await waitForRows(page, 'THE NIGHT SKY', `${learner.login}: the start menu`);
     let notesHeard = 0;
     for (const step of learner.steps) {
       const bellsBefore = await page.evaluate(() => window.courshBells ?? 0);
