@@ -37,8 +37,8 @@ std::string_view bookStyle() {
   return style;
 }
 
-std::string fileTitle(const BookFile& file) {
-  return roleWordOf(file) + " " + printableText(file.name);
+std::string fileTitle(const CourseMap& map, const BookFile& file) {
+  return roleWordOf(file) + " " + nameText(map, file.name);
 }
 
 bool hasSource(const BookFile& file) {
@@ -56,8 +56,8 @@ BookPlan planBook(const CourseMap& map) {
   return plan;
 }
 
-void writeFindings(HtmlWriter& html, const std::vector<Diagnostic>& findings,
-                   std::string_view none, std::string_view sourcePage) {
+void writeFindings(HtmlWriter& html, const std::vector<Diagnostic>& findings, std::string_view none,
+                   std::string_view sourcePage) {
   if (findings.empty()) {
     html.element("p", none);
     return;
@@ -82,17 +82,17 @@ BookPage::BookPage(const CourseMap& map, const BookPlan& plan, std::size_t file,
     : map_(map),
       plan_(plan),
       file_(file),
-      html_(fileTitle(map.files[file]) + " - " + std::string(courseTitle), bookStyle()) {
+      html_(fileTitle(map, map.files[file]) + " - " + std::string(courseTitle), bookStyle()) {
   html_.element("a", "Skip to the content", {{"class", "skip"}, {"href", "#content"}});
   writeNavigation();
   html_.open("main", {{"id", "content"}});
   html_.open("header");
   if (file == 0) {
     html_.element("h1", "The course book of " + std::string(courseTitle));
-    html_.element("p", "The subject file " + printableText(map.files[0].shownName) +
+    html_.element("p", "The subject file " + nameText(map, map.files[0].shownName) +
                            " and every file the learner can reach from it.");
   } else {
-    html_.element("h1", fileTitle(map.files[file]));
+    html_.element("h1", fileTitle(map, map.files[file]));
     html_.element("p", "From the course book of " + std::string(courseTitle) + ".");
   }
   html_.close();
@@ -113,7 +113,7 @@ BookPage::BookPage(const CourseMap& map, const BookPlan& plan, std::size_t file,
 }
 
 void BookPage::linkTo(std::size_t file) {
-  html_.element("a", fileTitle(map_.files[file]), {{"href", map_.files[file].page}});
+  html_.element("a", fileTitle(map_, map_.files[file]), {{"href", map_.files[file].page}});
 }
 
 // Next, Prev and Up in that order, each with rel so a browser may offer them; then the book's
@@ -127,7 +127,7 @@ void BookPage::writeNavigation() {
       html_.text(std::string(word) + ": none");
     } else {
       html_.text(std::string(word) + ": ");
-      html_.element("a", fileTitle(map_.files[*to]),
+      html_.element("a", fileTitle(map_, map_.files[*to]),
                     {{"href", map_.files[*to].page}, {"rel", rel}, {"class", rel}});
     }
     html_.close();

@@ -51,8 +51,8 @@ class BookPage {
 // The findings of one file, one line each as --check prints them, or a line saying there are
 // none; on every page and on the index for the findings of no page. With a source page, each
 // finding is a link to its line there.
-void writeFindings(HtmlWriter& html, const std::vector<Diagnostic>& findings,
-                   std::string_view none, std::string_view sourcePage = {});
+void writeFindings(HtmlWriter& html, const std::vector<Diagnostic>& findings, std::string_view none,
+                   std::string_view sourcePage = {});
 
 // Whether the book shows the file's lines: it was read, and it lies in the course's folder.
 bool hasSource(const BookFile& file);
@@ -61,6 +61,6 @@ std::string sourcePageOf(const BookFile& file);
 std::string lineAnchor(int line);
 
 // "text welcome.txt", as links and headings name a file.
-std::string fileTitle(const BookFile& file);
+std::string fileTitle(const CourseMap& map, const BookFile& file);
 
 }  // namespace coursh

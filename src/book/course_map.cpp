@@ -6,6 +6,7 @@
 #include <set>
 
 #include "services/base/ascii.h"
+#include "services/base/printable_text.h"
 
 namespace coursh {
 namespace {
@@ -80,6 +81,10 @@ void namePages(CourseMap& map) {
     taken.insert(page);
     file.page = page;
   }
+}
+
+std::string nameText(const CourseMap& map, std::string_view name) {
+  return printableName(name, map.namesInUtf8);
 }
 
 }  // namespace coursh

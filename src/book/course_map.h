@@ -62,7 +62,13 @@ struct CourseMap {
   std::string summary;
   int errors = 0;
   int warnings = 0;
+  // The course's names are UTF-8 ("encoding utf-8"), and shown so.
+  bool namesInUtf8 = false;
 };
+
+// A name of the course's (a file, a command) as its author wrote it, made printable: UTF-8 in a
+// course of "encoding utf-8", code page 437 glyphs otherwise.
+std::string nameText(const CourseMap& map, std::string_view name);
 
 // "menu", "text", "question", ...: the role of a file in the book's words.
 std::string roleWord(FileRole role);

@@ -19,6 +19,7 @@
 #include "course/ways_out.h"
 #include "program/program_state.h"
 #include "services/base/cp437.h"
+#include "services/base/printable_text.h"
 #include "services/files/path_lookup.h"
 
 namespace coursh {
@@ -321,6 +322,7 @@ BookCourse readBookCourse(CheckedCourse& course) {
   book.questionForeground = colors.questionForeground;
   book.questionBackground = colors.questionBackground;
   book.textInUtf8 = state.textInUtf8;
+  book.map.namesInUtf8 = state.textInUtf8;
   book.subjectActions.emplace_back("start", course.startAction());
   for (std::size_t key = 0; key < kFunctionKeys.size(); ++key) {
     book.subjectActions.emplace_back(std::string(kFunctionKeys[key]),

@@ -40,12 +40,13 @@ constexpr int kDeepestContents = 40;
 void writeContents(HtmlWriter& html, const BookCourse& book, const BookPlan& plan) {
   html.open("section", {{"aria-labelledby", "contents"}});
   html.element("h2", "Contents", {{"id", "contents"}});
-  html.element("p", "Every file in the order a learner first meets it, from the start Action on; "
-                    "Next and Prev on each page follow this order, Up leads back one level.");
+  html.element("p",
+               "Every file in the order a learner first meets it, from the start Action on; "
+               "Next and Prev on each page follow this order, Up leads back one level.");
   std::vector<bool> itemOpen;
   for (std::size_t file : plan.order.files) {
-    const std::size_t depth = static_cast<std::size_t>(std::min(plan.order.depth[file],
-                                                                kDeepestContents));
+    const std::size_t depth =
+        static_cast<std::size_t>(std::min(plan.order.depth[file], kDeepestContents));
     while (itemOpen.size() <= depth) {
       if (!itemOpen.empty() && !itemOpen.back()) {
         html.open("li");
@@ -63,7 +64,8 @@ void writeContents(HtmlWriter& html, const BookCourse& book, const BookPlan& pla
     html.open("li");
     itemOpen.back() = true;
     const BookFile& shown = book.map.files[file];
-    html.element("a", fileTitle(shown), {{"href", shown.page}, {"data-file", shown.page}});
+    html.element("a", fileTitle(book.map, shown),
+                 {{"href", shown.page}, {"data-file", shown.page}});
     if (!shown.opened && shown.role != FileRole::Subject) html.text(" (not found)");
   }
   while (!itemOpen.empty()) {
@@ -99,7 +101,7 @@ void writeFiles(BookPage& page, const BookCourse& book) {
     const BookFile& file = book.map.files[i];
     html.open("tr", {{"data-file", file.name}, {"data-role", roleWordOf(file)}});
     html.open("td");
-    html.element("a", printableText(file.shownName), {{"href", file.page}});
+    html.element("a", nameText(book.map, file.shownName), {{"href", file.page}});
     if (!file.opened) html.text(" (not found)");
     if (!file.outside.empty()) html.text(" (outside the course's folder: not shown)");
     html.close();

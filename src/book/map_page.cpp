@@ -10,13 +10,12 @@
 namespace coursh {
 namespace {
 
-void linkTo(HtmlWriter& html, const BookFile& file) {
-  html.element("a", fileTitle(file), {{"href", file.page}});
+void linkTo(HtmlWriter& html, const CourseMap& map, const BookFile& file) {
+  html.element("a", fileTitle(map, file), {{"href", file.page}});
 }
 
 // The maps a way drawn on this one leads on to.
-std::vector<std::size_t> mapsAfter(const BookCourse& book, const BookPlan& plan,
-                                   std::size_t part) {
+std::vector<std::size_t> mapsAfter(const BookCourse& book, const BookPlan& plan, std::size_t part) {
   std::vector<std::size_t> after;
   for (std::size_t w : plan.maps.parts[part].drawnWays) {
     const std::size_t to = plan.maps.partOf[book.map.ways[w].to];
@@ -31,7 +30,7 @@ void writeMapList(HtmlWriter& html, const BookCourse& book, const BookPlan& plan
   for (std::size_t part : parts) {
     const MapPart& shown = plan.maps.parts[part];
     html.open("li");
-    html.element("a", "The map from " + fileTitle(book.map.files[shown.head]),
+    html.element("a", "The map from " + fileTitle(book.map, book.map.files[shown.head]),
                  {{"href", mapLink(shown)}});
     html.text(" (" + std::to_string(shown.files.size()) + " files)");
     html.close();
@@ -58,18 +57,18 @@ void writeListedWays(HtmlWriter& html, const BookCourse& book, const BookPlan& p
     const BookWay& way = book.map.ways[w];
     html.open("tr");
     html.open("td");
-    linkTo(html, book.map.files[way.from]);
+    linkTo(html, book.map, book.map.files[way.from]);
     html.close();
     html.element("td", way.label.empty() ? way.how : way.how + ": " + way.label);
     html.open("td");
-    linkTo(html, book.map.files[way.to]);
+    linkTo(html, book.map, book.map.files[way.to]);
     html.close();
     html.open("td");
     const MapPart& there = plan.maps.parts[plan.maps.partOf[way.to]];
     if (&there == &part) {
       html.text("this one");
     } else {
-      html.element("a", "from " + fileTitle(book.map.files[there.head]),
+      html.element("a", "from " + fileTitle(book.map, book.map.files[there.head]),
                    {{"href", mapLink(there)}});
     }
     html.close();
@@ -86,7 +85,7 @@ void writeMapSection(HtmlWriter& html, const BookCourse& book, const BookPlan& p
   const MapPart& shown = plan.maps.parts[part];
   const BookFile& head = book.map.files[shown.head];
   html.open("section", {{"aria-labelledby", "map"}, {"class", "map-part"}});
-  html.element("h2", "The map from " + fileTitle(head), {{"id", "map"}});
+  html.element("h2", "The map from " + fileTitle(book.map, head), {{"id", "map"}});
   html.element("p",
                "The files this map leads to, up to the next menus, each drawn with the way the "
                "learner first takes to it. Each shape is a kind of file, named in its label too; a "
@@ -98,7 +97,7 @@ void writeMapSection(HtmlWriter& html, const BookCourse& book, const BookPlan& p
   } else {
     html.open("figure", {{"class", "map scroll"},
                          {"tabindex", "0"},
-                         {"aria-label", "The map from " + fileTitle(head)}});
+                         {"aria-label", "The map from " + fileTitle(book.map, head)}});
     html.markup(drawn.svg);
     html.element("figcaption", std::to_string(shown.files.size()) + " files and " +
                                    std::to_string(shown.drawnWays.size()) + " ways drawn.");
@@ -123,7 +122,7 @@ std::string mapPage(const BookCourse& book, const BookPlan& plan, std::size_t pa
                     const DrawnMap& drawn) {
   const MapPart& shown = plan.maps.parts[part];
   const BookFile& head = book.map.files[shown.head];
-  HtmlWriter html("The map from " + fileTitle(head) + " - " + book.title, bookStyle());
+  HtmlWriter html("The map from " + fileTitle(book.map, head) + " - " + book.title, bookStyle());
   html.open("nav", {{"aria-label", "Course book"}});
   html.open("ul");
   const std::size_t up = plan.order.up[shown.head];
@@ -137,12 +136,12 @@ std::string mapPage(const BookCourse& book, const BookPlan& plan, std::size_t pa
   html.element("a", "Contents", {{"href", "index.html#contents"}, {"rel", "contents"}});
   html.close();
   html.open("li");
-  linkTo(html, head);
+  linkTo(html, book.map, head);
   html.close();
   html.close();
   html.close();
   html.open("main", {{"id", "content"}});
-  html.element("h1", "The map from " + fileTitle(head));
+  html.element("h1", "The map from " + fileTitle(book.map, head));
   writeMapSection(html, book, plan, part, drawn);
   return html.finish();
 }

@@ -16,14 +16,14 @@ namespace {
 std::string letterOf(int entry) { return std::string(1, static_cast<char>('A' + entry - 1)); }
 
 // What an Action that opens no page of the book does.
-std::string actionInWords(const Action& action) {
+std::string actionInWords(const CourseMap& map, const Action& action) {
   switch (action.kindCode()) {
     case ActionKind::Batch:
-      return "runs the batch file " + printableText(action.file);
+      return "runs the batch file " + nameText(map, action.file);
     case ActionKind::Shell:
       return "opens the command interpreter";
     case ActionKind::Shellp:
-      return "runs the command " + printableText(action.file);
+      return "runs the command " + nameText(map, action.file);
     case ActionKind::Quit:
       return "ends the program";
     default:
@@ -32,8 +32,8 @@ std::string actionInWords(const Action& action) {
   if (action.kind.empty()) return "nothing";
   if (action.kind == "x") return "nothing: an empty entry";
   if (action.kindCode() == ActionKind::Other)
-    return "nothing: \"" + printableText(action.kind) + "\" is no kind";
-  return printableText(action.kind) + " " + printableText(action.file) + " (not in this book)";
+    return "nothing: \"" + nameText(map, action.kind) + "\" is no kind";
+  return nameText(map, action.kind) + " " + nameText(map, action.file) + " (not in this book)";
 }
 
 void writeEntries(BookPage& page, const BookCourse& book, std::size_t file, std::string_view word,
@@ -79,7 +79,7 @@ void writeActionTarget(BookPage& page, const BookCourse& book, std::size_t file,
       return;
     }
   }
-  page.html().text(actionInWords(action));
+  page.html().text(actionInWords(book.map, action));
 }
 
 void writeMenuContent(BookPage& page, const BookCourse& book, std::size_t file, const Menu& menu) {

@@ -91,7 +91,7 @@ void writeAnswerKeyContent(BookPage& page, const BookCourse& book, std::size_t f
       page.linkTo(way.to);
       linked = true;
     }
-    if (!linked) html.text(printableText(line.questionFile) + " (not reached by the course)");
+    if (!linked) html.text(nameText(book.map, line.questionFile) + " (not reached by the course)");
     html.close();
     html.element("td", line.letters);
     html.close();

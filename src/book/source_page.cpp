@@ -38,11 +38,11 @@ std::string readSome(const std::string& path, std::size_t most, bool& cut) {
 
 std::string sourcePage(const BookCourse& book, std::size_t file) {
   const BookFile& shown = book.map.files[file];
-  HtmlWriter html("The source of " + fileTitle(shown) + " - " + book.title, bookStyle());
+  HtmlWriter html("The source of " + fileTitle(book.map, shown) + " - " + book.title, bookStyle());
   html.open("nav", {{"aria-label", "Course book"}});
   html.open("ul");
   html.open("li");
-  html.element("a", "Back to " + fileTitle(shown), {{"href", shown.page}, {"rel", "up"}});
+  html.element("a", "Back to " + fileTitle(book.map, shown), {{"href", shown.page}, {"rel", "up"}});
   html.close();
   html.open("li");
   html.element("a", "Contents", {{"href", "index.html#contents"}, {"rel", "contents"}});
@@ -50,11 +50,11 @@ std::string sourcePage(const BookCourse& book, std::size_t file) {
   html.close();
   html.close();
   html.open("main", {{"id", "content"}});
-  html.element("h1", "The source of " + fileTitle(shown));
+  html.element("h1", "The source of " + fileTitle(book.map, shown));
   bool cut = false;
-  const std::vector<std::string> lines =
-      hasSource(shown) ? linesOf(readSome(shown.path, kMostSourceBytes, cut))
-                       : std::vector<std::string>{};
+  const std::vector<std::string> lines = hasSource(shown)
+                                             ? linesOf(readSome(shown.path, kMostSourceBytes, cut))
+                                             : std::vector<std::string>{};
   html.element("p", std::to_string(lines.size()) + (lines.size() == 1 ? " line" : " lines") +
                         (cut ? " shown: the file goes on past " +
                                    std::to_string(kMostSourceBytes / (1024 * 1024)) + " MB"
@@ -63,7 +63,7 @@ std::string sourcePage(const BookCourse& book, std::size_t file) {
   std::multimap<int, const Diagnostic*> byLine;
   for (const Diagnostic& finding : shown.findings) byLine.emplace(finding.line, &finding);
   html.open("table", {{"class", "source"}});
-  html.element("caption", "The lines of " + printableText(shown.shownName));
+  html.element("caption", "The lines of " + nameText(book.map, shown.shownName));
   html.open("tbody");
   // A finding may name the line after the last (a file that ends too soon): it has a row too.
   std::size_t rows = lines.size();
@@ -79,7 +79,8 @@ std::string sourcePage(const BookCourse& book, std::size_t file) {
     html.close();
     const auto [from, to] = byLine.equal_range(number);
     for (auto found = from; found != to; ++found) {
-      html.open("tr", {{"class", found->second->severity == Severity::Error ? "error" : "warning"}});
+      html.open("tr",
+                {{"class", found->second->severity == Severity::Error ? "error" : "warning"}});
       html.element("td", "", {{"class", "number"}});
       html.element("td", diagnosticLine(*found->second));
       html.close();

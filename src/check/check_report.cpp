@@ -17,13 +17,18 @@ std::string counted(int count, std::string_view one, std::string_view many) {
 }  // namespace
 
 void CheckReport::error(const SourcePlace& place, std::string message) {
-  diagnostics_.push_back({place.file, place.line, Severity::Error, std::move(message)});
+  diagnostics_.push_back({place.file, place.line, Severity::Error, std::move(message), utf8_});
   ++errors_;
 }
 
 void CheckReport::warning(const SourcePlace& place, std::string message) {
-  diagnostics_.push_back({place.file, place.line, Severity::Warning, std::move(message)});
+  diagnostics_.push_back({place.file, place.line, Severity::Warning, std::move(message), utf8_});
   ++warnings_;
+}
+
+void CheckReport::setNamesInUtf8(bool utf8) {
+  utf8_ = utf8;
+  for (Diagnostic& diagnostic : diagnostics_) diagnostic.utf8 = utf8;
 }
 
 void CheckReport::countFile(const std::string& shownName) {
@@ -48,9 +53,9 @@ std::string CheckReport::diagnosticsText() const {
 }
 
 std::string diagnosticLine(const Diagnostic& diagnostic) {
-  return printableText(diagnostic.file) + ":" + std::to_string(diagnostic.line) + ": " +
-         (diagnostic.severity == Severity::Error ? "error: " : "warning: ") +
-         printableText(diagnostic.message);
+  return printableName(diagnostic.file, diagnostic.utf8) + ":" + std::to_string(diagnostic.line) +
+         ": " + (diagnostic.severity == Severity::Error ? "error: " : "warning: ") +
+         printableName(diagnostic.message, diagnostic.utf8);
 }
 
 std::string CheckReport::text() const {

@@ -17,6 +17,8 @@ struct Diagnostic {
   int line = 1;
   Severity severity = Severity::Error;
   std::string message;
+  // The course's text is UTF-8: its names are shown as UTF-8, not as code page 437 glyphs.
+  bool utf8 = false;
 };
 
 // A place in an author's file: where an Action or a setting was written.
@@ -31,6 +33,9 @@ class CheckReport {
   void warning(const SourcePlace& place, std::string message);
   // A file read in full, as its diagnostics name it.
   void countFile(const std::string& shownName);
+  // The course's names are UTF-8 ("encoding utf-8"): every diagnostic shows them so, those made
+  // before the setting was read included.
+  void setNamesInUtf8(bool utf8);
 
   const std::vector<Diagnostic>& diagnostics() const { return diagnostics_; }
   int errors() const { return errors_; }
@@ -48,6 +53,7 @@ class CheckReport {
   int warnings_ = 0;
   int filesChecked_ = 0;
   std::map<std::string, int> fileOrder_;
+  bool utf8_ = false;
 };
 
 // One diagnostic as --check prints it, escaped: "FILE:LINE: error: MESSAGE".

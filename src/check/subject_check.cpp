@@ -246,6 +246,7 @@ bool checkSubject(CourseWalk& walk, const std::string& name, std::string& why) {
     applyLine(walk, applied, line.split, {shown, line.line}, where);
   }
   takeSettings(walk.program.state, std::move(applied));
+  walk.report.setNamesInUtf8(walk.program.state.textInUtf8);
   if (std::optional<AnswerKeyName> key = answerKeyNamed(settings)) {
     readAnswerKeyOf(walk, *key, {shown, key->line});
   }

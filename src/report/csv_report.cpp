@@ -84,9 +84,9 @@ class CsvReport : public ReportWriter {
 
   void beginLog(const LogSource& source) override {
     logFields_.clear();
-    appendCsvField(logFields_, source.path);
+    logFields_ += csvNameField(source.path);
     logFields_ += ',';
-    appendCsvField(logFields_, source.owner);
+    logFields_ += csvNameField(source.owner);
     logFields_ += ',';
   }
 

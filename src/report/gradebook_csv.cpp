@@ -17,7 +17,7 @@ std::string count(std::size_t value) { return std::to_string(value); }
 void learnersTable(const Gradebook& book, std::ostream& out) {
   const GradebookCourse& course = book.course;
   for (const LearnerResult& learner : book.learners) {
-    out << csvField(learner.learner) << ',' << learner.logs << ',' << learner.runs << ','
+    out << csvNameField(learner.learner) << ',' << learner.logs << ',' << learner.runs << ','
         << learner.mixedRuns << ',' << course.questions.size() << ',' << learner.questionsAnswered
         << ',' << learner.rightAtFirst << ',' << course.texts << ',' << learner.textsOpened << ','
         << course.lessons << ',' << learner.lessonsOpened << ',' << learner.secondsInCourse << '\n';
@@ -29,8 +29,9 @@ void answersTable(const Gradebook& book, std::ostream& out) {
   for (const LearnerResult& learner : book.learners) {
     for (std::size_t q = 0; q < course.questions.size(); ++q) {
       const QuestionResult& answered = learner.questions[q];
-      out << csvField(learner.learner) << ',' << csvField(course.files[course.questions[q]].name)
-          << ',' << answered.choices << ',' << csvField(answered.firstChoice) << ',';
+      out << csvNameField(learner.learner) << ','
+          << csvField(course.files[course.questions[q]].name) << ',' << answered.choices << ','
+          << csvField(answered.firstChoice) << ',';
       if (answered.rightAtFirst) out << (*answered.rightAtFirst ? '1' : '0');
       out << ',' << csvField(answered.firstTime.date) << ',' << csvField(answered.firstTime.time)
           << ',' << isoTime(answered.firstTime).value_or("") << ',' << csvField(answered.firstLog)
@@ -65,13 +66,14 @@ void questionsTable(const Gradebook& book, std::ostream& out) {
 // choice, 0 for answered otherwise, empty for not answered or no key line.
 void gradesTable(const Gradebook& book, std::ostream& out) {
   for (const LearnerResult& learner : book.learners) {
-    out << csvField(learner.learner) << ',' << (learner.started() ? '1' : '0') << ','
+    out << csvNameField(learner.learner) << ',' << (learner.started() ? '1' : '0') << ','
         << isoTime(learner.lastSeen).value_or("") << ',' << learner.runsCutOff << ','
         << book.scores.outOf << ',';
     if (learner.started()) out << learner.rightAtFirst;
     for (const QuestionResult& answered : learner.questions) {
       out << ',';
-      if (answered.choices > 0 && answered.rightAtFirst) out << (*answered.rightAtFirst ? '1' : '0');
+      if (answered.choices > 0 && answered.rightAtFirst)
+        out << (*answered.rightAtFirst ? '1' : '0');
     }
     out << '\n';
   }

@@ -137,9 +137,10 @@ void letters(HtmlWriter& html, const QuestionSummary& summary) {
     std::string words = std::string(1, letter.letter) + (letter.right ? " (key)" : "") + ": " +
                         std::to_string(letter.count);
     if (summary.answered > 0) {
-      words += " (" +
-               shareText(static_cast<double>(letter.count) / static_cast<double>(summary.answered)) +
-               ")";
+      words +=
+          " (" +
+          shareText(static_cast<double>(letter.count) / static_cast<double>(summary.answered)) +
+          ")";
     }
     const std::string name(1, letter.letter);
     html.element("li", words,
@@ -153,8 +154,9 @@ void letters(HtmlWriter& html, const QuestionSummary& summary) {
 void questionsTable(HtmlWriter& html, const Gradebook& book) {
   html.open("div", {{"class", "scroll"}});
   html.open("table", {{"id", "questions"}});
-  html.element("caption", "Each question: facility (right at the first choice), discrimination "
-                          "and the letters chosen first");
+  html.element("caption",
+               "Each question: facility (right at the first choice), discrimination "
+               "and the letters chosen first");
   tableHead(html, {"Question", "Key", "Answered", "Right first", "Facility", "Discrimination",
                    "First choices"});
   html.open("tbody");
@@ -192,12 +194,12 @@ void learnersTable(HtmlWriter& html, const Gradebook& book) {
   html.open("div", {{"class", "scroll"}});
   html.open("table", {{"id", "learners"}, {"class", "sortable"}});
   html.element("caption", "Learners (each name leads to the learner's detail)");
-  tableHead(html, {"Learner", "Score", "Answered", "Texts", "Lessons", "Time", "Last seen",
-                   "Cut off"});
+  tableHead(html,
+            {"Learner", "Score", "Answered", "Texts", "Lessons", "Time", "Last seen", "Cut off"});
   html.open("tbody");
   for (std::size_t i = 0; i < book.learners.size(); ++i) {
     const LearnerResult& learner = book.learners[i];
-    const std::string name = printableText(learner.learner);
+    const std::string name = printableName(learner.learner, true);
     html.open("tr", {{"data-learner", learner.learner}});
     html.open("th", {{"scope", "row"}, {"data-sort", name}});
     html.element("a", name, {{"href", "#" + learnerId(i)}});
@@ -217,8 +219,7 @@ void learnersTable(HtmlWriter& html, const Gradebook& book) {
     cell(ofTotal(learner.questionsAnswered, course.questions.size()), learner.questionsAnswered);
     cell(ofTotal(learner.textsOpened, course.texts), learner.textsOpened);
     cell(ofTotal(learner.lessonsOpened, course.lessons), learner.lessonsOpened);
-    cell(durationText(learner.secondsInCourse),
-         static_cast<std::size_t>(learner.secondsInCourse));
+    cell(durationText(learner.secondsInCourse), static_cast<std::size_t>(learner.secondsInCourse));
     html.element("td", stampText(learner.lastSeen), {{"data-sort", stampOrder(learner.lastSeen)}});
     cell(learner.runsCutOff == 0 ? "" : std::to_string(learner.runsCutOff), learner.runsCutOff);
     html.close();
@@ -246,7 +247,7 @@ void notesSection(HtmlWriter& html, const Gradebook& book) {
       html.open("ul", {{"class", "notes"}, {"data-file", course.files[file].name}});
     }
     html.open("li", {{"data-learner", note.learner}});
-    html.element("strong", printableText(note.learner) + ", " + stampText(note.stamp) + ":");
+    html.element("strong", printableName(note.learner, true) + ", " + stampText(note.stamp) + ":");
     for (const std::string& comment : note.comments) {
       html.text(" ");
       html.element("span", printableText(comment), {{"class", "typed"}});
@@ -286,7 +287,7 @@ void learnerDetail(HtmlWriter& html, const Gradebook& book, std::size_t index) {
   const LearnerResult& learner = book.learners[index];
   const std::string id = learnerId(index);
   html.open("section", {{"class", "learner"}, {"id", id}, {"aria-labelledby", id + "-name"}});
-  heading(html, "h3", id + "-name", printableText(learner.learner));
+  heading(html, "h3", id + "-name", printableName(learner.learner, true));
   if (!learner.started()) {
     html.element("p", "Not started: no run of this learner is in the logs.");
     html.close();
@@ -361,15 +362,16 @@ void writeGradebookHtml(const Gradebook& book, std::ostream& out) {
   figures(html, book);
   html.open("figure", {{"id", "histogram"}});
   html.markup(barChartSvg("Learners by score", histogramGroups(book), "scores"));
-  html.element("figcaption", "How many of the learners who started have each score: the "
-                             "questions right at the first choice.");
+  html.element("figcaption",
+               "How many of the learners who started have each score: the "
+               "questions right at the first choice.");
   html.close();
   html.close();
   html.open("section", {{"aria-labelledby", "items"}});
   heading(html, "h2", "items", "Questions");
   html.open("figure", {{"id", "shares"}});
-  html.markup(barChartSvg("Each question: right at the first choice", facilityGroups(book),
-                          "facility"));
+  html.markup(
+      barChartSvg("Each question: right at the first choice", facilityGroups(book), "facility"));
   html.element("figcaption",
                "For each question: the learners right at their first choice of "
                "those who answered it.");

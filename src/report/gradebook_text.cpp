@@ -53,8 +53,8 @@ void scores(const Gradebook& book, TextLayout& text) {
   for (std::size_t s = 0; s < scores.histogram.size(); ++s) {
     const std::size_t count = scores.histogram[s];
     // A bar of at most kHistogramWidth marks, and at least one for a score anyone has.
-    const std::size_t marks = most <= kHistogramWidth ? count
-                                                      : (count * kHistogramWidth + most - 1) / most;
+    const std::size_t marks =
+        most <= kHistogramWidth ? count : (count * kHistogramWidth + most - 1) / most;
     std::string bar(marks, '#');
     if (marks > 0) bar += ' ';
     text.line(padded("score " + std::to_string(s), kNameColumn) + bar +
@@ -67,7 +67,7 @@ void learners(const Gradebook& book, TextLayout& text) {
   const GradebookCourse& course = book.course;
   text.beginBlock("Learners:");
   for (const LearnerResult& learner : book.learners) {
-    std::string line = padded(printableText(learner.learner), kNameColumn);
+    std::string line = padded(printableName(learner.learner, true), kNameColumn);
     if (!learner.started()) {
       text.line(line + std::string(kNotStartedText));
       continue;
@@ -99,7 +99,7 @@ void answers(const Gradebook& book, TextLayout& text) {
   text.beginBlock("Answers (first choice):");
   for (const LearnerResult& learner : book.learners) {
     if (!learner.started()) continue;
-    text.beginBlock(printableText(learner.learner));
+    text.beginBlock(printableName(learner.learner, true));
     for (std::size_t q = 0; q < course.questions.size(); ++q) {
       const QuestionResult& answered = learner.questions[q];
       std::string line = padded(printableText(course.files[course.questions[q]].name), kNameColumn);
@@ -138,10 +138,10 @@ void questions(const Gradebook& book, TextLayout& text) {
       letters += (letters.empty() ? "" : ", ") + std::string(1, letter.letter) +
                  (letter.right ? "*" : "") + " " + std::to_string(letter.count);
       if (summary.answered > 0) {
-        letters += " (" +
-                   shareText(static_cast<double>(letter.count) /
-                             static_cast<double>(summary.answered)) +
-                   ")";
+        letters +=
+            " (" +
+            shareText(static_cast<double>(letter.count) / static_cast<double>(summary.answered)) +
+            ")";
       }
     }
     const std::string indent(kNameColumn, ' ');
@@ -164,7 +164,7 @@ void notes(const Gradebook& book, TextLayout& text) {
       text.beginBlock(printableText(course.files[file].name) + " (" +
                       std::string(courseFileKindName(course.files[file].kind)) + ")");
     }
-    text.line(printableText(note.learner) + ", " + stampText(note.stamp) + ":");
+    text.line(printableName(note.learner, true) + ", " + stampText(note.stamp) + ":");
     for (const std::string& comment : note.comments) text.line("  " + printableText(comment));
   }
   if (file != course.files.size()) text.endBlock();
@@ -199,8 +199,7 @@ void writeGradebookText(const Gradebook& book, std::ostream& out) {
   text.line(plural(book.learners.size(), "learner", "learners") +
             (waiting > 0 ? " (" + std::to_string(waiting) + " " + std::string(kNotStartedText) + ")"
                          : std::string()) +
-            "; the course has " +
-            plural(course.questions.size(), "question", "questions") + ", " +
+            "; the course has " + plural(course.questions.size(), "question", "questions") + ", " +
             plural(course.texts, "text", "texts") + ", " +
             plural(course.lessons, "lesson", "lessons"));
   text.blankLine();

@@ -86,8 +86,8 @@ class HtmlReport : public ReportWriter {
     ++logs_;
     const std::string_view kind = source.kind == LogKind::Notes ? "Notes log " : "Activity log ";
     body_.open("section", {{"class", "log"}});
-    body_.element("h3", std::string(kind) + printableText(source.path) + ", owner " +
-                            printableText(source.owner));
+    body_.element("h3", std::string(kind) + printableName(source.path, true) + ", owner " +
+                            printableName(source.owner, true));
   }
 
   void activityRun(const LoggedRun& run) override {
@@ -101,11 +101,10 @@ class HtmlReport : public ReportWriter {
       caption += run.hasStartAction ? "; start action " + actionWords(run.startAction)
                                     : "; start action not in the log";
     }
-    caption +=
-        !run.ended  ? "; the end is not in the log"
-        : run.cutOff ? "; " + std::string(kCutOffText) + ", last entry " + stampText(run.end)
-        : run.end.date.empty() ? "; ended by quitting"
-                               : "; ended " + stampText(run.end);
+    caption += !run.ended   ? "; the end is not in the log"
+               : run.cutOff ? "; " + std::string(kCutOffText) + ", last entry " + stampText(run.end)
+               : run.end.date.empty() ? "; ended by quitting"
+                                      : "; ended " + stampText(run.end);
     body_.open("table", {{"class", "run"}});
     body_.element("caption", caption);
     header({"Line", "When", "What", "File", "Extra"});
@@ -220,7 +219,8 @@ class HtmlReport : public ReportWriter {
   }
 
   void row(const LoggedEntry& entry, Tally& counts) {
-    if (entry.event == EntryEvent::Open && counts.files.insert(courseKeyOf(entry.action.file)).second) {
+    if (entry.event == EntryEvent::Open &&
+        counts.files.insert(courseKeyOf(entry.action.file)).second) {
       ++counts.opened;
     }
     if (entry.event == EntryEvent::Quit) {
@@ -258,7 +258,7 @@ class HtmlReport : public ReportWriter {
     }
     std::vector<ChartGroup> groups;
     for (const auto& [owner, counts] : tallies_) {
-      groups.push_back({printableText(owner),
+      groups.push_back({printableName(owner, true),
                         {{"runs", counts.runs, most.runs, plural(counts.runs, "run", "runs")},
                          {"opened", counts.opened, most.opened,
                           plural(counts.opened, "file opened", "files opened")},

@@ -113,8 +113,8 @@ class TextReport : public ReportWriter {
     if (logs_++ > 0) text_.blankLine();
     kind_ = source.kind;
     std::string_view kind = source.kind == LogKind::Notes ? "Notes log " : "Activity log ";
-    text_.beginBlock(std::string(kind) + printableText(source.path) + ", owner " +
-                     printableText(source.owner));
+    text_.beginBlock(std::string(kind) + printableName(source.path, true) + ", owner " +
+                     printableName(source.owner, true));
   }
 
   void activityRun(const LoggedRun& run) override {

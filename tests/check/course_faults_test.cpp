@@ -406,6 +406,12 @@ TEST(CourseFaultsTest, EachFaultGivesItsMessageAtItsLine) {
        "the run; otherwise the box closes and the learner is back where the question was asked: "
        "lead to \"intro.txt\" through a sequence (the text, then a menu)\n",
        0},
+      // A UTF-8 course's names are shown in UTF-8, so an editor finds the file.
+      {"utf8-names",
+       {{"subject.dat", kSubject + crlfLines({"encoding utf-8"})},
+        {"main.mnu", menuOf({"P\xc3\xa2te", "text,p\xc3\xa2te.txt,x"})}},
+       "utf8-names/main.mnu:4: error: text file \"p\xc3\xa2te.txt\" cannot be found\n",
+       1},
       // The answer key names a question as the program opens it, whatever the spelling.
       {"answer-key-spelling",
        {{"subject.dat", kSubject + crlfLines({"answer.key key.txt"})},

@@ -14,6 +14,9 @@
   const kLoudestGain = 0.12;
   // A note fades in and out this fast, so it starts and ends without a click.
   const kFadeSeconds = 0.004;
+  // A tune starts this long after its first note arrives, so that a later note the network holds
+  // up for less than this still plays on time, right after the one before it.
+  const kLeadSeconds = 0.15;
 
   let terminal;
   let audio;
@@ -88,7 +91,8 @@
       return true;
     }
     for (const note of notes) {
-      const start = Math.max(nextStart, audio.currentTime);
+      // After the last note has ended the tune is new, and it starts a lead ahead of now.
+      const start = nextStart > audio.currentTime ? nextStart : audio.currentTime + kLeadSeconds;
       nextStart = start + seconds;
       if (!musicOn || volume === 0 || note < 1 || note > kHighestNote || seconds === 0) continue;
       const frequency = kLowestNoteHz * 2 ** ((note - 1) / 12);

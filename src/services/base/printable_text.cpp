@@ -6,12 +6,16 @@
 #include <cstdint>
 
 #include "services/base/cp437.h"
+#include "services/base/utf8.h"
 
 namespace coursh {
 namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
 constexpr unsigned char kDelete = 127;
+// The characters below these take the byte forms (ASCII) and the escapes (C1 controls).
+constexpr char32_t kFirstUtf8Point = 0x80;
+constexpr char32_t kPastC1Controls = 0xA0;
 
 bool isControl(unsigned char byte) { return byte < 32 || byte == kDelete; }
 
@@ -64,6 +68,35 @@ std::string printableText(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   appendPrintableText(out, bytes);
+  return out;
+}
+
+std::string printableName(std::string_view bytes, bool utf8) {
+  if (!utf8) return printableText(bytes);
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t start = at;
+    const char32_t point = nextUtf8(bytes, at);
+    if (point == kNotUtf8 || point < kFirstUtf8Point) {
+      appendPrintableText(out, bytes.substr(start, at - start));
+      continue;
+    }
+    // C1 controls are escaped as the C0 ones are.
+    if (point < kPastC1Controls) {
+      for (std::size_t i = start; i < at; ++i) {
+        appendHexEscape(out, "\\x", static_cast<unsigned char>(bytes[i]));
+      }
+      continue;
+    }
+    out.append(bytes.substr(start, at - start));
+  }
+  return out;
+}
+
+std::string csvNameField(std::string_view bytes) {
+  std::string out;
+  appendCsvFieldOfPrintable(out, printableName(bytes, true));
   return out;
 }
 

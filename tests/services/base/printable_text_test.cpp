@@ -32,6 +32,27 @@ TEST(PrintableTextTest, EscapesControlsAndShowsTheGlyphsOfHighBytes) {
   EXPECT_EQ(printableWidth(printableText("caf\x82")), 4u);
 }
 
+// Names of a UTF-8 course and of the system keep their letters; what is not UTF-8 still shows as
+// code page 437, and no control, C0 or C1, comes out raw.
+TEST(PrintableTextTest, NamesInUtf8StandAsWritten) {
+  struct Case {
+    std::string_view bytes;
+    const char* utf8;
+  };
+  const Case kCases[] = {
+      {"p\xc3\xa2te.txt", "p\xc3\xa2te.txt"},
+      {"Zo\xc3\xab", "Zo\xc3\xab"},
+      {"caf\x82", "caf\xc3\xa9"},
+      {"a\x1b[2J", "a\\x1b[2J"},
+      {"c1\xc2\x9b", "c1\\xc2\\x9b"},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(printableName(c.bytes, true), c.utf8) << c.utf8;
+    EXPECT_EQ(printableName(c.bytes, false), printableText(c.bytes)) << c.utf8;
+  }
+  EXPECT_EQ(csvNameField("Zo\xc3\xab,x"), "\"Zo\xc3\xab,x\"");
+}
+
 // A cell a spreadsheet would run as a formula gets a leading quote, in CSV only; the raw tab and
 // CR can come only through text already printable (a note's joined lines).
 TEST(PrintableTextTest, CsvCellsThatWouldBeFormulasAreLedByAQuote) {
