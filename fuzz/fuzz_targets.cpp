@@ -9,6 +9,7 @@ namespace coursh::fuzz {
 
 void fuzzActivityLog(std::string_view bytes);
 void fuzzAnswerKey(std::string_view bytes);
+void fuzzAnswerScreens(std::string_view bytes);
 void fuzzCheck(std::string_view bytes);
 void fuzzCourseWalk(std::string_view bytes);
 void fuzzGradebook(std::string_view bytes);
@@ -31,9 +32,10 @@ void fuzzTextFiles(std::string_view bytes);
 
 namespace {
 
-constexpr std::array<FuzzTarget, 21> kFuzzTargets = {{
+constexpr std::array<FuzzTarget, 22> kFuzzTargets = {{
     {"activity_log", fuzzActivityLog},
     {"answer_key", fuzzAnswerKey},
+    {"answer_screens", fuzzAnswerScreens},
     {"check", fuzzCheck},
     {"course_walk", fuzzCourseWalk},
     {"gradebook", fuzzGradebook},
