@@ -25,8 +25,7 @@ std::string errorText(int error) { return std::strerror(error); }
 
 // Every byte of a file of the folder that is a plain file; empty when there is none.
 std::string readPlainFile(int directory, std::string_view name) {
-  const int fd =
-      ::openat(directory, std::string(name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = ::openat(directory, std::string(name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return {};
   std::string bytes;
   struct stat status {};
@@ -48,7 +47,10 @@ bool isBookFileName(std::string_view name) {
 }
 
 BookDraft::BookDraft(int directory, std::string temporary, std::filesystem::path folder, int fd)
-    : directory_(directory), temporary_(std::move(temporary)), folder_(std::move(folder)), fd_(fd) {}
+    : directory_(directory),
+      temporary_(std::move(temporary)),
+      folder_(std::move(folder)),
+      fd_(fd) {}
 
 BookDraft::BookDraft(BookDraft&& other) noexcept
     : directory_(other.directory_),
@@ -122,7 +124,7 @@ std::optional<BookDirectory> BookDirectory::open(const std::filesystem::path& pa
   const int fd = ::open(named.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
     const int opened = errno;
-    why = opened == ELOOP    ? "it is a link; give the folder it leads to"
+    why = opened == ELOOP     ? "it is a link; give the folder it leads to"
           : opened == ENOTDIR ? std::string("Not a directory")
           : error             ? error.message()
                               : errorText(opened);
@@ -174,10 +176,10 @@ bool BookDirectory::plan(const std::set<std::string>& names, std::string& why) {
 
 std::optional<BookDraft> BookDirectory::draft(std::string& why) {
   for (int tries = 0; tries < 100; ++tries) {
-    std::string name = std::string(kDraftPrefix) + std::to_string(::getpid()) + "-" +
-                       std::to_string(drafts_++);
-    const int fd = ::openat(fd_, name.c_str(),
-                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    std::string name =
+        std::string(kDraftPrefix) + std::to_string(::getpid()) + "-" + std::to_string(drafts_++);
+    const int fd =
+        ::openat(fd_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd >= 0) return BookDraft(fd_, std::move(name), path_, fd);
     if (errno != EEXIST) {
       why = errorText(errno);

@@ -138,7 +138,8 @@ void sizeInPixels(std::string& svg, std::string_view attribute) {
 std::string mapDotSource(const CourseMap& map, const CourseMaps& maps, std::size_t part) {
   const MapPart& shown = maps.parts[part];
   std::ostringstream dot;
-  dot << "digraph map" << part << " {\n"
+  dot << "digraph map" << part
+      << " {\n"
          "  graph [rankdir=LR, ranksep=0.4, nodesep=0.15, fontname=\"DejaVu Sans\", "
          "bgcolor=\"transparent\"];\n"
          "  node [fontname=\"DejaVu Sans\", fontsize=11, style=filled, fillcolor=\"#ffffff\", "
@@ -172,8 +173,7 @@ std::string mapDotSource(const CourseMap& map, const CourseMaps& maps, std::size
         << ", style=\"filled,dotted\", fillcolor=\"#eeeeee\", label="
         << dotLines({file.name, "(" + roleWordOf(file) + ")", "on its own map"})
         << ", URL=" << dotString(mapLink(maps.parts[maps.partOf[f]]))
-        << ", tooltip=" << dotString("the map of " + roleWordOf(file) + " " + file.name)
-        << "];\n";
+        << ", tooltip=" << dotString("the map of " + roleWordOf(file) + " " + file.name) << "];\n";
   };
   std::vector<const BookWay*> drawn;
   for (std::size_t w : shown.drawnWays) drawn.push_back(&map.ways[w]);

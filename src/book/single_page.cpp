@@ -51,7 +51,8 @@ std::string singlePagePart(std::string_view page, std::string_view html,
   std::size_t done = 0;
   // Where each attribute comes next, looked for again only once passed: one scan of the page.
   std::array<std::size_t, kAttributes.size()> next{};
-  for (std::size_t i = 0; i < kAttributes.size(); ++i) next[i] = main.find(kAttributes[i].attribute);
+  for (std::size_t i = 0; i < kAttributes.size(); ++i)
+    next[i] = main.find(kAttributes[i].attribute);
   for (;;) {
     std::size_t at = std::string_view::npos;
     const Rewritten* found = nullptr;

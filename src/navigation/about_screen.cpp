@@ -93,8 +93,7 @@ void showAboutScreen(Program& program) {
   for (std::string_view line : kProgramBlock) console.writeLine(centred(line));
   writeLogRows(program);
   console.moveCursor(kSecondBlockRow, 1);
-  console.writeLine(
-      centred(runsFromBuild() ? kCheckoutContactHeading : kInstalledContactHeading));
+  console.writeLine(centred(runsFromBuild() ? kCheckoutContactHeading : kInstalledContactHeading));
   for (const ContactRow& row : kContactRows) console.writeLine(contactLine(row.topic, row.where));
   program.console.waitKey();
 }

@@ -185,8 +185,8 @@ void GradebookBuilder::note(const LoggedNote& note) {
   const CourseFileKind kind = course_.files[file->second].kind;
   const bool onQuestion = note.screen == NoteScreen::Question;
   if (kind != (onQuestion ? CourseFileKind::Question : CourseFileKind::Text)) return;
-  GradebookNote kept{result.learner, file->second, note.stamp, note.comments, source_.path,
-                     note.line};
+  GradebookNote kept{result.learner, file->second, note.stamp,
+                     note.comments,  source_.path, note.line};
   kept.comments.resize(typedLineCount(note));
   notes_.push_back(std::move(kept));
 }

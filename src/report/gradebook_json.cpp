@@ -1,6 +1,7 @@
 // The gradebook as one JSON document: the course, the class's scores, the learners each with
 // their choices per question, the questions with the class's results and item analysis, the
-// files with the number of learners who opened them, and the notes beside their files. Values stand as they are; a figure without a value (no key line) is null.
+// files with the number of learners who opened them, and the notes beside their files. Values stand
+// as they are; a figure without a value (no key line) is null.
 #include <ostream>
 
 #include "report/gradebook_writer.h"

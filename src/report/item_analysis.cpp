@@ -47,11 +47,10 @@ ScoreSummary scoreSummary(const std::vector<std::size_t>& scores, std::size_t ou
   summary.mean =
       static_cast<double>(std::accumulate(sorted.begin(), sorted.end(), std::size_t{0})) / n;
   const std::size_t middle = sorted.size() / 2;
-  summary.median = sorted.size() % 2 == 1
-                       ? static_cast<double>(sorted[middle])
-                       : (static_cast<double>(sorted[middle - 1]) +
-                          static_cast<double>(sorted[middle])) /
-                             2;
+  summary.median =
+      sorted.size() % 2 == 1
+          ? static_cast<double>(sorted[middle])
+          : (static_cast<double>(sorted[middle - 1]) + static_cast<double>(sorted[middle])) / 2;
   if (sorted.size() < 2) return summary;
   double squares = 0;
   for (std::size_t score : sorted) {

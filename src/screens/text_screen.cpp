@@ -12,8 +12,12 @@ namespace coursh {
 
 TextLook textLookOf(const CourseLook& look, bool prompt) {
   const ColorScheme& colors = look.colors;
-  return {colors.textForeground, colors.textBackground, colors.textPromptForeground,
-          look.noColor,          look.utf8,             prompt};
+  return {colors.textForeground,
+          colors.textBackground,
+          colors.textPromptForeground,
+          look.noColor,
+          look.utf8,
+          prompt};
 }
 
 void drawTextPage(Screen& screen, TextPage& page, const TextLook& look) {

@@ -144,8 +144,10 @@ TEST(CommandLineTest, UsageErrorsNameWhatWasWrong) {
       {{"--clock", "2000-02-30 00:00:00"},
        "option '--clock' wants a date and time \"YYYY-MM-DD HH:MM:SS\" from 1980 to 2099, not "
        "'2000-02-30 00:00:00'"},
-      {{"--sound", "beeper"}, "option '--sound' wants auto, alsa, terminal, wav:FILE or none, not 'beeper'"},
-      {{"--sound=wav:"}, "option '--sound' wants auto, alsa, terminal, wav:FILE or none, not 'wav:'"},
+      {{"--sound", "beeper"},
+       "option '--sound' wants auto, alsa, terminal, wav:FILE or none, not 'beeper'"},
+      {{"--sound=wav:"},
+       "option '--sound' wants auto, alsa, terminal, wav:FILE or none, not 'wav:'"},
       {{"--format", "xml"}, "option '--format' wants text, csv, json or html, not 'xml'"},
       {{"--book", "subject.dat"}, "option '--book' needs '--output DIR'"},
       {{"--output", "site"}, "option '--output' is for '--book'"},

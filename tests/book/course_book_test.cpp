@@ -245,7 +245,8 @@ TEST_F(OwnCourseTest, NoFileFromOutsideTheCourseIsCopiedIntoTheBook) {
       EXPECT_EQ(pages.find(line.substr(12)), std::string::npos);
     }
   }
-  EXPECT_NE(readAll(book_ / "text-.._secret.txt.html").find(", outside the course&#39;s folder: the book does not show it"),
+  EXPECT_NE(readAll(book_ / "text-.._secret.txt.html")
+                .find(", outside the course&#39;s folder: the book does not show it"),
             std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(book_ / "source-text-.._secret.txt.html"));
 }

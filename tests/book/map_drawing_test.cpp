@@ -3,7 +3,6 @@
 #include "book/map_drawing.h"
 
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <filesystem>
@@ -77,8 +76,7 @@ TEST(MapDrawingTest, TheSourceHoldsEveryFileAndWayQuoted) {
             std::string::npos)
       << dot;
   // A file not found has a shape of its own.
-  EXPECT_NE(dot.find("[shape=octagon, label=\"gone.txt\\n(text)\\nNOT FOUND\""),
-            std::string::npos)
+  EXPECT_NE(dot.find("[shape=octagon, label=\"gone.txt\\n(text)\\nNOT FOUND\""), std::string::npos)
       << dot;
   // The subject file is on the map before, drawn as a link to it.
   EXPECT_NE(dot.find("\"index.html\" [shape=house, style=\"filled,dotted\""), std::string::npos)
@@ -111,7 +109,8 @@ TEST(MapDrawingTest, EveryWayIsOnOneMapAndNoMapIsTooLarge) {
     EXPECT_LE(part.files.size(), kMostFilesOnAMap);
     for (std::size_t w : part.drawnWays) ++seen[w];
     for (std::size_t w : part.listedWays) ++seen[w];
-    for (std::size_t w : part.drawnWays) EXPECT_EQ(maps.partOf[map.ways[w].from], &part - maps.parts.data());
+    for (std::size_t w : part.drawnWays)
+      EXPECT_EQ(maps.partOf[map.ways[w].from], &part - maps.parts.data());
   }
   for (std::size_t w = 0; w < seen.size(); ++w) EXPECT_EQ(seen[w], 1) << "way " << w;
   EXPECT_EQ(maps.parts.size(), 2 + kTexts / kMostFilesOnAMap);

@@ -3,6 +3,8 @@
 // run cut off and recovered by the next, notes on a question and a text. Each figure is checked
 // as the builder holds it and as the text, CSV and JSON forms print it; the scores' and the
 // discrimination's rules are checked on their own for ties and small classes.
+#include "report/item_analysis.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 
 #include "report/gradebook_builder.h"
 #include "report/gradebook_writer.h"
-#include "report/item_analysis.h"
 #include "report/log_report.h"
 #include "support/json_value.h"
 #include "support/log_bytes.h"
@@ -71,8 +72,8 @@ const std::vector<ClassLog>& classLogs() {
       {"ann", LogKind::Notes,
        notesBanner("08:00:00", "subject.dat") + noteHeader("TEXT.FILE$ = ", "A.TXT", "08:05:00") +
            notesRule('-') + "  The page\r\n" + notesRule('-') + commentLines({"Too short", ""}) +
-           notesRule('<') + noteHeader("MENU.FILE$ = ", "main.mnu", "08:06:00") +
-           notesRule('-') + commentLines({"a menu note"}) + notesRule('<')},
+           notesRule('<') + noteHeader("MENU.FILE$ = ", "main.mnu", "08:06:00") + notesRule('-') +
+           commentLines({"a menu note"}) + notesRule('<')},
       {"ben", LogKind::Activity, runOf("09", {"B", "C", "A"})},
       {"cat", LogKind::Activity, runOf("10", {"A", "A", ""})},
       // dan's first run was killed; the second ran to its end.
@@ -88,9 +89,9 @@ Gradebook classBook() {
   GradebookBuilder builder(threeQuestions());
   for (const char* name : {"fay", "ann"}) builder.addToRoster(name);
   for (const ClassLog& log : classLogs()) {
-    LogReport report(builder, {log.owner + "/" + (log.kind == LogKind::Notes ? "U-NOTES.DAT"
-                                                                              : "USER.DAT"),
-                               log.owner, log.kind});
+    LogReport report(builder,
+                     {log.owner + "/" + (log.kind == LogKind::Notes ? "U-NOTES.DAT" : "USER.DAT"),
+                      log.owner, log.kind});
     report.feed(log.bytes);
     report.finish();
   }
@@ -103,8 +104,8 @@ TEST(ItemAnalysisTest, EveryFigureOfAClassWorkedOutByHand) {
   const Gradebook book = classBook();
   ASSERT_EQ(book.learners.size(), 6U);
   EXPECT_EQ(book.learnersStarted, 5U);
-  const std::pair<std::string_view, std::size_t> scores[] = {
-      {"ann", 2}, {"ben", 2}, {"cat", 1}, {"dan", 1}, {"eve", 1}, {"fay", 0}};
+  const std::pair<std::string_view, std::size_t> scores[] = {{"ann", 2}, {"ben", 2}, {"cat", 1},
+                                                             {"dan", 1}, {"eve", 1}, {"fay", 0}};
   for (std::size_t i = 0; i < 6; ++i) {
     EXPECT_EQ(book.learners[i].learner, scores[i].first);
     EXPECT_EQ(book.learners[i].rightAtFirst, scores[i].second) << scores[i].first;
