@@ -31,7 +31,7 @@ std::string readPlainFile(int directory, std::string_view name) {
   struct stat status {};
   if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
     char buffer[65536];
-    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) {
+    for (ssize_t got = 0; (got = ::read(fd, buffer, sizeof buffer)) > 0;) {
       bytes.append(buffer, static_cast<std::size_t>(got));
     }
   }

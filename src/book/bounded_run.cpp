@@ -52,6 +52,7 @@ BoundedRun runBounded(const std::vector<std::string>& words, int input,
   BoundedRun run;
   std::vector<std::string> copies = words;
   std::vector<char*> argv;
+  argv.reserve(copies.size() + 1);
   for (std::string& word : copies) argv.push_back(word.data());
   argv.push_back(nullptr);
 

@@ -22,7 +22,7 @@ std::string readSome(const std::string& path, std::size_t most, bool& cut) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return bytes;
   char buffer[65536];
-  for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) {
+  for (ssize_t got = 0; (got = ::read(fd, buffer, sizeof buffer)) > 0;) {
     bytes.append(buffer, static_cast<std::size_t>(got));
     if (bytes.size() > most) {
       bytes.resize(most);
@@ -57,7 +57,7 @@ std::string sourcePage(const BookCourse& book, std::size_t file) {
                                              : std::vector<std::string>{};
   html.element("p", std::to_string(lines.size()) + (lines.size() == 1 ? " line" : " lines") +
                         (cut ? " shown: the file goes on past " +
-                                   std::to_string(kMostSourceBytes / (1024 * 1024)) + " MB"
+                                   std::to_string(kMostSourceBytes / (std::size_t{1024} * 1024)) + " MB"
                              : std::string()) +
                         ". A line --check reports on is marked.");
   std::multimap<int, const Diagnostic*> byLine;

@@ -10,7 +10,7 @@
 namespace coursh {
 
 // The file is read again from its path; past kMostSourceBytes the rest is not shown.
-inline constexpr std::size_t kMostSourceBytes = 4 * 1024 * 1024;
+inline constexpr std::size_t kMostSourceBytes = std::size_t{4} * 1024 * 1024;
 
 std::string sourcePage(const BookCourse& book, std::size_t file);
 

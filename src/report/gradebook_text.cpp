@@ -145,7 +145,11 @@ void questions(const Gradebook& book, TextLayout& text) {
       }
     }
     const std::string indent(kNameColumn, ' ');
-    if (!letters.empty()) text.line(indent + "first choices: " + letters);
+    if (!letters.empty()) {
+      std::string choices = indent + "first choices: ";
+      choices += letters;
+      text.line(choices);
+    }
     if (summary.reversed()) text.line(indent + std::string(kReversedText));
   }
   text.line("(* a letter of the key. Discrimination: the share right among the strongest 27%");

@@ -240,7 +240,7 @@ TEST(JournalTest, AFinalDumpAlreadyInTheLogIsNotWrittenAgain) {
 // `records` after the record that names its log; its path.
 fs::path leaveJournal(const CourseDirectory& course, const fs::path& log,
                       const std::string& records, const std::string& opening = {}) {
-  const fs::path left = fs::path(journalFolder(course)) / journalName(log, 0);
+  fs::path left = fs::path(journalFolder(course)) / journalName(log, 0);
   {
     std::ofstream out(left, std::ios::binary);
     out << (opening.empty() ? openingOf(log) : opening) << records;

@@ -164,6 +164,8 @@ TEST(ItemAnalysisTest, TheFormsPrintTheSameFigures) {
   const Gradebook book = classBook();
   std::ostringstream text;
   writeGradebookText(book, text);
+  // Each element is one block of the text, its lines joined.
+  // NOLINTBEGIN(bugprone-suspicious-missing-comma)
   const std::string_view kLines[] = {
       "6 learners (1 not started); the course has 3 questions",
       "  5 learners started: mean 1.40, median 1.00, spread 0.55 (standard deviation)\n"
@@ -184,6 +186,7 @@ TEST(ItemAnalysisTest, TheFormsPrintTheSameFigures) {
       "  a.txt (text)\n    ann, 02-01-1994 08:05:00:\n      Too short\n"
       "  q3.qam (qamc)\n    eve, 02-01-1994 13:03:10:\n      Why D?\n",
   };
+  // NOLINTEND(bugprone-suspicious-missing-comma)
   for (std::string_view line : kLines) {
     EXPECT_NE(text.str().find(line), std::string::npos) << line << "\n---\n" << text.str();
   }

@@ -123,7 +123,7 @@ OpenDirectory openDirectoryWay(const std::string& base, std::string_view steps, 
 }
 
 std::string entryNameIn(const OpenDirectory& directory, std::string_view name) {
-  const std::string asGiven(name);
+  std::string asGiven(name);
   struct stat info {};
   if (::fstatat(directory.fd(), asGiven.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return asGiven;
   const int listed = ::openat(directory.fd(), ".", kStepFlags);
