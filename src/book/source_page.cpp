@@ -55,11 +55,12 @@ std::string sourcePage(const BookCourse& book, std::size_t file) {
   const std::vector<std::string> lines = hasSource(shown)
                                              ? linesOf(readSome(shown.path, kMostSourceBytes, cut))
                                              : std::vector<std::string>{};
-  html.element("p", std::to_string(lines.size()) + (lines.size() == 1 ? " line" : " lines") +
-                        (cut ? " shown: the file goes on past " +
-                                   std::to_string(kMostSourceBytes / (std::size_t{1024} * 1024)) + " MB"
-                             : std::string()) +
-                        ". A line --check reports on is marked.");
+  html.element("p",
+               std::to_string(lines.size()) + (lines.size() == 1 ? " line" : " lines") +
+                   (cut ? " shown: the file goes on past " +
+                              std::to_string(kMostSourceBytes / (std::size_t{1024} * 1024)) + " MB"
+                        : std::string()) +
+                   ". A line --check reports on is marked.");
   std::multimap<int, const Diagnostic*> byLine;
   for (const Diagnostic& finding : shown.findings) byLine.emplace(finding.line, &finding);
   html.open("table", {{"class", "source"}});
