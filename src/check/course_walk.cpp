@@ -37,6 +37,10 @@ void warnOfBareLineFeeds(CheckReport& report, const std::string& shownName,
 
 void warnOfEarlyEnd(CourseWalk& walk, const std::string& name, const std::string& bytes) {
   const std::filesystem::path path = walk.program.files.names().lookup(name).path;
+  // Most files end where their bytes do: one look at the size says so.
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error || size <= bytes.size()) return;
   std::ifstream file(path, std::ios::binary);
   if (!file.seekg(static_cast<std::streamoff>(bytes.size()))) return;
   const std::string rest{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -75,12 +79,25 @@ CourseWalk::CourseWalk(Program& checkedProgram, CheckReport& checkReport,
 void CourseWalk::directoryChanged() {
   std::error_code error;
   currentDirectory_ = std::filesystem::current_path(error);
+  knownNames_ = {};
+}
+
+const CourseWalk::KnownName& CourseWalk::knownName(const std::string& name) {
+  for (const KnownName& known : knownNames_) {
+    if (!known.whole.empty() && known.name == name) return known;
+  }
+  std::filesystem::path path = program.files.names().lookup(name).path;
+  if (path.is_relative()) path = currentDirectory_ / path;
+  path = path.lexically_normal();
+  std::string shown = path.lexically_proximate(startDirectory_).generic_string();
+  KnownName& kept = knownNames_[nextKnown_];
+  nextKnown_ = (nextKnown_ + 1) % knownNames_.size();
+  kept = {name, std::move(path), std::move(shown)};
+  return kept;
 }
 
 std::filesystem::path CourseWalk::wholePath(const std::string& name) {
-  std::filesystem::path path = program.files.names().lookup(name).path;
-  if (path.is_relative()) path = currentDirectory_ / path;
-  return path.lexically_normal();
+  return knownName(name).whole;
 }
 
 std::string CourseWalk::visitKey(FileRole role, const std::string& name) {
@@ -100,7 +117,7 @@ void CourseWalk::warnIfOutside(FileRole role, const std::string& name, const Sou
 }
 
 SourcePlace CourseWalk::placeIn(const std::string& name, int line) {
-  std::string shown = wholePath(name).lexically_proximate(startDirectory_).generic_string();
+  const std::string& shown = knownName(name).shown;
   return {shown.empty() ? name : shown, line < 1 ? 1 : line};
 }
 

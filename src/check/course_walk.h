@@ -88,6 +88,15 @@ class CourseWalk {
   std::string visitKey(FileRole role, const std::string& name);
   // The whole path of the file a name means here, found as the program finds it.
   std::filesystem::path wholePath(const std::string& name);
+  // A name's whole path and its name in the report. The few names in hand (the file being
+  // checked, the menu naming it) are asked for again and again, so the last ones are kept.
+  struct KnownName {
+    std::string name;
+    std::filesystem::path whole;
+    std::string shown;
+  };
+  // The reference holds until the next call.
+  const KnownName& knownName(const std::string& name);
 
   void warnIfOutside(FileRole role, const std::string& name, const SourcePlace& from);
 
@@ -95,6 +104,9 @@ class CourseWalk {
   std::filesystem::path courseTree_;
   // Where relative names are taken from, asked of the system once and not for every name.
   std::filesystem::path currentDirectory_;
+  // Forgotten when the directory changes: relative names then mean other files.
+  std::array<KnownName, 4> knownNames_;
+  std::size_t nextKnown_ = 0;
   std::set<std::string> visited_;
   // The files that could not be opened, by visit key: what to report at each place naming them.
   struct Unopened {

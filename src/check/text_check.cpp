@@ -2,6 +2,7 @@
 // never. A page ends at a "/page" line or after 22 lines, so a "/page" that stands at the top of
 // a page shows the learner a page with nothing on it: the check pages with PgDn as a learner
 // would, through the reader's own paging.
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <string>
@@ -78,8 +79,16 @@ std::vector<int> lineOfEachRow(const CourseWalk& walk, const TextPage& page) {
 // stands in the colour of the background cannot be read (a colour line's colour, or the text's).
 void checkDrawnPages(CourseWalk& walk, const std::string& name, TextPage page, bool prompt) {
   const CourseLook look = checkedLook(walk);
-  // The text's own colours on their background are the subject file's to answer for.
+  // The text's own colours on their background are the subject file's to answer for, so only a
+  // colour line can hide a line of the page.
   if (look.colors.textForeground % 16 == look.colors.textBackground % 8) return;
+  const auto first = page.textLines.begin() + 1;
+  const auto last = page.textLines.begin() + std::min(page.linesInFile, kMaxTextLines) + 1;
+  if (std::none_of(first, last, [](const std::string& line) {
+        return colourLineForeground(line).has_value();
+      })) {
+    return;
+  }
   const TextLook textLook = textLookOf(look, prompt);
   std::set<int> reported;
   page.topLine = 0;
