@@ -1,7 +1,7 @@
-// coursh --book on every course of fixtures/check (each with its own fault) and on the demo: a
-// book is written for each, with an index, a page for every file the checker reaches, and every
-// line --check prints on the page of the file it names; a subject that cannot be read and a
-// directory that cannot be written are refused.
+// coursh --book on every course of fixtures/check and of the table of support/fault_courses.h
+// (each with its own fault) and on the demo: a book is written for each, with an index, a page
+// for every file the checker reaches, and every line --check prints on the page of the file it
+// names; a subject that cannot be read and a directory that cannot be written are refused.
 #include "book/course_book.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +13,12 @@
 #include <map>
 #include <regex>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "check/course_check.h"
 #include "services/base/html_writer.h"
+#include "support/fault_courses.h"
 
 namespace coursh {
 namespace {
@@ -70,65 +73,83 @@ class CourseBookTest : public ::testing::Test {
     return run;
   }
 
+  // Makes the book of each course folder of the current directory, in a folder of book_ named
+  // for it, and expects every line --check prints on the page of the file it names; counts the
+  // books written in `books`.
+  void bookEach(const std::vector<std::string>& folders, int& books) {
+    for (const std::string& folder : folders) {
+      const std::string subject = folder + "/subject.dat";
+      const std::filesystem::path output = book_ / folder;
+      const ToolRun check = checkOf(subject);
+      const ToolRun book = bookOf(subject, output);
+      if (check.status == 2) {
+        EXPECT_EQ(book.status, 2) << subject;
+        continue;
+      }
+      ++books;
+      ASSERT_EQ(book.status, 0) << subject << ": " << book.err;
+      EXPECT_NE(book.out.find(check.out.substr(check.out.rfind('\n', check.out.size() - 2) + 1)),
+                std::string::npos)
+          << subject << ": the summary of --check";
+      ASSERT_TRUE(std::filesystem::exists(output / "index.html")) << subject;
+
+      std::string pages;
+      int pageCount = 0;
+      for (const auto& page : std::filesystem::directory_iterator(output)) {
+        const std::string name = page.path().filename().string();
+        if (page.path().extension() != ".html" || name.starts_with("source-") ||
+            name.starts_with("map-") || name == "book.html")
+          continue;
+        ++pageCount;
+        pages += readAll(page.path());
+      }
+      // One page for each file checked, and one for each file named but not found: the subject
+      // file's is the index.
+      const std::string index = readAll(output / "index.html");
+      int notFound = 0;
+      for (std::size_t at = index.find(" (not found)</td>"); at != std::string::npos;
+           at = index.find(" (not found)</td>", at + 1))
+        ++notFound;
+      const std::smatch counted = [&] {
+        std::smatch match;
+        std::regex_search(check.out, match, std::regex("(\\d+) files? checked"));
+        return match;
+      }();
+      EXPECT_EQ(pageCount - notFound, std::stoi(counted[1])) << subject;
+      std::istringstream lines(check.out);
+      for (std::string line; std::getline(lines, line);) {
+        if (line.find(": error: ") == std::string::npos &&
+            line.find(": warning: ") == std::string::npos)
+          continue;
+        // Each a link to its line in the file's source, where the book shows the file.
+        const std::string shown = ">" + htmlEscaped(line);
+        EXPECT_TRUE(pages.find(shown + "</a></li>") != std::string::npos ||
+                    pages.find(shown + "</li>") != std::string::npos)
+            << subject << ": " << line;
+      }
+    }
+  }
+
   std::filesystem::path before_;
   std::filesystem::path book_;
 };
 
 TEST_F(CourseBookTest, EveryFindingOfCheckIsOnThePageOfItsFile) {
+  std::vector<std::string> folders;
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    if (entry.is_directory()) folders.push_back(entry.path().filename().string());
   int books = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(".")) {
-    if (!entry.is_directory()) continue;
-    const std::string subject = entry.path().filename().string() + "/subject.dat";
-    const std::filesystem::path output = book_ / entry.path().filename();
-    const ToolRun check = checkOf(subject);
-    const ToolRun book = bookOf(subject, output);
-    if (check.status == 2) {
-      EXPECT_EQ(book.status, 2) << subject;
-      continue;
-    }
-    ++books;
-    ASSERT_EQ(book.status, 0) << subject << ": " << book.err;
-    EXPECT_NE(book.out.find(check.out.substr(check.out.rfind('\n', check.out.size() - 2) + 1)),
-              std::string::npos)
-        << subject << ": the summary of --check";
-    ASSERT_TRUE(std::filesystem::exists(output / "index.html")) << subject;
-
-    std::string pages;
-    int pageCount = 0;
-    for (const auto& page : std::filesystem::directory_iterator(output)) {
-      const std::string name = page.path().filename().string();
-      if (page.path().extension() != ".html" || name.starts_with("source-") ||
-          name.starts_with("map-") || name == "book.html")
-        continue;
-      ++pageCount;
-      pages += readAll(page.path());
-    }
-    // One page for each file checked, and one for each file named but not found: the subject
-    // file's is the index.
-    const std::string index = readAll(output / "index.html");
-    int notFound = 0;
-    for (std::size_t at = index.find(" (not found)</td>"); at != std::string::npos;
-         at = index.find(" (not found)</td>", at + 1))
-      ++notFound;
-    const std::smatch counted = [&] {
-      std::smatch match;
-      std::regex_search(check.out, match, std::regex("(\\d+) files? checked"));
-      return match;
-    }();
-    EXPECT_EQ(pageCount - notFound, std::stoi(counted[1])) << subject;
-    std::istringstream lines(check.out);
-    for (std::string line; std::getline(lines, line);) {
-      if (line.find(": error: ") == std::string::npos &&
-          line.find(": warning: ") == std::string::npos)
-        continue;
-      // Each a link to its line in the file's source, where the book shows the file.
-      const std::string shown = ">" + htmlEscaped(line);
-      EXPECT_TRUE(pages.find(shown + "</a></li>") != std::string::npos ||
-                  pages.find(shown + "</li>") != std::string::npos)
-          << subject << ": " << line;
-    }
+  bookEach(folders, books);
+  // The courses of one fault each, written from their table next to the book.
+  const std::filesystem::path written = book_.parent_path() / "courses";
+  std::vector<std::string> courses;
+  for (const testing::FaultCourse& course : testing::faultCourses()) {
+    testing::writeFaultCourse(written, course);
+    courses.emplace_back(course.course);
   }
-  EXPECT_GE(books, 10);
+  std::filesystem::current_path(written);
+  bookEach(courses, books);
+  EXPECT_GE(books, 60);
 }
 
 TEST_F(CourseBookTest, RefusesWhatItCannotReadOrWrite) {
