@@ -1,8 +1,12 @@
 // The journal's records, each on a line of its own and each field led by its length, so that any
-// bytes of a file name pass: first "L", the device, inode and real path of the log it belongs to;
-// then "E" and the five fields of a trail entry; "P", the offset in the log and the bytes of a
-// dump about to be written there. The entries after the last "P" wait for their dump. A record
-// torn by a kill is stepped past; what is recovered must have a form the program writes.
+// bytes of a file name pass: first "L", the device, inode and real path of the log it belongs to,
+// and "G", the journal's generation; then "E", the generation and the five fields of a trail
+// entry; "P", the generation, the offset in the log and the bytes of a dump about to be written
+// there. The entries after the last "P" wait for their dump. A record torn by a kill is stepped
+// past, and so is one of another generation: a kept journal's opening is written over in place
+// at a new generation, so what an older run left behind it is never read as this run's. What is
+// recovered must have a form the program writes. (A journal with no "G" is of an older coursh,
+// its records untagged.)
 #include "logs/journal.h"
 
 #include <sys/stat.h>
@@ -36,6 +40,7 @@ constexpr std::string_view kNewJournalLead = ".new-";
 constexpr char kLogRecord = 'L';
 constexpr char kEntryRecord = 'E';
 constexpr char kDumpRecord = 'P';
+constexpr char kGenerationRecord = 'G';
 
 // The log a journal belongs to: a journal is recovered into that file and no other.
 struct LogIdentity {
@@ -52,6 +57,9 @@ struct PendingDump {
 
 struct JournalContents {
   std::optional<LogIdentity> log;
+  // The generation its opening names, when it names one; and where the opening ends.
+  std::optional<std::uint64_t> generation;
+  std::size_t openingEnd = 0;
   std::vector<TrailEntry> waiting;
   std::optional<PendingDump> pending;
   // Where the last whole record ends: what follows it is torn.
@@ -74,8 +82,21 @@ std::string logRecord(const LogIdentity& log) {
   return record + "\n";
 }
 
-std::string entryRecord(const TrailEntry& entry) {
-  std::string record(1, kEntryRecord);
+// A record's kind and the generation it belongs to (none in a journal of an older coursh).
+std::string taggedRecord(char kind, std::optional<std::uint64_t> generation) {
+  std::string record(1, kind);
+  if (!generation) return record;
+  record += std::to_string(*generation);
+  record += ' ';
+  return record;
+}
+
+std::string generationRecord(std::uint64_t generation) {
+  return std::string(1, kGenerationRecord) + std::to_string(generation) + "\n";
+}
+
+std::string entryRecord(const TrailEntry& entry, std::optional<std::uint64_t> generation) {
+  std::string record = taggedRecord(kEntryRecord, generation);
   for (const std::string* field :
        {&entry.date, &entry.time, &entry.kind, &entry.file, &entry.extra}) {
     appendField(record, *field);
@@ -83,8 +104,9 @@ std::string entryRecord(const TrailEntry& entry) {
   return record + "\n";
 }
 
-std::string dumpRecord(off_t at, std::string_view bytes) {
-  std::string record(1, kDumpRecord);
+std::string dumpRecord(off_t at, std::string_view bytes,
+                       std::optional<std::uint64_t> generation) {
+  std::string record = taggedRecord(kDumpRecord, generation);
   record += std::to_string(at);
   record += ' ';
   appendField(record, bytes);
@@ -105,6 +127,7 @@ class JournalReader {
       at_ = start;
       if (record(read, start == 0)) {
         read.wholeUpTo = at_;
+        if (read.openingEnd == 0 || bytes_[start] == kGenerationRecord) read.openingEnd = at_;
         start = at_;
         continue;
       }
@@ -125,10 +148,23 @@ class JournalReader {
     }
     return bytes_.size();
   }
-  // One record at at_, taken into `read` when it is whole.
+  // One record at at_, taken into `read` when it is whole and of the journal's generation.
   bool record(JournalContents& read, bool first) {
     const char kind = bytes_[at_++];
     if (first != (kind == kLogRecord)) return false;
+    if (kind == kGenerationRecord) {
+      // Only right after the opening record.
+      if (read.openingEnd != at_ - 1 || generation_) return false;
+      std::optional<std::size_t> generation = number('\n');
+      if (!generation) return false;
+      generation_ = *generation;
+      read.generation = generation_;
+      return true;
+    }
+    if ((kind == kEntryRecord || kind == kDumpRecord) && generation_) {
+      std::optional<std::size_t> generation = number(' ');
+      if (generation != generation_) return false;
+    }
     if (kind == kLogRecord) {
       LogIdentity log;
       std::optional<std::size_t> device = number(' ');
@@ -181,6 +217,7 @@ class JournalReader {
 
   std::string_view bytes_;
   std::size_t at_ = 0;
+  std::optional<std::uint64_t> generation_;
 };
 
 // True when `text` has the digits of `shape` where it has "9" and its other bytes as they are:
@@ -284,27 +321,35 @@ void writeWaiting(Program& program, const std::vector<TrailEntry>& waiting) {
   state.trail = {};
 }
 
-// The journal `name`, when its run is gone and it names the log in use, into the log; then it
-// goes. A journal of another log, or of this path's log before it was replaced, is kept for its
-// own log. Each dump goes in only once the journal holds, whole, where it goes: a journal that
-// cannot take that keeps its entries for a later run, which finds none of them in the log.
-void recoverJournal(Program& program, const OpenDirectory& folder, const std::string& name,
-                    const LogIdentity& log) {
-  TakenJournal journal(folder, name);
-  if (journal.fd() < 0) return;
-  std::optional<std::string> bytes = readJournal(journal.fd());
-  if (!bytes) return;
-  JournalContents contents = JournalReader(*bytes).contents();
-  if (contents.log != log) return;
+enum class Recovery {
+  // Nothing of it waits any more: what it held is in the log, or it held nothing.
+  kNothingWaits,
+  // It is kept: it belongs to another log, or what it holds could not go in yet.
+  kKept,
+};
+
+// The journal open at `fd`, locked, when it names the log in use: its records into the log. A
+// journal of another log, or of this path's log before it was replaced, is kept for its own log.
+// Each dump goes in only once the journal holds, whole, where it goes: a journal that cannot
+// take that keeps its entries for a later run, which finds none of them in the log. `contents`
+// is what was read of it.
+Recovery recoverJournal(Program& program, int fd, const LogIdentity& log,
+                        JournalContents& contents) {
+  std::optional<std::string> bytes = readJournal(fd);
+  if (!bytes) return Recovery::kKept;
+  contents = JournalReader(*bytes).contents();
+  const bool waits = contents.pending || !contents.waiting.empty();
+  if (contents.log != log) return waits ? Recovery::kKept : Recovery::kNothingWaits;
+  if (!waits) return Recovery::kNothingWaits;
   // A torn record at the end is cut away, so that what is told next follows whole records.
   if (contents.wholeUpTo < bytes->size() &&
-      !cutJournal(journal.fd(), static_cast<off_t>(contents.wholeUpTo))) {
-    return;
+      !cutJournal(fd, static_cast<off_t>(contents.wholeUpTo))) {
+    return Recovery::kKept;
   }
-  const int fd = journal.fd();
   bool refused = false;
-  const WriteAhead ahead = [fd, &refused](off_t at, std::string_view dump) {
-    if (appendJournalDurably(fd, dumpRecord(at, dump))) return true;
+  const std::optional<std::uint64_t> generation = contents.generation;
+  const WriteAhead ahead = [fd, &refused, generation](off_t at, std::string_view dump) {
+    if (appendJournalDurably(fd, dumpRecord(at, dump, generation))) return true;
     refused = true;
     return false;
   };
@@ -312,7 +357,7 @@ void recoverJournal(Program& program, const OpenDirectory& folder, const std::st
   if (contents.pending && isWrittenDump(contents.pending->bytes) &&
       !files.completeRecord(kActivityLogChannel, contents.pending->at, contents.pending->bytes,
                             ahead)) {
-    return;
+    return Recovery::kKept;
   }
   std::vector<TrailEntry> waiting;
   std::copy_if(contents.waiting.begin(), contents.waiting.end(), std::back_inserter(waiting),
@@ -327,26 +372,91 @@ void recoverJournal(Program& program, const OpenDirectory& folder, const std::st
     }
     files.setWriteAhead(kActivityLogChannel, {});
   }
-  if (!refused) journal.remove();
+  return refused ? Recovery::kKept : Recovery::kNothingWaits;
 }
 
-// This run's journal is no longer kept: what it held is either in the log or lost with it.
-void dropJournal(ProgramState& state) noexcept {
-  if (state.journalFd < 0) return;
-  ::unlinkat(state.journalFolderFd, state.journalName.c_str(), 0);
+// The run's journal `name` left by a run that is gone: recovered, then removed, before its lock
+// is let go.
+void recoverLeftJournal(Program& program, const OpenDirectory& folder, const std::string& name,
+                        const LogIdentity& log) {
+  TakenJournal journal(folder, name);
+  if (journal.fd() < 0) return;
+  JournalContents contents;
+  if (recoverJournal(program, journal.fd(), log, contents) == Recovery::kNothingWaits) {
+    journal.remove();
+  }
+}
+
+void closeJournalFiles(ProgramState& state) noexcept {
   ::close(state.journalFd);
   ::close(state.journalFolderFd);
   state.journalFd = -1;
   state.journalFolderFd = -1;
 }
 
+// This run's journal is no longer kept: what it held is either in the log or lost with it.
+void dropJournal(ProgramState& state) noexcept {
+  if (state.journalFd < 0) return;
+  ::unlinkat(state.journalFolderFd, state.journalName.c_str(), 0);
+  closeJournalFiles(state);
+}
+
+// After a dump: the journal back to its opening, or no longer kept when that cannot be done. A
+// run's own journal goes after the final dump, not emptied first: should the run die before it
+// has gone, the next run finds that dump in the log already and adds nothing; a kept journal is
+// emptied and stays, the same when it dies in between.
+void emptyJournal(ProgramState& state, DumpKind kind) noexcept {
+  if (kind == DumpKind::kFinal && !state.journalKept) {
+    dropJournal(state);
+    return;
+  }
+  if (!cutJournal(state.journalFd, state.journalOpening)) dropJournal(state);
+}
+
 // Tells this run's journal where a dump goes before it is written. A journal that cannot take it
 // stops being kept, rather than later telling of a dump it never knew went in; the dump goes in.
 WriteAhead aheadOfThisRun(ProgramState& state) {
   return [&state](off_t at, std::string_view bytes) {
-    if (!appendJournalDurably(state.journalFd, dumpRecord(at, bytes))) dropJournal(state);
+    if (!appendJournalDurably(state.journalFd, dumpRecord(at, bytes, state.journalGeneration))) {
+      dropJournal(state);
+    }
     return true;
   };
+}
+
+// The learner's kept journal of the log, when no other run holds it: what a killed run left in
+// it goes into the log, and it opens at a new generation when anything followed its opening (or
+// it named another log that nothing waits for); this run then keeps its entries in it. False
+// when it is held, or kept for another log: the run makes its own journal.
+bool takeKeptJournal(Program& program, const OpenDirectory& folder, const std::string& name,
+                     const LogIdentity& log) {
+  ProgramState& state = program.state;
+  const int fd = openKeptJournal(folder, name);
+  if (fd < 0) return false;
+  JournalContents contents;
+  const off_t size = journalSize(fd);
+  if (recoverJournal(program, fd, log, contents) == Recovery::kKept) {
+    ::close(fd);
+    return false;
+  }
+  std::uint64_t generation = contents.generation.value_or(0);
+  std::string opening = logRecord(log) + generationRecord(generation);
+  const off_t openingNow = static_cast<off_t>(contents.openingEnd);
+  // The usual start: the journal holds its opening alone, for this log, and is used as it is.
+  if (contents.log != log || !contents.generation || size != openingNow ||
+      journalSize(fd) != openingNow) {
+    opening = logRecord(log) + generationRecord(++generation);
+    if (!rewriteJournalOpening(fd, openingNow, opening)) {
+      ::close(fd);
+      return false;
+    }
+  }
+  state.journalFd = fd;
+  state.journalName = name;
+  state.journalOpening = static_cast<off_t>(opening.size());
+  state.journalGeneration = generation;
+  state.journalKept = true;
+  return true;
 }
 
 }  // namespace
@@ -360,9 +470,10 @@ void openJournal(Program& program) {
   const std::string prefix = journalPrefix(log.path);
   const std::string unfinishedPrefix = std::string(kNewJournalLead) + prefix;
   const std::vector<std::string> names = journalNames(folder, {prefix, unfinishedPrefix});
+  // The runs' own journals that killed runs left.
   for (const std::string& name : names) {
     if (name.starts_with(prefix) && isJournalName(name, prefix)) {
-      recoverJournal(program, folder, name, log);
+      recoverLeftJournal(program, folder, name, log);
     }
   }
   // A journal being made when its run was killed, under its other name and never used.
@@ -371,14 +482,21 @@ void openJournal(Program& program) {
     TakenJournal unfinished(folder, name);
     if (unfinished.fd() >= 0) unfinished.remove();
   }
-  const std::string opening = logRecord(log);
-  state.journalName = prefix + std::to_string(::getpid());
-  state.journalFd = createJournal(folder, state.journalName, opening);
-  if (state.journalFd < 0) return;
-  state.journalOpening = static_cast<off_t>(opening.size());
+  const std::string kept = prefix.substr(0, prefix.size() - 1);
+  if (!takeKeptJournal(program, folder, kept, log)) {
+    // Another run of this learner on this log holds it: a journal of this run's own meanwhile.
+    constexpr std::uint64_t kFirstGeneration = 1;
+    const std::string opening = logRecord(log) + generationRecord(kFirstGeneration);
+    state.journalName = prefix + std::to_string(::getpid());
+    state.journalFd = createJournal(folder, state.journalName, opening);
+    if (state.journalFd < 0) return;
+    state.journalOpening = static_cast<off_t>(opening.size());
+    state.journalGeneration = kFirstGeneration;
+    state.journalKept = false;
+  }
   state.journalFolderFd = ::dup(folder.fd());
   if (state.journalFolderFd < 0) {
-    removeJournal(folder, state.journalName);
+    if (!state.journalKept) removeJournal(folder, state.journalName);
     ::close(state.journalFd);
     state.journalFd = -1;
   }
@@ -387,7 +505,9 @@ void openJournal(Program& program) {
 void journalEntry(Program& program, const TrailEntry& entry) {
   ProgramState& state = program.state;
   if (state.journalFd < 0) return;
-  if (!appendJournal(state.journalFd, entryRecord(entry))) dropJournal(state);
+  if (!appendJournal(state.journalFd, entryRecord(entry, state.journalGeneration))) {
+    dropJournal(state);
+  }
 }
 
 void beginJournaledDump(Program& program) {
@@ -403,24 +523,18 @@ void endJournaledDump(Program& program, DumpKind kind, bool written) {
   }
   // A dump that did not go in stays told in the journal: the next run finishes it.
   if (!written || state.journalFd < 0) return;
-  // After the final dump the journal goes at once, not emptied first: should the run die before
-  // it has gone, the next run finds that dump in the log already and adds nothing.
-  if (kind == DumpKind::kFinal || !cutJournal(state.journalFd, state.journalOpening)) {
-    dropJournal(state);
-  }
+  emptyJournal(state, kind);
 }
 
 void closeJournal(Program& program) noexcept {
   ProgramState& state = program.state;
   if (state.journalFd < 0) return;
-  if (journalSize(state.journalFd) == state.journalOpening) {
+  // A run's own journal goes when nothing of it waits; the kept one stays, emptied or not.
+  if (!state.journalKept && journalSize(state.journalFd) == state.journalOpening) {
     dropJournal(state);
     return;
   }
-  ::close(state.journalFd);
-  ::close(state.journalFolderFd);
-  state.journalFd = -1;
-  state.journalFolderFd = -1;
+  closeJournalFiles(state);
 }
 
 }  // namespace coursh

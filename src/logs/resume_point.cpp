@@ -1,7 +1,7 @@
 // The resume points: one file of the learner's own for every course, a line per course, the
 // newest first. It is rewritten only when the menu shown changes, under a lock so that two runs
-// of one learner never drop each other's line, and renamed over the old so that a run that ends
-// at any moment leaves the old points or the new, never half a line.
+// of one learner never drop each other's line, into a spare file that then trades names with it,
+// so that a run that ends at any moment leaves the old points or the new, never half a line.
 #include "logs/resume_point.h"
 
 #include <cstddef>
@@ -21,6 +21,8 @@ namespace {
 
 const std::string kResumeFileName = "resume";
 const std::string kResumeLockName = "resume.lock";
+// The points before the last rewrite, written over by the next.
+const std::string kResumeSpareName = "resume.spare";
 // The courses whose points are kept; the one least recently seen goes first.
 constexpr std::size_t kResumeCourses = 100;
 // A line is the course's real path, a tab and the menu's action line; far less than this in all.
@@ -91,7 +93,7 @@ void keepResumePoint(Program& program) {
     bytes += other.course + kPathEnd + other.action + "\n";
     ++kept;
   }
-  if (replaceFile(folder, kResumeFileName, bytes)) state.resumeLine = line;
+  if (rewriteFile(folder, kResumeFileName, kResumeSpareName, bytes)) state.resumeLine = line;
 }
 
 void takeResumePoint(Program& program) {

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "course/action.h"
@@ -102,11 +103,15 @@ struct ProgramState {
   // the menu shown changes.
   std::string resumeLine;
   // The journal of this run's waiting trail entries, held under its lock, with its folder and
-  // its name there and the size of its opening record; -1 when none is kept.
+  // its name there, the size of its opening records and the generation they name; -1 when none
+  // is kept. A kept journal (the learner's one journal of the log) stays when the run ends; a
+  // run's own, made while another run holds that one, goes.
   int journalFd = -1;
   int journalFolderFd = -1;
   std::string journalName;
   off_t journalOpening = 0;
+  std::uint64_t journalGeneration = 0;
+  bool journalKept = false;
   // The files the two logs are written to; empty while a log is off.
   std::string activityLogPath;
   std::string notesLogPath;

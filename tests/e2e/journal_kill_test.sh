@@ -71,7 +71,8 @@ pid=$(e2e_coursh_pid)
 kill -s KILL "$pid"
 e2e_expect_exit 137
 grep -q "/begin dump/" "$KILLED/USER.DAT" && e2e_fail "the entries did not wait: nothing to test"
-ls "$E2E_DIR/.local/state/coursh/journal/"* >/dev/null 2>&1 || e2e_fail "the killed run left no journal"
+grep -q '^E' "$E2E_DIR/.local/state/coursh/journal/"* 2>/dev/null ||
+  e2e_fail "the killed run left no entries in its journal"
 
 three_texts_and_a_question "$QUIT"
 e2e_keys F10
@@ -83,5 +84,9 @@ next_run "$KILLED"
 next_run "$QUIT"
 diff <(without_times "$QUIT/USER.DAT") <(without_times "$KILLED/USER.DAT") >&2 ||
   e2e_fail "the log after the kill is not that of a run that quit"
-[ -z "$(ls -A "$E2E_DIR/.local/state/coursh/journal")" ] || e2e_fail "a journal was left behind"
+# Each log keeps its one journal, holding its opening alone: nothing waits, and no run's own
+# journal (named with its process id) is left.
+journals="$E2E_DIR/.local/state/coursh/journal"
+[ -z "$(ls -A "$journals" | grep -- -)" ] || e2e_fail "a run's own journal was left behind"
+! grep -l '^[EP]' "$journals"/* >/dev/null 2>&1 || e2e_fail "a journal still holds records"
 echo "PASS"

@@ -23,6 +23,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -68,18 +69,31 @@ std::string journalFolder(const CourseDirectory& course) {
   return folder;
 }
 
-std::size_t journalEntries(const std::string& folder) {
-  std::size_t entries = 0;
+// The records of the journals in `folder` whose kind is one of `kinds`.
+std::size_t journalRecords(const std::string& folder, std::string_view kinds = "E") {
+  std::size_t records = 0;
   std::error_code ignored;
   for (const fs::directory_entry& file : fs::directory_iterator(folder, ignored)) {
     if (file.path().filename().string().starts_with(".")) continue;
     const std::string bytes = bytesOf(file.path());
     for (std::size_t at = 0; at < bytes.size(); at = bytes.find('\n', at) + 1) {
-      if (bytes[at] == 'E') ++entries;
+      if (kinds.find(bytes[at]) != std::string_view::npos) ++records;
       if (bytes.find('\n', at) == std::string::npos) break;
     }
   }
-  return entries;
+  return records;
+}
+
+// Nothing waits in any journal: the learner's one journal of the log holds its opening alone,
+// and no journal of a run's own is left.
+bool nothingWaits(const std::string& folder) {
+  std::size_t files = 0;
+  std::error_code ignored;
+  for (const fs::directory_entry& file : fs::directory_iterator(folder, ignored)) {
+    (void)file;
+    ++files;
+  }
+  return files <= 1 && journalRecords(folder, "EP") == 0;
 }
 
 // coursh started headless in the course, not waited for.
@@ -166,10 +180,10 @@ TEST(JournalTest, AKilledRunsWaitingEntriesReachTheLogAsTheDumpOfARunThatQuit) {
   const std::string journal = journalFolder(killed);
   FileEvents events(killed, journal);
   const pid_t pid = startCoursh(killed, kThreeTextsAndAQuestion + idleKeys());
-  while (journalEntries(journal) < kEntriesWaiting) {
+  while (journalRecords(journal) < kEntriesWaiting) {
     if (events.next() == 0) break;
   }
-  ASSERT_EQ(journalEntries(journal), kEntriesWaiting);
+  ASSERT_EQ(journalRecords(journal), kEntriesWaiting);
   ::kill(pid, SIGKILL);
   const int status = waitFor(pid);
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the run ended first";
@@ -180,7 +194,7 @@ TEST(JournalTest, AKilledRunsWaitingEntriesReachTheLogAsTheDumpOfARunThatQuit) {
   // With the clock standing still, the quit entry (the last entry again) is the same too.
   EXPECT_EQ(killed.read("USER.DAT"), quit.read("USER.DAT"));
   EXPECT_EQ(killed.read("U-NOTES.DAT"), quit.read("U-NOTES.DAT"));
-  EXPECT_TRUE(fs::is_empty(journal));
+  EXPECT_TRUE(nothingWaits(journal));
 }
 
 // The name of a journal of the log at `log` for the run `pid`: the FNV-1a hash of the log's real
@@ -202,6 +216,48 @@ std::string openingOf(const fs::path& log) {
   const std::string real = fs::canonical(log).string();
   return "L" + std::to_string(info.st_dev) + " " + std::to_string(info.st_ino) + " " +
          std::to_string(real.size()) + ":" + real + "\n";
+}
+
+// The learner's one journal of a log is kept from run to run and written over in place: a run
+// that quits, or one killed and recovered, makes and removes no file. A second run while the
+// first lives keeps a journal of its own, never taking the first one's, and removes it on its
+// way out.
+TEST(JournalTest, OneJournalIsKeptInPlaceAndASecondRunAtOnceKeepsItsOwn) {
+  CourseDirectory course;
+  writeCourse(course);
+  const std::string journal = journalFolder(course);
+  runAgain(course);
+  const fs::path kept = fs::path(journal) / journalName(fs::path(course.path()) / "USER.DAT", 0)
+                                                .substr(0, 8);
+  struct stat first {};
+  ASSERT_EQ(::stat(kept.c_str(), &first), 0) << "the journal is kept";
+  ProcessResult quit = course.run("exec \"$COURSH\" --keys '" +
+                                  std::string(kThreeTextsAndAQuestion) + ",F10,y' --clock '" +
+                                  kClock + "' subject.dat");
+  ASSERT_EQ(quit.status, 0) << quit.err;
+
+  FileEvents events(course, journal);
+  const pid_t pid = startCoursh(course, kThreeTextsAndAQuestion + idleKeys());
+  while (journalRecords(journal) < kEntriesWaiting) {
+    if (events.next() == 0) break;
+  }
+  ASSERT_EQ(journalRecords(journal), kEntriesWaiting);
+  runAgain(course);
+  EXPECT_EQ(journalRecords(journal), kEntriesWaiting) << "the second run took the first's";
+  ::kill(pid, SIGKILL);
+  waitFor(pid);
+  runAgain(course);
+  EXPECT_TRUE(nothingWaits(journal));
+  struct stat last {};
+  ASSERT_EQ(::stat(kept.c_str(), &last), 0);
+  EXPECT_EQ(last.st_ino, first.st_ino) << "the journal was made again";
+  const std::string log = course.read("USER.DAT");
+  std::size_t dumps = 0;
+  for (std::size_t at = log.find("text          one.txt"); at != std::string::npos;
+       at = log.find("text          one.txt", at + 1)) {
+    ++dumps;
+  }
+  EXPECT_EQ(dumps, 2U) << "the quit run's and the killed run's texts, once each: " << log;
 }
 
 // A run that dies after its final dump went in but before its journal went leaves a journal that
@@ -552,7 +608,7 @@ TEST(JournalTest, SeededKillsLoseAndDoubleNoRecord) {
     }
     EXPECT_TRUE(isPrefix(got.records, expected.records)) << log;
     EXPECT_TRUE(isPrefix(normalised(got.entries), normalised(expected.entries))) << log;
-    EXPECT_TRUE(fs::is_empty(journal));
+    EXPECT_TRUE(nothingWaits(journal));
     if (::testing::Test::HasFailure()) break;
   }
 }

@@ -68,20 +68,36 @@ TEST(ResumePointTest, KeptInTheLearnersOneResumeFileWhenTheMenuShownChanges) {
   EXPECT_TRUE(test.fileExists("USER.DAT"));
   EXPECT_FALSE(fs::exists(test.program.state.stateDirectory));
 
-  // The same menu shown again, in this run or the next, writes nothing. The first file is held
-  // open, so a replacement cannot be given its inode number again.
-  const ino_t written = info.st_ino;
-  const int held = ::open(course.resumeFile().c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(held, 0);
+  // A rewrite trades the file's name with the spare's: the old points are the spare's now.
   course.run("", true);
-  course.run("a,a,a", true);
+  course.run("a", true);
+  EXPECT_EQ(bytesOf(course.resumeFile()), course.course() + "\tmenu,main.mnu,\n");
+  EXPECT_EQ(bytesOf(course.resumeFile() + ".spare"),
+            course.course() + "\tmenu,third.mnu,third.jmp\n");
+  // The same menu shown again, in this run or the next, writes nothing: a rewrite would have
+  // given the name the spare's inode.
   ASSERT_EQ(::stat(course.resumeFile().c_str(), &info), 0);
-  EXPECT_NE(info.st_ino, written) << "the menu changed: the file is replaced";
-  ::close(held);
   const ino_t again = info.st_ino;
   course.run("", true);
   ASSERT_EQ(::stat(course.resumeFile().c_str(), &info), 0);
   EXPECT_EQ(info.st_ino, again);
+  ASSERT_EQ(::stat((course.resumeFile() + ".spare").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// A spare that is not the learner's own (a link planted in its place) is never written through:
+// the points are replaced whole instead, and the file the link names stays as it was.
+TEST(ResumePointTest, ASpareThatIsNotTheLearnersOwnIsNotWrittenThrough) {
+  Course course;
+  course.run("a", false);
+  const std::string elsewhere = course.test.directory() + "/elsewhere";
+  std::ofstream(elsewhere) << "kept\n";
+  fs::remove(course.resumeFile() + ".spare");
+  fs::create_symlink(elsewhere, course.resumeFile() + ".spare");
+  course.run("a", true);
+  EXPECT_EQ(bytesOf(course.resumeFile()), course.course() + "\tmenu,third.mnu,third.jmp\n");
+  EXPECT_EQ(bytesOf(elsewhere), "kept\n");
+  EXPECT_TRUE(fs::is_symlink(course.resumeFile() + ".spare"));
 }
 
 // One line per course, the newest first, no more than 100; a line of another course is kept.

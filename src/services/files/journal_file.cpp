@@ -19,7 +19,21 @@ namespace {
 
 // A journal holds at most a trail of entries and one dump; one that is larger is no journal.
 constexpr std::size_t kJournalLimit = std::size_t{1} << 22;
-constexpr int kJournalFlags = O_RDWR | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+// Written at the end its holder knows (journalSize), not with O_APPEND: a kept journal's opening
+// is written over in place.
+constexpr int kJournalFlags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+
+bool writeAllAt(int fd, std::string_view bytes, off_t at) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = ::pwrite(fd, bytes.data() + written, bytes.size() - written,
+                               at + static_cast<off_t>(written));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    written += static_cast<std::size_t>(n);
+  }
+  return true;
+}
 
 bool lockWithoutWaiting(int fd) {
   int result = 0;
@@ -45,6 +59,27 @@ int createJournal(const OpenDirectory& folder, const std::string& name, std::str
   return fd;
 }
 
+int openKeptJournal(const OpenDirectory& folder, const std::string& name) {
+  int fd = -1;
+  do {
+    fd = ::openat(folder.fd(), name.c_str(), kJournalFlags | O_CREAT, kPrivateFileMode);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  if (!lockWithoutWaiting(fd) || !isOwnFile(fd)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool rewriteJournalOpening(int fd, off_t openingNow, std::string_view opening) {
+  const off_t size = journalSize(fd);
+  if (size < 0 || (size > openingNow && !cutJournal(fd, openingNow))) return false;
+  if (!writeAllAt(fd, opening, 0)) return false;
+  return journalSize(fd) == static_cast<off_t>(opening.size()) ||
+         cutJournal(fd, static_cast<off_t>(opening.size()));
+}
+
 int takeJournal(const OpenDirectory& folder, const std::string& name) {
   int fd = -1;
   do {
@@ -66,7 +101,7 @@ void removeJournal(const OpenDirectory& folder, const std::string& name) {
 bool appendJournal(int fd, std::string_view bytes) {
   const off_t before = journalSize(fd);
   if (before < 0) return false;
-  if (writeAll(fd, bytes)) return true;
+  if (writeAllAt(fd, bytes, before)) return true;
   cutJournal(fd, before);
   return false;
 }

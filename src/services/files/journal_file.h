@@ -22,6 +22,15 @@ namespace coursh {
 // unlocked or without its opening record.
 int createJournal(const OpenDirectory& folder, const std::string& name, std::string_view opening);
 
+// Opens the learner's kept journal `name` in `folder` (made empty the first time) and locks it
+// without waiting; -1 when another run holds it or it is not the learner's own.
+int openKeptJournal(const OpenDirectory& folder, const std::string& name);
+
+// Puts `opening` in place of the journal's first `openingNow` bytes, and nothing after it. What
+// followed is cut away first, so a kill in between leaves the old opening alone or the new one,
+// or the new with the end of the old after it, which no record reads as its own.
+bool rewriteJournalOpening(int fd, off_t openingNow, std::string_view opening);
+
 // Takes the journal `name` in `folder` that its run has left: opened and locked without waiting,
 // when it is the learner's own and still there; -1 when its run still holds it or it is not to
 // be used.

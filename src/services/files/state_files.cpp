@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -143,6 +144,43 @@ bool replaceFile(const OpenDirectory& directory, const std::string& name, std::s
   }
   ::unlinkat(directory.fd(), temporary.c_str(), 0);
   return false;
+}
+
+bool rewriteFile(const OpenDirectory& directory, const std::string& name, const std::string& spare,
+                 std::string_view bytes) {
+  int fd = -1;
+  do {
+    fd = ::openat(directory.fd(), spare.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
+                  kPrivateFileMode);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0 || !isOwnFile(fd)) {
+    if (fd >= 0) ::close(fd);
+    return replaceFile(directory, name, bytes);
+  }
+  // Written from the start and cut after: a cut to nothing first would make ext4 write the file
+  // out as soon as it is closed.
+  std::size_t written = 0;
+  bool whole = true;
+  while (whole && written < bytes.size()) {
+    const ssize_t n = ::pwrite(fd, bytes.data() + written, bytes.size() - written,
+                               static_cast<off_t>(written));
+    if (n < 0 && errno == EINTR) continue;
+    whole = n > 0;
+    if (whole) written += static_cast<std::size_t>(n);
+  }
+  if (whole && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) whole = false;
+  if (::close(fd) != 0) whole = false;
+  if (!whole) return false;
+  if (::renameat2(directory.fd(), spare.c_str(), directory.fd(), name.c_str(),
+                  RENAME_EXCHANGE) == 0) {
+    return true;
+  }
+  // The first time there is nothing to trade with: the spare takes the name alone.
+  if (errno == ENOENT) {
+    return ::renameat(directory.fd(), spare.c_str(), directory.fd(), name.c_str()) == 0;
+  }
+  if (errno != EINVAL && errno != ENOSYS && errno != EPERM) return false;
+  return replaceFile(directory, name, bytes);
 }
 
 }  // namespace coursh

@@ -64,4 +64,13 @@ std::optional<std::string> readSmallFile(const OpenDirectory& directory, const s
 // that a reader finds the old contents or the new, never a part. False when it could not be done.
 bool replaceFile(const OpenDirectory& directory, const std::string& name, std::string_view bytes);
 
+// As replaceFile, for a file rewritten often: `bytes` go over the old contents of the learner's
+// own file `spare` (made the first time), which then trades names with `name` in one step, so
+// the old contents become the spare. No file is made or freed, and ext4 is not made to write
+// the new contents out at once as it is for a file renamed over another. Where the file system
+// cannot trade names, or the spare is not the learner's own, it is replaceFile. Call it under
+// a lock that every writer of `name` takes: two at once would write the one spare.
+bool rewriteFile(const OpenDirectory& directory, const std::string& name, const std::string& spare,
+                 std::string_view bytes);
+
 }  // namespace coursh
