@@ -11,18 +11,18 @@
 
 namespace coursh {
 
-void runExternalCommand(Program& program) {
-  const std::string command = program.state.currentAction.file;
-  writeExternalStartLine(program, command);
-  runCommand(program, command);
-  writeExternalReturnLine(program, command);
+void runExternalCommand(Program& program, const Action& command) {
+  const std::string line = command.file;
+  writeExternalStartLine(program, line);
+  runCommand(program, line);
+  writeExternalReturnLine(program, line);
 }
 
-void runBatchFile(Program& program) {
+void runBatchFile(Program& program, const Action& batch) {
   ProgramState& state = program.state;
-  state.trailAction = state.currentAction;
+  state.trailAction = batch;
   recordTrail(program);
-  runCommand(program, state.currentAction.file);
+  runCommand(program, batch.file);
   state.trailAction.kind = kReturnEntry;
   recordTrail(program);
 }

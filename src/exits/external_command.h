@@ -3,9 +3,12 @@
 
 namespace coursh {
 
+struct Action;
 struct Program;
 
-void runExternalCommand(Program& program);
-void runBatchFile(Program& program);
+// Runs the command line that is the file of a "shellp" Action.
+void runExternalCommand(Program& program, const Action& command);
+// Runs the batch file of a "batch" Action between its trail entry and a "RETURN" entry.
+void runBatchFile(Program& program, const Action& batch);
 
 }  // namespace coursh

@@ -164,8 +164,8 @@ void writeMenuNoteHeader(Program& program) {
   writeNoteHeader(program, kMenuNoteLead, program.state.menuFile);
 }
 
-void writeTextNoteHeader(Program& program) {
-  writeNoteHeader(program, kTextNoteLead, program.state.textFile);
+void writeTextNoteHeader(Program& program, const std::string& textFile) {
+  writeNoteHeader(program, kTextNoteLead, textFile);
 }
 
 void writeJumpNoteHeader(Program& program) {

@@ -41,7 +41,7 @@ void writeNotesBanner(Program& program);
 void beginNote(Program& program);
 void endNote(Program& program);
 void writeMenuNoteHeader(Program& program);
-void writeTextNoteHeader(Program& program);
+void writeTextNoteHeader(Program& program, const std::string& textFile);
 void writeJumpNoteHeader(Program& program);
 void writeQuestionNoteHeader(Program& program);
 // A line of n copies of `ruleChar` ("-", "<" or ">"); the rules of the notes span the screen.

@@ -1,5 +1,5 @@
-// The action dispatcher carries out the current Action by its kind, or turns the Esc request into a
-// step back; the function-key handler gives F1 to F4, F8, F9 and F10 one meaning on every screen.
+// The action dispatcher carries out an Action by its kind, and turns the Esc request into a step
+// back; the function-key handler gives F1 to F4, F8, F9 and F10 one meaning on every screen.
 // A kind that no row knows is carried out as nothing: the dispatcher returns, the caller goes on.
 #include "navigation/dispatcher.h"
 
@@ -24,33 +24,30 @@
 namespace coursh {
 namespace {
 
-void runMusic(Program& program) {
-  program.state.musicFile = program.state.currentAction.file;
+// The music player still takes its file from musicFile.
+void runMusic(Program& program, const Action& action) {
+  program.state.musicFile = action.file;
   playMusicFile(program);
 }
 
-void runQuestionAction(Program& program) {
-  program.state.questionFile = program.state.currentAction.file;
-  program.state.questionJumpFile = program.state.currentAction.extra;
-  runQuestion(program);
+void runQuestionAction(Program& program, const Action& action) {
+  runQuestion(program, action.file, action.extra);
 }
 
-void runText(Program& program) {
-  program.state.textFile = program.state.currentAction.file;
-  program.state.textJumpFile = program.state.currentAction.extra;
-  runTextReader(program);
+void runText(Program& program, const Action& action) {
+  runTextReader(program, action.file, action.extra);
 }
 
 // A menu inside the caller's screen; the caller's own screen takes over again when it returns.
-void runMenu(Program& program) {
-  program.state.menuFile = program.state.currentAction.file;
-  program.state.menuExtra = program.state.currentAction.extra;
-  runMenuScreen(program);
+void runMenu(Program& program, const Action& action) {
+  runMenuScreen(program, action.file, action.extra);
 }
+
+void runShell(Program& program, const Action& /*action*/) { runShellScreen(program); }
 
 // Ends at once: no quit screen, no return to the start location, the colours left as they are.
 // Whatever its file, the trail is written out first, so no entry of the run is lost.
-void quitAtOnce(Program& program) {
+void quitAtOnce(Program& program, const Action& /*action*/) {
   program.state.quitting = true;
   recordTrail(program);
   endProgram(program);
@@ -58,14 +55,14 @@ void quitAtOnce(Program& program) {
 
 struct DispatchRow {
   ActionKind kind;
-  void (*carryOut)(Program&);
+  void (*carryOut)(Program&, const Action&);
 };
 
 // One row a kind that is carried out here; "sequence" has none, since the main loop runs
 // sequences itself, and a kind no rule knows is carried out as nothing.
 constexpr std::array<DispatchRow, 8> kDispatchRows = {{
     {ActionKind::Batch, runBatchFile},
-    {ActionKind::Shell, runShellScreen},
+    {ActionKind::Shell, runShell},
     {ActionKind::Shellp, runExternalCommand},
     {ActionKind::Music, runMusic},
     {ActionKind::Question, runQuestionAction},
@@ -76,24 +73,28 @@ constexpr std::array<DispatchRow, 8> kDispatchRows = {{
 
 class Dispatcher final : public Navigator {
  public:
-  void dispatchAction(Program& program) const override { coursh::dispatchAction(program); }
+  void dispatchAction(Program& program, const Action& action) const override {
+    coursh::dispatchAction(program, action);
+  }
   void handleFunctionKey(Program& program) const override { coursh::handleFunctionKey(program); }
 };
 
 }  // namespace
 
-void dispatchAction(Program& program) {
-  ProgramState& state = program.state;
-  if (state.keyCode == kKeyEsc) {
-    // Inside a sequence or a question Esc belongs to the screen; there is no menu to go back to.
-    if (state.sequenceRunning || state.questionRunning) return;
-    stepBack(program);
-    return;
-  }
-  const ActionKind kind = state.currentAction.kindCode();
+void dispatchStepBack(Program& program) {
+  const ProgramState& state = program.state;
+  // Inside a sequence or a question Esc belongs to the screen; there is no menu to go back to.
+  if (state.sequenceRunning || state.questionRunning) return;
+  stepBack(program);
+}
+
+void dispatchAction(Program& program, const Action& requested) {
+  // A copy: the viewer empties currentAction, which the caller may have handed in.
+  const Action action = requested;
+  const ActionKind kind = action.kindCode();
   for (const DispatchRow& row : kDispatchRows) {
     if (row.kind == kind) {
-      row.carryOut(program);
+      row.carryOut(program, action);
       return;
     }
   }
@@ -101,14 +102,14 @@ void dispatchAction(Program& program) {
 
 void handleFunctionKey(Program& program) {
   ProgramState& state = program.state;
-  state.keyCode = state.lastKey.code;
-  switch (state.keyCode) {
+  const int code = state.lastKey.code;
+  state.keyCode = code;
+  switch (code) {
     case kScanF1:
     case kScanF2:
     case kScanF3:
     case kScanF4:
-      state.currentAction =
-          state.functionKeyBindings[static_cast<std::size_t>(state.keyCode - kScanF1)];
+      state.currentAction = state.functionKeyBindings[static_cast<std::size_t>(code - kScanF1)];
       return;
     case kScanF8:
       if (state.notesLogOn) openCommentsWindow(program);

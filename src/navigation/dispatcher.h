@@ -4,10 +4,14 @@
 
 namespace coursh {
 
+struct Action;
 struct Program;
 class Navigator;
 
-void dispatchAction(Program& program);
+// Carries out `action` by its kind; currentAction holds, on return, what the viewer left there.
+void dispatchAction(Program& program, const Action& action);
+// The Esc request: a step back to the menu before, except inside a sequence or a question.
+void dispatchStepBack(Program& program);
 void handleFunctionKey(Program& program);
 // The two above as the Navigator that start-up gives the Program, for the viewers and exits.
 const Navigator& dispatcher();

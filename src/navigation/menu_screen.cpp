@@ -57,8 +57,7 @@ Next followAction(Program& program, Next otherwise) {
 
 Next stepBackFromMenu(Program& program) {
   ProgramState& state = program.state;
-  state.keyCode = kKeyEsc;
-  dispatchAction(program);
+  dispatchStepBack(program);
   if (state.currentAction.kind.empty()) {
     program.console.beep();
     return Next::Redraw;
@@ -79,7 +78,7 @@ Next chooseEntry(Program& program, const Menu& menu, int code) {
   const Action& chosen = menu.entries[e].action;
   if (chosen.kind == kEmptyEntry) return Next::ReadAgain;
   program.state.currentAction = chosen;
-  if (!takenByTheMenuScreen(chosen)) dispatchAction(program);
+  if (!takenByTheMenuScreen(chosen)) dispatchAction(program, chosen);
   // Back from a viewer the menu is still in memory and is only drawn again, unless the viewer
   // left a menu or a sequence to go to.
   return followAction(program, Next::Redraw);
@@ -89,7 +88,7 @@ Next boundKey(Program& program) {
   handleFunctionKey(program);
   const Action& action = program.state.currentAction;
   if (action.kind.empty()) return Next::Redraw;
-  if (!takenByTheMenuScreen(action)) dispatchAction(program);
+  if (!takenByTheMenuScreen(action)) dispatchAction(program, action);
   // A menu or a sequence that the Action left (a jump word or a function key of the text reader)
   // is followed too, so that the learner's choice is not lost; otherwise the menu is read again.
   return followAction(program, Next::ReadAgain);
@@ -105,8 +104,8 @@ Next takeNote(Program& program) {
   return Next::Redraw;
 }
 
-Next handleExtendedKey(Program& program) {
-  switch (program.state.keyCode) {
+Next handleExtendedKey(Program& program, int code) {
+  switch (code) {
     case kScanF1:
     case kScanF2:
     case kScanF3:
@@ -127,19 +126,22 @@ Next handleExtendedKey(Program& program) {
 Next handleKey(Program& program, const Menu& menu) {
   ProgramState& state = program.state;
   state.lastKey = program.console.waitKey();
-  state.keyCode = state.lastKey.code;
-  if (state.lastKey.extended) return handleExtendedKey(program);
-  if (state.keyCode == kKeyEsc) return stepBackFromMenu(program);
-  if (state.keyCode == '?') {
+  const int code = state.lastKey.code;
+  state.keyCode = code;
+  if (state.lastKey.extended) return handleExtendedKey(program, code);
+  if (code == kKeyEsc) return stepBackFromMenu(program);
+  if (code == '?') {
     showAboutScreen(program);
     return Next::ReadAgain;
   }
-  return chooseEntry(program, menu, state.keyCode);
+  return chooseEntry(program, menu, code);
 }
 
 }  // namespace
 
-void runMenuScreen(Program& program) {
+void runMenuScreen(Program& program, const std::string& file, const std::string& extra) {
+  program.state.menuFile = file;
+  program.state.menuExtra = extra;
   Menu menu;
   Next next = Next::ReadAgain;
   for (;;) {

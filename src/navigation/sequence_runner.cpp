@@ -10,10 +10,11 @@
 
 namespace coursh {
 
-void runSequence(Program& program) {
+void runSequence(Program& program, const std::string& file, const std::string& extra) {
   ProgramState& state = program.state;
+  state.sequenceFile = file;
+  state.sequenceExtra = extra;
   state.sequenceRunning = true;
-  state.keyCode = 0;
   state.trailAction = makeAction(ActionKind::Sequence, state.sequenceFile, state.sequenceExtra);
   recordTrail(program);
 
@@ -32,8 +33,7 @@ void runSequence(Program& program) {
       state.sequenceRunning = false;
       return;
     }
-    state.keyCode = 0;
-    dispatchAction(program);
+    dispatchAction(program, sequence.steps[s]);
   }
 }
 

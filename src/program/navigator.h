@@ -5,14 +5,15 @@
 
 namespace coursh {
 
+struct Action;
 struct Program;
 
 class Navigator {
  public:
   virtual ~Navigator() = default;
 
-  // Carries out `currentAction` by its kind, or the step back that `keyCode` 27 asks for.
-  virtual void dispatchAction(Program& program) const = 0;
+  // Carries out `action` by its kind.
+  virtual void dispatchAction(Program& program, const Action& action) const = 0;
   // Gives the extended key in `lastKey` its meaning on every screen (F1 to F4, F8, F9, F10).
   virtual void handleFunctionKey(Program& program) const = 0;
 };

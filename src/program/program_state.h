@@ -42,8 +42,8 @@ inline constexpr int kBackStackKept = 20;
 struct ProgramState {
   RunOptions options;
   std::string subjectFile = "SUBJECT.DAT";
-  int activityLogOn = true;
-  int notesLogOn = true;
+  bool activityLogOn = true;
+  bool notesLogOn = true;
   std::array<std::string, 4> menuNotes = {"F1 - PROGRAM HELP MENU", "F2 - SUBJECT MAIN MENU",
                                           "F9 - SHELL TO DOS", "F10- QUIT"};
   ColorScheme colors;

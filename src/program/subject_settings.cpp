@@ -21,8 +21,8 @@ SubjectSettings settingsOf(const ProgramState& state) {
   settings.colors = state.colors;
   settings.functionKeyBindings = state.functionKeyBindings;
   settings.start = state.currentAction;
-  settings.activityLogOn = state.activityLogOn != 0;
-  settings.notesLogOn = state.notesLogOn != 0;
+  settings.activityLogOn = state.activityLogOn;
+  settings.notesLogOn = state.notesLogOn;
   settings.targetDrive = state.targetDrive;
   settings.targetDirectory = state.targetDirectory;
   settings.textInUtf8 = state.textInUtf8;
@@ -34,8 +34,8 @@ void takeSettings(ProgramState& state, SubjectSettings&& settings) {
   state.colors = settings.colors;
   state.functionKeyBindings = std::move(settings.functionKeyBindings);
   state.currentAction = std::move(settings.start);
-  state.activityLogOn = settings.activityLogOn ? 1 : 0;
-  state.notesLogOn = settings.notesLogOn ? 1 : 0;
+  state.activityLogOn = settings.activityLogOn;
+  state.notesLogOn = settings.notesLogOn;
   state.targetDrive = std::move(settings.targetDrive);
   state.targetDirectory = std::move(settings.targetDirectory);
   state.textInUtf8 = settings.textInUtf8;

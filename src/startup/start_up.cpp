@@ -119,17 +119,14 @@ void runMainLoop(Program& program) {
   ProgramState& state = program.state;
   int sequencesWithoutKey = 0;
   for (;;) {
-    if (state.currentAction.is(ActionKind::Menu)) {
-      state.menuFile = state.currentAction.file;
-      state.menuExtra = state.currentAction.extra;
-      runMenuScreen(program);
+    const Action next = state.currentAction;
+    if (next.is(ActionKind::Menu)) {
+      runMenuScreen(program, next.file, next.extra);
       continue;
     }
-    if (state.currentAction.is(ActionKind::Sequence)) {
-      state.sequenceFile = state.currentAction.file;
-      state.sequenceExtra = state.currentAction.extra;
+    if (next.is(ActionKind::Sequence)) {
       const std::uint64_t keysBefore = program.console.keysRead();
-      runSequence(program);
+      runSequence(program, next.file, next.extra);
       state.sequenceRunning = false;
       sequencesWithoutKey = program.console.keysRead() == keysBefore ? sequencesWithoutKey + 1 : 0;
       if (sequencesWithoutKey < kMaxSequencesWithoutKey) continue;

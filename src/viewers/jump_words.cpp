@@ -16,7 +16,8 @@
 namespace coursh {
 namespace {
 
-void readJumpFile(Program& program, JumpBox& box) {
+void readJumpFile(Program& program, const std::string& jumpFile, JumpBox& box) {
+  program.state.jumpFile = jumpFile;
   program.state.currentAction = {};
   loadJumpFile(program, box);
 }
@@ -45,7 +46,7 @@ int chooseEntry(Program& program, const JumpBox& box) {
 }
 
 // Menus, sequences and texts outside a question go back to the caller; a text chosen in a
-// question that a text reader shows is read now, and the reader's own text is kept. A question
+// question that a text reader shows is read now (the reader keeps its own text). A question
 // chosen in a question goes back too: the question viewer asks it next, in its own loop.
 void carryOut(Program& program, const JumpEntry& entry) {
   ProgramState& state = program.state;
@@ -54,22 +55,18 @@ void carryOut(Program& program, const JumpEntry& entry) {
   if (kind == ActionKind::Question && state.questionRunning) return;
   if (kind == ActionKind::Text) {
     if (!state.questionRunning || !state.textReaderFlag) return;
-    const std::string textFile = state.textFile;
-    const std::string textJumpFile = state.textJumpFile;
-    program.navigator->dispatchAction(program);
-    state.textFile = textFile;
-    state.textJumpFile = textJumpFile;
+    program.navigator->dispatchAction(program, entry.action);
     return;
   }
   if (kind == ActionKind::Sequence || kind == ActionKind::Menu) return;
-  program.navigator->dispatchAction(program);
+  program.navigator->dispatchAction(program, entry.action);
 }
 
 }  // namespace
 
-void runJumpWords(Program& program) {
+void runJumpWords(Program& program, const std::string& jumpFile) {
   JumpBox box;
-  readJumpFile(program, box);
+  readJumpFile(program, jumpFile, box);
   drawJumpBox(program.console.screen(), box, courseLookOf(program.state));
   const int chosen = chooseEntry(program, box);
   if (chosen == 0) return;

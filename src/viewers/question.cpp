@@ -56,8 +56,7 @@ bool showAnswer(Program& program, const Question& question) {
     if (waitForKeyTakingNotes(program, writeNoteHead)) break;
   }
   if (!more || state.lastKey != extendedKey(kScanRight)) return false;
-  state.jumpFile = state.questionJumpFile;
-  runJumpWords(program);
+  runJumpWords(program, state.questionJumpFile);
   return state.currentAction.is(ActionKind::Question);
 }
 
@@ -67,8 +66,10 @@ bool showAnswer(Program& program, const Question& question) {
 // the one before: a learner may "try again" for as long as they like. The records are those of
 // questions nested one in another: each start as it is asked, and at the end the end records
 // from the last question back to the first, each with the jump file its start named.
-void runQuestion(Program& program) {
+void runQuestion(Program& program, const std::string& file, const std::string& jumpWords) {
   ProgramState& state = program.state;
+  state.questionFile = file;
+  state.questionJumpFile = jumpWords;
   std::vector<std::string> startedJumpFiles;
   for (;;) {
     Question question;

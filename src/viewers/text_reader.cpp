@@ -29,29 +29,39 @@ static_assert(kBottomLine.size() == 77);
 // What the reader does after a key.
 enum class Next { Redraw, Restart, End };
 
+// The text being read: the reader's own, so that a text read inside it (from a question's jump
+// words) leaves it as it was.
+struct Text {
+  std::string file;
+  std::string jumpFile;
+  TextPage page;
+};
+
 // Inside a sequence or a question the reader only pages, takes notes and ends.
 bool isGuided(const ProgramState& state) { return state.sequenceRunning || state.questionRunning; }
 
-void loadText(Program& program, TextPage& page) {
-  ChannelLines lines(program.files, program.state.textFile, kContentChannel);
-  page = readTextFile(lines).content;
+void loadText(Program& program, Text& text) {
+  ChannelLines lines(program.files, text.file, kContentChannel);
+  text.page = readTextFile(lines).content;
 }
 
-void startText(Program& program, TextPage& page) {
+void startText(Program& program, Text& text) {
   ProgramState& state = program.state;
+  state.textFile = text.file;
+  state.textJumpFile = text.jumpFile;
   state.currentAction = {};
-  state.trailAction = makeAction(ActionKind::Text, state.textFile, state.textJumpFile);
+  state.trailAction = makeAction(ActionKind::Text, text.file, text.jumpFile);
   recordTrail(program);
   state.textReaderFlag = true;
-  loadText(program, page);
-  page.topLine = 0;
+  loadText(program, text);
+  text.page.topLine = 0;
 }
 
-void drawPage(Program& program, TextPage& page) {
+void drawPage(Program& program, Text& text) {
   const ProgramState& state = program.state;
   const TextLook look =
-      textLookOf(courseLookOf(state), textOffersJumpWords(state.textJumpFile, isGuided(state)));
-  drawTextPage(program.console.screen(), page, look);
+      textLookOf(courseLookOf(state), textOffersJumpWords(text.jumpFile, isGuided(state)));
+  drawTextPage(program.console.screen(), text.page, look);
   // The terminal's cursor waits on the prompt, or at the top of the page where there is none.
   if (look.prompt) {
     program.console.parkCursor(kTextPromptRow, 1);
@@ -78,9 +88,10 @@ void turnPageByKey(TextPage& page, int code) {
 }
 
 // F8: the header, the lines from topLine on between two rules, the comments, the closing rule.
-void copyToNotes(Program& program, const TextPage& page) {
+void copyToNotes(Program& program, const Text& text) {
+  const TextPage& page = text.page;
   beginNote(program);
-  writeTextNoteHeader(program);
+  writeTextNoteHeader(program, text.file);
   writeNotesRule(program, '-');
   const int last = std::min(page.topLine + kNotesCopyLines - 1, page.lineCount);
   for (int n = page.topLine; n <= last; ++n) {
@@ -93,35 +104,34 @@ void copyToNotes(Program& program, const TextPage& page) {
 }
 
 // A text Action changes the reader over to that text.
-Next changeOver(ProgramState& state) {
-  state.textFile = state.currentAction.file;
-  state.textJumpFile = state.currentAction.extra;
+Next changeOver(Text& text, const Action& action) {
+  text.file = action.file;
+  text.jumpFile = action.extra;
   return Next::Restart;
 }
 
 // A binding of another kind is carried out here, as the jump-word box carries out its entries:
 // the screens that called the reader only redraw when it ends, so a command, a question or music
 // handed back to them would never run. A menu or a sequence still ends the reader, for its caller.
-Next followBinding(Program& program) {
+Next followBinding(Program& program, Text& text) {
   ProgramState& state = program.state;
   program.navigator->handleFunctionKey(program);
   const Action& action = state.currentAction;
   if (action.kind.empty()) return Next::Redraw;
-  if (action.is(ActionKind::Text)) return changeOver(state);
+  if (action.is(ActionKind::Text)) return changeOver(text, action);
   if (action.is(ActionKind::Menu) || action.is(ActionKind::Sequence)) return Next::End;
-  program.navigator->dispatchAction(program);
-  if (action.is(ActionKind::Text)) return changeOver(state);
+  program.navigator->dispatchAction(program, action);
+  if (action.is(ActionKind::Text)) return changeOver(text, action);
   if (action.is(ActionKind::Menu) || action.is(ActionKind::Sequence)) return Next::End;
   return Next::Redraw;
 }
 
-Next openJumpWords(Program& program) {
+Next openJumpWords(Program& program, Text& text) {
   ProgramState& state = program.state;
-  if (!namesJumpWords(state.textJumpFile)) return Next::Redraw;
-  state.jumpFile = state.textJumpFile;
-  runJumpWords(program);
+  if (!namesJumpWords(text.jumpFile)) return Next::Redraw;
+  runJumpWords(program, text.jumpFile);
   const Action& action = state.currentAction;
-  if (action.is(ActionKind::Text)) return changeOver(state);
+  if (action.is(ActionKind::Text)) return changeOver(text, action);
   if (action.is(ActionKind::Sequence) || action.is(ActionKind::Menu)) {
     state.textReaderFlag = false;
     return Next::End;
@@ -130,11 +140,11 @@ Next openJumpWords(Program& program) {
   return Next::Redraw;
 }
 
-Next handleExtendedKey(Program& program, TextPage& page, int code) {
+Next handleExtendedKey(Program& program, Text& text, int code) {
   ProgramState& state = program.state;
-  turnPageByKey(page, code);
+  turnPageByKey(text.page, code);
   if (code == kScanF8 && state.notesLogOn) {
-    copyToNotes(program, page);
+    copyToNotes(program, text);
     return Next::Redraw;
   }
   if (isGuided(state)) return Next::Redraw;
@@ -143,38 +153,38 @@ Next handleExtendedKey(Program& program, TextPage& page, int code) {
     case kScanF2:
     case kScanF3:
     case kScanF4:
-      return followBinding(program);
+      return followBinding(program, text);
     case kScanF9:
     case kScanF10:
       program.navigator->handleFunctionKey(program);
       return Next::Redraw;
     case kScanRight:
-      return openJumpWords(program);
+      return openJumpWords(program, text);
     default:
       return Next::Redraw;
   }
 }
 
-Next handleKey(Program& program, TextPage& page) {
+Next handleKey(Program& program, Text& text) {
   ProgramState& state = program.state;
   state.lastKey = program.console.waitKey();
   const int code = state.lastKey.code;
-  if (state.lastKey.extended) return handleExtendedKey(program, page, code);
+  if (state.lastKey.extended) return handleExtendedKey(program, text, code);
   if (code == kKeyEsc) return Next::End;
-  if (code == kKeyEnter) turnPage(page, PageTurn::PageDown);
+  if (code == kKeyEnter) turnPage(text.page, PageTurn::PageDown);
   return Next::Redraw;
 }
 
 }  // namespace
 
-void runTextReader(Program& program) {
-  TextPage page;
+void runTextReader(Program& program, const std::string& file, const std::string& jumpFile) {
+  Text text{file, jumpFile, {}};
   for (;;) {
-    startText(program, page);
+    startText(program, text);
     Next next = Next::Redraw;
     while (next == Next::Redraw) {
-      drawPage(program, page);
-      next = handleKey(program, page);
+      drawPage(program, text);
+      next = handleKey(program, text);
     }
     if (next == Next::End) return;
   }

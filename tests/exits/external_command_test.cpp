@@ -17,8 +17,7 @@ namespace {
 TEST(ExternalCommandTest, RunsBetweenItsTwoLines) {
   TestProgram test;
   openLogs(test);
-  test.program.state.currentAction = {"shellp", "edit notes.txt", ""};
-  runExternalCommand(test.program);
+  runExternalCommand(test.program, {"shellp", "edit notes.txt", ""});
   EXPECT_EQ(test.runner.commands, std::vector<std::string>{"edit notes.txt"});
   EXPECT_EQ(logBytes(test, "USER.DAT"),
             "SHELL TO EXTERNAL edit notes.txt AT 02-01-1994          13:45:00\r\n"
@@ -28,8 +27,7 @@ TEST(ExternalCommandTest, RunsBetweenItsTwoLines) {
 TEST(ExternalCommandTest, ActivityLogOffStillRuns) {
   TestProgram test;
   test.program.state.activityLogOn = false;
-  test.program.state.currentAction = {"shellp", "ls", ""};
-  runExternalCommand(test.program);
+  runExternalCommand(test.program, {"shellp", "ls", ""});
   EXPECT_EQ(test.runner.commands, std::vector<std::string>{"ls"});
 }
 
@@ -37,8 +35,7 @@ TEST(ExternalCommandTest, BatchFileBetweenTwoTrailEntries) {
   TestProgram test;
   openLogs(test);
   ProgramState& state = test.program.state;
-  state.currentAction = {"batch", "setup.bat", "x"};
-  runBatchFile(test.program);
+  runBatchFile(test.program, {"batch", "setup.bat", "x"});
   EXPECT_EQ(test.runner.commands, std::vector<std::string>{"setup.bat"});
   EXPECT_EQ(trailActions(state),
             (std::vector<Action>{{"batch", "setup.bat", "x"}, {"RETURN", "setup.bat", "x"}}));
@@ -49,8 +46,10 @@ TEST(ExternalCommandTest, CommandThatCannotStartIsAFailure) {
   TestProgram test;
   openLogs(test);
   test.runner.canStart = false;
-  test.program.state.currentAction = {"shellp", "ls", ""};
-  EXPECT_EQ(failureOf([&] { runExternalCommand(test.program); }), "Illegal function call");
+  EXPECT_EQ(failureOf([&] {
+              runExternalCommand(test.program, {"shellp", "ls", ""});
+            }),
+            "Illegal function call");
   EXPECT_EQ(logBytes(test, "USER.DAT"), "SHELL TO EXTERNAL ls AT 02-01-1994        13:45:00\r\n");
 }
 

@@ -93,19 +93,19 @@ TEST(EndlessFilesTest, EachReaderTakesNoMoreThanItsLimitOfLines) {
   if (bytesReadSoFar() < 0) GTEST_SKIP() << "no /proc/self/io to count the bytes read";
   const ReaderCase kCases[] = {
       // 217 lines and the 218th, which stands for the empty line.
-      {"text", "Esc", 218, runTextReader,
-       [](ProgramState& state) { state.textFile = "zeros.dat"; }},
+      {"text", "Esc", 218, [](Program& program) { runTextReader(program, "zeros.dat", ""); },
+       [](ProgramState&) {}},
       // 16 blocks of 22 lines, none of them "/answer".
-      {"question", "a,Esc", 16 * 22, runQuestion,
-       [](ProgramState& state) { state.questionFile = "zeros.dat"; }},
+      {"question", "a,Esc", 16 * 22,
+       [](Program& program) { runQuestion(program, "zeros.dat", ""); }, [](ProgramState&) {}},
       // 16 pairs of a label and an action line.
-      {"jump words", "Esc", 16 * 2, runJumpWords,
-       [](ProgramState& state) { state.jumpFile = "zeros.dat"; }},
+      {"jump words", "Esc", 16 * 2, [](Program& program) { runJumpWords(program, "zeros.dat"); },
+       [](ProgramState&) {}},
       // The two titles and 16 entries.
-      {"menu", "", 2 + 16 * 2, runMenuScreen,
-       [](ProgramState& state) { state.menuFile = "zeros.dat"; }},
-      {"sequence", "", 64, runSequence,
-       [](ProgramState& state) { state.sequenceFile = "zeros.dat"; }},
+      {"menu", "", 2 + 16 * 2, [](Program& program) { runMenuScreen(program, "zeros.dat", ""); },
+       [](ProgramState&) {}},
+      {"sequence", "", 64, [](Program& program) { runSequence(program, "zeros.dat", ""); },
+       [](ProgramState&) {}},
       {"music", "", 255, playMusicFile, [](ProgramState& state) { state.musicFile = "zeros.dat"; }},
   };
   for (const ReaderCase& c : kCases) {

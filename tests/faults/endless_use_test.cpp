@@ -60,9 +60,7 @@ TEST(EndlessUseTest, TextsRestartTheReaderInPlace) {
   test.writeFile("a.txt", "A text that leads to itself\r\n");
   test.writeFile("a.jmp", "Again\r\ntext,a.txt,a.jmp\r\n");
   test.program.state.functionKeyBindings[2] = {"text", "a.txt", "a.jmp"};
-  test.program.state.textFile = "a.txt";
-  test.program.state.textJumpFile = "a.jmp";
-  runOnSmallStack(test, runTextReader);
+  runOnSmallStack(test, [](Program& program) { runTextReader(program, "a.txt", "a.jmp"); });
   EXPECT_EQ(test.backend.keysLeft(), 0u);
   EXPECT_EQ(test.row(1), "A text that leads to itself");
 }
@@ -87,8 +85,7 @@ TEST_P(EndlessMenuTest, LoopsInTheMenuScreen) {
   test.writeFile("second.mnu", "SECOND\r\n\r\nBack\r\nmenu,main.mnu\r\n");
   test.writeFile("a.txt", "A text\r\n");
   test.writeFile("a.jmp", "The main menu\r\nmenu,main.mnu\r\n");
-  test.program.state.menuFile = "main.mnu";
-  runOnSmallStack(test, runMenuScreen);
+  runOnSmallStack(test, [](Program& program) { runMenuScreen(program, "main.mnu", ""); });
   EXPECT_EQ(test.backend.keysLeft(), 0u);
   EXPECT_EQ(test.row(1), "MAIN");
 }

@@ -26,9 +26,7 @@ const std::string kEscapes =
 Screen screenOf(const std::string& text) {
   TestProgram test;
   test.writeFile("a.txt", text);
-  test.program.state.textFile = "a.txt";
-  test.program.state.textJumpFile = "x";
-  test.runUntilEnd(runTextReader);
+  test.runUntilEnd([](Program& program) { runTextReader(program, "a.txt", "x"); });
   return test.console.screen();
 }
 

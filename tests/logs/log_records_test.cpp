@@ -32,7 +32,7 @@ const RecordCase kCases[] = {
      ""},
     {"menu note", writeMenuNoteHeader, "",
      "MENU.FILE$ = main.mnu       START: 02-01-1994 13:45:00\r\n"},
-    {"text note", writeTextNoteHeader, "",
+    {"text note", [](Program& p) { writeTextNoteHeader(p, "intro.txt"); }, "",
      "TEXT.FILE$ = intro.txt      START: 02-01-1994 13:45:00\r\n"},
     {"jump note", writeJumpNoteHeader, "",
      "JUMP.FILE$ = intro.jmp      START: 02-01-1994 13:45:00\r\n"},
@@ -57,7 +57,6 @@ TEST(LogRecordsTest, EveryRecordAsBytes) {
     TestProgram test;
     ProgramState& state = test.program.state;
     state.menuFile = "main.mnu";
-    state.textFile = "intro.txt";
     state.jumpFile = "intro.jmp";
     state.questionFile = "quiz.qam";
     test.files.openForAppending("USER.DAT", kActivityLogChannel);

@@ -64,8 +64,7 @@ TEST(DispatcherTest, RowsSetTheViewersFields) {
     test.writeFile("other.mnu", "M\r\nChoose\r\nTour\r\nsequence,tour.seq\r\n");
     test.files.openForAppending("USER.DAT", kActivityLogChannel);
     test.files.openForAppending("U-NOTES.DAT", kNotesLogChannel);
-    test.program.state.currentAction = row.action;
-    dispatchAction(test.program);
+    dispatchAction(test.program, row.action);
     EXPECT_TRUE(row.holds(test.program.state));
     EXPECT_EQ(test.backend.keysLeft(), 0u);
     if (*row.firstRow != '\0') {
@@ -83,12 +82,9 @@ TEST(DispatcherTest, CommandRows) {
   TestProgram test(keys("y"));
   test.files.openForAppending("USER.DAT", kActivityLogChannel);
   ProgramState& state = test.program.state;
-  state.currentAction = {"shellp", "edit notes.txt", ""};
-  dispatchAction(test.program);
-  state.currentAction = {"batch", "lesson.bat", "lesson.jmp"};
-  dispatchAction(test.program);
-  state.currentAction = {"shell", "", ""};
-  dispatchAction(test.program);
+  dispatchAction(test.program, {"shellp", "edit notes.txt", ""});
+  dispatchAction(test.program, {"batch", "lesson.bat", "lesson.jmp"});
+  dispatchAction(test.program, {"shell", "", ""});
   // The interactive interpreter is the empty command line.
   EXPECT_EQ(test.runner.commands, (std::vector<std::string>{"edit notes.txt", "lesson.bat", ""}));
   ASSERT_EQ(state.trailCount, 2);
@@ -104,14 +100,11 @@ TEST(DispatcherTest, TheSecureModeStartsNoInteractiveInterpreter) {
   test.files.openForAppending("USER.DAT", kActivityLogChannel);
   ProgramState& state = test.program.state;
   state.options.secure = true;
-  state.currentAction = {"shell", "", ""};
-  dispatchAction(test.program);
+  dispatchAction(test.program, {"shell", "", ""});
   state.lastKey = extendedKey(kScanF9);
   handleFunctionKey(test.program);
-  state.currentAction = {"shellp", "edit notes.txt", ""};
-  dispatchAction(test.program);
-  state.currentAction = {"batch", "lesson.bat", ""};
-  dispatchAction(test.program);
+  dispatchAction(test.program, {"shellp", "edit notes.txt", ""});
+  dispatchAction(test.program, {"batch", "lesson.bat", ""});
   EXPECT_EQ(test.runner.commands, (std::vector<std::string>{"edit notes.txt", "lesson.bat"}));
   const std::vector<std::string> events = test.trace.lines();
   EXPECT_EQ(std::count(events.begin(), events.end(), "beep"), 2);
@@ -126,14 +119,12 @@ TEST(DispatcherTest, TheSecureModeStartsNoInteractiveInterpreter) {
 TEST(DispatcherTest, UnknownKindDoesNothing) {
   TestProgram test(keys("a"));
   ProgramState& state = test.program.state;
-  state.currentAction = {"txet", "intro.txt", ""};
-  dispatchAction(test.program);
-  EXPECT_EQ(state.currentAction, (Action{"txet", "intro.txt", ""}));
+  dispatchAction(test.program, {"txet", "intro.txt", ""});
+  EXPECT_EQ(state.currentAction, Action{});
   EXPECT_EQ(state.textFile, "");
   EXPECT_EQ(test.backend.keysLeft(), 1u);
   // "sequence" belongs to the main loop.
-  state.currentAction = {"sequence", "tour.seq", ""};
-  dispatchAction(test.program);
+  dispatchAction(test.program, {"sequence", "tour.seq", ""});
   EXPECT_EQ(state.trailCount, 0);
 }
 
@@ -143,22 +134,21 @@ TEST(DispatcherTest, EscStepsBackOutsideSequencesAndQuestions) {
   state.backStack[1] = {"menu", "a.mnu", ""};
   state.backStack[2] = {"menu", "b.mnu", ""};
   state.backCount = 2;
-  state.keyCode = kKeyEsc;
   state.currentAction = {"text", "x.txt", ""};
 
   state.sequenceRunning = true;
-  dispatchAction(test.program);
+  dispatchStepBack(test.program);
   state.sequenceRunning = false;
   state.questionRunning = true;
-  dispatchAction(test.program);
+  dispatchStepBack(test.program);
   EXPECT_EQ(state.currentAction, (Action{"text", "x.txt", ""}));
   EXPECT_EQ(state.backCount, 2);
 
   state.questionRunning = false;
-  dispatchAction(test.program);
+  dispatchStepBack(test.program);
   EXPECT_EQ(state.currentAction, (Action{"menu", "a.mnu", ""}));
   EXPECT_EQ(state.backCount, 1);
-  dispatchAction(test.program);
+  dispatchStepBack(test.program);
   EXPECT_EQ(state.currentAction, Action{});
   EXPECT_EQ(state.backCount, 1);
 }
@@ -172,8 +162,9 @@ TEST(DispatcherTest, QuitEndsAtOnceWithTheFinalDump) {
     test.files.openForAppending("USER.DAT", kActivityLogChannel);
     ProgramState& state = test.program.state;
     state.trailAction = {"menu", "main.mnu", ""};
-    state.currentAction = {"quit", file, ""};
-    EXPECT_TRUE(test.runUntilEnd(dispatchAction));
+    EXPECT_TRUE(test.runUntilEnd([&](Program& program) {
+      dispatchAction(program, {"quit", file, ""});
+    }));
     EXPECT_FALSE(test.files.isOpen(kActivityLogChannel));
     EXPECT_EQ(test.readFile("USER.DAT"),
               "/begin dump/\r\n" + std::string(56, '-') +

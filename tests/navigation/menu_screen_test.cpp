@@ -28,8 +28,7 @@ constexpr const char* kMainMenu =
 // Runs the menu screen on main.mnu; true when it returned (with a sequence) rather than ending
 // because the keys ran out.
 bool runMenu(TestProgram& test) {
-  test.program.state.menuFile = "main.mnu";
-  return !test.runUntilEnd(runMenuScreen);
+  return !test.runUntilEnd([](Program& program) { runMenuScreen(program, "main.mnu", ""); });
 }
 
 class MenuScreenTest : public ::testing::Test {
@@ -292,8 +291,8 @@ TEST(MenuStepBackTest, ThroughMenusABC) {
     test.writeFile("d.mnu", "MENU D\r\n\r\n");
     test.program.state.activityLogOn = false;
     test.program.state.notesLogOn = false;
-    test.program.state.menuFile = "a.mnu";
-    EXPECT_TRUE(test.runUntilEnd(runMenuScreen)) << c.keys;
+    EXPECT_TRUE(test.runUntilEnd([](Program& program) { runMenuScreen(program, "a.mnu", ""); }))
+        << c.keys;
     EXPECT_EQ(test.row(1), c.title) << c.keys;
     EXPECT_EQ(test.backend.bells(), c.bells) << c.keys;
   }

@@ -17,10 +17,7 @@ namespace {
 
 void runFile(TestProgram& test, const std::string& lines) {
   test.writeFile("tour.seq", lines);
-  ProgramState& state = test.program.state;
-  state.sequenceFile = "tour.seq";
-  state.sequenceExtra = "tour.jmp";
-  runSequence(test.program);
+  runSequence(test.program, "tour.seq", "tour.jmp");
 }
 
 TEST(SequenceRunnerTest, OneLineGoesStraightBack) {
@@ -102,8 +99,7 @@ TEST(SequenceRunnerTest, ChainsThroughTheMainLoop) {
 
 TEST(SequenceRunnerTest, MissingFileIsAFileError) {
   TestProgram test;
-  test.program.state.sequenceFile = "none.seq";
-  EXPECT_EQ(failureOf([&] { runSequence(test.program); }), "File not found");
+  EXPECT_EQ(failureOf([&] { runSequence(test.program, "none.seq", ""); }), "File not found");
 }
 
 }  // namespace

@@ -30,10 +30,11 @@ struct Box {
   explicit Box(const std::string& file, const std::string& keyScript) : test(keys(keyScript)) {
     openLogs(test);
     test.writeFile("j.jmp", file);
-    test.program.state.jumpFile = "j.jmp";
   }
   // True when the box returned, false when the keys ran out first.
-  bool run() { return !test.runUntilEnd(runJumpWords); }
+  bool run() {
+    return !test.runUntilEnd([](Program& program) { runJumpWords(program, "j.jmp"); });
+  }
 
   TestProgram test;
 };
@@ -160,14 +161,10 @@ TEST(JumpWordsTest, CarryingOutTheChosenEntry) {
     ProgramState& state = box.test.program.state;
     state.questionRunning = c.questionRunning;
     state.textReaderFlag = c.textReaderFlag;
-    state.textFile = "a.txt";
-    state.textJumpFile = "a.jmp";
     EXPECT_TRUE(box.run());
     EXPECT_EQ(box.test.runner.commands, c.commands);
     EXPECT_EQ(box.test.backend.keysLeft(), c.textShown ? 0u : 1u);
     EXPECT_EQ(box.test.row(1), c.textShown ? "b text" : "");
-    EXPECT_EQ(state.textFile, "a.txt");
-    EXPECT_EQ(state.textJumpFile, "a.jmp");
   }
 }
 
@@ -206,8 +203,7 @@ TEST(JumpWordsTest, BrokenFilesStopWithTheirMessage) {
     SCOPED_TRACE(c.name);
     TestProgram test;
     if (c.written) test.writeFile("j.jmp", c.bytes);
-    test.program.state.jumpFile = "j.jmp";
-    EXPECT_EQ(failureOf([&] { runJumpWords(test.program); }), c.message);
+    EXPECT_EQ(failureOf([&] { runJumpWords(test.program, "j.jmp"); }), c.message);
   }
 }
 

@@ -28,11 +28,11 @@ struct Asked {
   explicit Asked(const std::string& file, const std::string& keyScript) : test(keys(keyScript)) {
     openLogs(test);
     test.writeFile("q.qam", file);
-    test.program.state.questionFile = "q.qam";
-    test.program.state.questionJumpFile = "q.jmp";
   }
   // True when the question ended, false when the keys ran out first.
-  bool run() { return !test.runUntilEnd(runQuestion); }
+  bool run() {
+    return !test.runUntilEnd([](Program& program) { runQuestion(program, "q.qam", "q.jmp"); });
+  }
   std::string activity() { return logBytes(test, "USER.DAT"); }
 
   TestProgram test;
@@ -204,7 +204,6 @@ TEST(QuestionTest, RightArrowOpensTheJumpWordsInQuestionMode) {
     asked.test.writeFile("b.txt", "b text\r\n");
     ProgramState& state = asked.test.program.state;
     state.textReaderFlag = true;
-    state.textFile = "a.txt";
     // In question mode the text is read at once; the keys run out inside it.
     EXPECT_EQ(asked.run(), !c.boxShown);
     EXPECT_EQ(state.jumpFile, c.boxShown ? "q.jmp" : "");
@@ -278,8 +277,7 @@ TEST(QuestionTest, BrokenFilesStopWithTheirMessage) {
     TestProgram test;
     openLogs(test);
     if (c.written) test.writeFile("q.qam", c.bytes);
-    test.program.state.questionFile = "q.qam";
-    EXPECT_EQ(failureOf([&] { runQuestion(test.program); }), c.message);
+    EXPECT_EQ(failureOf([&] { runQuestion(test.program, "q.qam", ""); }), c.message);
   }
 }
 

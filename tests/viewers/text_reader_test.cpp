@@ -35,14 +35,16 @@ struct Reader {
       : test(keys(keyScript)) {
     openLogs(test);
     test.writeFile("a.txt", text);
-    test.program.state.textFile = "a.txt";
-    test.program.state.textJumpFile = std::move(jumpFile);
+    jumpFile_ = std::move(jumpFile);
   }
   // True when the reader itself returned, false when the keys ran out first.
-  bool run() { return !test.runUntilEnd(runTextReader); }
+  bool run() {
+    return !test.runUntilEnd([&](Program& program) { runTextReader(program, "a.txt", jumpFile_); });
+  }
   int foregroundAt(int row) const { return test.console.screen().cell(row, 1).attribute & 0x0F; }
 
   TestProgram test;
+  std::string jumpFile_;
 };
 
 TEST(TextReaderTest, Paging) {
@@ -352,6 +354,25 @@ TEST(TextReaderTest, CarriedOutJumpWordRunsItsCommand) {
   EXPECT_EQ(reader.test.runner.commands, std::vector<std::string>{"echo hi"});
 }
 
+// A question from the jump words, and in its jump words a text, read at once inside it: back in
+// the first text its page, its prompt and its note header are its own.
+TEST(TextReaderTest, ATextReadInsideAQuestionLeavesTheReadersText) {
+  Reader reader(numberedLines(3), "Right,A,A,Right,A,Esc,F8,Enter*11,Esc", "j.jmp");
+  reader.test.writeFile("j.jmp", crlfLines({"The quiz", "qamc,q.qam,q.jmp"}));
+  reader.test.writeFile(
+      "q.qam", crlfLines({"Q", "/answer", "/more", "text,b.txt,x", "Answer A", "/answer"}));
+  reader.test.writeFile("q.jmp", crlfLines({"More on it", "text,b.txt,x"}));
+  reader.test.writeFile("b.txt", "b text\r\n");
+  EXPECT_TRUE(reader.run());
+  EXPECT_EQ(reader.test.row(1), "line 1");
+  EXPECT_EQ(reader.test.row(25).substr(0, 32), "PRESS --> FOR CURRENT JUMP WORDS");
+  EXPECT_EQ(logBytes(reader.test, "U-NOTES.DAT").substr(0, 19), "TEXT.FILE$ = a.txt ");
+  const ProgramState& state = reader.test.program.state;
+  // a.txt, the question, b.txt read inside it, the question's end.
+  ASSERT_EQ(state.trailCount, 4);
+  EXPECT_EQ(state.trail[3].file, "b.txt");
+}
+
 TEST(TextReaderTest, NotesCopyByteForByte) {
   struct Case {
     const char* name;
@@ -403,9 +424,7 @@ TEST(TextReaderTest, NotesLogOffMakesF8Nothing) {
 
 TEST(TextReaderTest, MissingTextStopsWithFileNotFound) {
   TestProgram test;
-  test.program.state.textFile = "none.txt";
-  test.program.state.textJumpFile = "x";
-  EXPECT_EQ(failureOf([&] { runTextReader(test.program); }), "File not found");
+  EXPECT_EQ(failureOf([&] { runTextReader(test.program, "none.txt", "x"); }), "File not found");
 }
 
 }  // namespace
