@@ -246,7 +246,8 @@ int runCommandLine(int argc, char** argv) {
   TextFiles files;
   Console console(*backend, &trace);
   // A stop during a tune the program waits for suspends it from within that wait.
-  music->whenInterrupted([&console] { console.attendStop(); });
+  music->whenInterrupted([&console] { return console.backend().stopPending(); },
+                         [&console] { console.attendStop(); });
   Program program{{console, files, system, *music, trace}, freshState(run)};
 
   const ProgramEnd end = runToTheEnd(program, *backend);

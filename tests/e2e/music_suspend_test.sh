@@ -40,14 +40,7 @@ for how in key signal; do
   e2e_text "fg; echo \$? >'$E2E_EXIT_FILE'"
   e2e_keys Enter
   e2e_wait_for "TUNE MENU"
-  deadline=$((SECONDS + E2E_TIMEOUT))
-  until e2e_screen | diff -q "$E2E_DIR/menu.txt" - >/dev/null; do
-    if [ "$SECONDS" -ge "$deadline" ]; then
-      e2e_screen | diff "$E2E_DIR/menu.txt" - >&2
-      e2e_fail "after fg (stopped by $how) the menu is not whole"
-    fi
-    sleep "$E2E_POLL"
-  done
+  e2e_wait_screen "$E2E_DIR/menu.txt" "after fg (stopped by $how)"
   # Paused, not stopped: the note cut short plays again.
   played=$((played + 1))
   wait_tones "$played"

@@ -51,6 +51,8 @@ class ConsoleBackend {
   // is suspended with the terminal handed back and `screen` shown whole again once continued.
   // Throws nothing; an ending signal is left for what ends the wait.
   virtual void attendStop(const Screen& /*screen*/) {}
+  // Whether a stop has come that nothing has acted on yet; from the program's thread.
+  virtual bool stopPending() const { return false; }
 
   // How the back end rings for a key it refuses itself (one that arrives while the screen cannot
   // be seen): the console's own bell, heard and traced like any other.

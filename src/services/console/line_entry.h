@@ -17,6 +17,7 @@ using KeepOnEnd = std::function<void(std::string_view)>;
 
 // When the program ends while the line is typed, `keepOnEnd` gets what was typed of it (nothing
 // typed, no call) before the end goes on: a learner's half-typed record is theirs to keep.
-std::string readTypedLine(Console& console, std::string_view prompt, const KeepOnEnd& keepOnEnd = {});
+std::string readTypedLine(Console& console, std::string_view prompt,
+                          const KeepOnEnd& keepOnEnd = {});
 
 }  // namespace coursh

@@ -110,7 +110,7 @@ void ToneQueue::interrupt() {
 
 // The sounding entry is cut as a stop cuts it, but stays at the head: nothing of the tune is lost.
 void ToneQueue::pauseForInterruption(std::unique_lock<std::mutex>& lock) {
-  if (!whenInterrupted_) return;
+  if (!whenInterrupted_ || (interruptionPending_ && !interruptionPending_())) return;
   paused_ = true;
   ++stops_;
   changed_.notify_all();

@@ -43,9 +43,13 @@ class ToneQueue {
   // queue, calls the hook of whenInterrupted on the program's thread, and goes on afterwards. An
   // interruption with no wait under way is met by the next wait. Only on a real clock.
   void interrupt();
-  // The hook throws nothing. While it runs no entry sounds; the entry it cut short plays again
-  // from its start afterwards, and the tune goes on from there.
-  void whenInterrupted(std::function<void()> hook) { whenInterrupted_ = std::move(hook); }
+  // `hook` throws nothing. While it runs no entry sounds; the entry it cut short plays again
+  // from its start afterwards, and the tune goes on from there. An interruption for which
+  // `pending` says false (it was met elsewhere already) leaves the tune alone.
+  void whenInterrupted(std::function<bool()> pending, std::function<void()> hook) {
+    interruptionPending_ = std::move(pending);
+    whenInterrupted_ = std::move(hook);
+  }
 
   std::size_t size() const;
   // How many pushes had to wait for room.
@@ -84,6 +88,7 @@ class ToneQueue {
   std::uint64_t stops_ = 0;
   int roomWaits_ = 0;
   std::function<void()> beforeThread_;
+  std::function<bool()> interruptionPending_;
   std::function<void()> whenInterrupted_;
   std::thread thread_;
 };

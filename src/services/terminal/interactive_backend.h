@@ -48,6 +48,7 @@ class InteractiveBackend : public ConsoleBackend {
   void setTypedLineEntry(bool on) final;
   void setKeysUnread(bool on) final;
   void attendStop(const Screen& screen) final;
+  bool stopPending() const final { return signals_.stopPending(); }
 
  protected:
   InteractiveBackend(TerminalOptions options, int inputFd);

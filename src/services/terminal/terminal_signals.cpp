@@ -259,6 +259,8 @@ SignalNotes TerminalSignals::takeNotes() {
   return notes;
 }
 
+bool TerminalSignals::stopPending() const { return gStopRequested.load() != 0; }
+
 void TerminalSignals::commandRuns(bool running) {
   gCommandRuns = running ? 1 : 0;
   if (!installed_ || !stopAllowed_) return;
@@ -321,20 +323,20 @@ void TerminalSignals::watchForEnd(std::function<void()> onEnd, std::function<voi
   // signal is missed by both.
   if (gEndRequested.load() != 0) poke(fds[1]);
   try {
-    gWatcher = std::thread([readEnd = fds[0], onEnd = std::move(onEnd), onStop = std::move(onStop)] {
-      // Every signal the program's own thread acts on stays noted for it: this thread only wakes
-      // whatever waits there.
-      for (;;) {
-        char byte = 0;
-        if (read(readEnd, &byte, 1) < 0) {
-          if (errno == EINTR) continue;
-          return;
-        }
-        if (gEndRequested.load() != 0) return onEnd();
-        if (gWatcherLeaves.load() != 0) return;
-        if (onStop) onStop();
-      }
-    });
+    gWatcher =
+        std::thread([readEnd = fds[0], onEnd = std::move(onEnd), onStop = std::move(onStop)] {
+          // Every signal the program's own thread acts on stays noted for it: this thread only
+          // wakes whatever waits there.
+          for (;;) {
+            char byte = 0;
+            const ssize_t got = read(readEnd, &byte, 1);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return;
+            if (gEndRequested.load() != 0) return onEnd();
+            if (gWatcherLeaves.load() != 0) return;
+            if (onStop) onStop();
+          }
+        });
   } catch (const std::system_error&) {
     // No thread to spare: a tune then plays to its end before the program ends.
   }

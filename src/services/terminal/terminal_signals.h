@@ -40,6 +40,8 @@ class TerminalSignals {
   // The number of the first signal that ended the program, or 0.
   int endSignal() const;
   SignalNotes takeNotes();
+  // Whether takeNotes would find a stop.
+  bool stopPending() const;
 
   // While a command runs, Ctrl-C and Ctrl-\ are the command's, and a stop stops the command and
   // the program together, as the shell's job control expects.

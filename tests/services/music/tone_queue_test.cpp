@@ -143,7 +143,7 @@ TEST(ToneQueue, AnInterruptionPausesTheTuneUntilTheProgramGoesOn) {
   std::thread::id hookThread;
   bool silentInHook = false;
   int hooks = 0;
-  queue.whenInterrupted([&] {
+  queue.whenInterrupted(nullptr, [&] {
     ++hooks;
     hookThread = std::this_thread::get_id();
     silentInHook = !sink.playing();
@@ -162,6 +162,26 @@ TEST(ToneQueue, AnInterruptionPausesTheTuneUntilTheProgramGoesOn) {
   EXPECT_TRUE(silentInHook);
   EXPECT_EQ(sink.starts(), 2);
   EXPECT_EQ(sink.cut(), 2);
+}
+
+// A stop that was met before the wait (at a key wait, say) leaves the tune alone.
+TEST(ToneQueue, AnInterruptionMetElsewhereLeavesTheTuneAlone) {
+  constexpr int kAnHour = 3600 * kToneUnitsPerSecond;
+  CountingSink sink;
+  RealToneClock clock;
+  ToneQueue queue(sink, clock);
+  int hooks = 0;
+  queue.whenInterrupted([] { return false; }, [&] { ++hooks; });
+  queue.interrupt();
+  queue.push(ToneEntry{440, kAnHour});
+  std::thread stopper([&] {
+    sink.waitForStarts(1);
+    queue.cancel();
+  });
+  queue.waitUntilEmpty();
+  stopper.join();
+  EXPECT_EQ(hooks, 0);
+  EXPECT_EQ(sink.starts(), 1);
 }
 
 // A signal that ends the program cancels the music from a thread of its own: the tune that plays
