@@ -145,8 +145,11 @@ std::unique_ptr<ConsoleBackend> makeBackend(const CommandLine& options, const Ru
   TerminalOptions terminal;
   terminal.escapeDelay = escapeDelayFrom(system.environmentValue("ESCDELAY"));
   terminal.ctrlZSuspends = !run.secure;
-  // A tune in real time is waited for without the key wait: an ending signal cuts it short.
-  music.beforeRealTime([&music] { TerminalSignals::watchForEnd([&music] { music.cancel(); }); });
+  // A tune in real time is waited for without the key wait: an ending signal cuts it short, and
+  // a stop pauses it while the program is suspended.
+  music.beforeRealTime([&music] {
+    TerminalSignals::watchForEnd([&music] { music.cancel(); }, [&music] { music.interrupt(); });
+  });
   if (options.plain) return makePlainBackend(terminal, whyNot);
   return makeTerminalBackend(terminal, whyNot);
 }
@@ -242,6 +245,9 @@ int runCommandLine(int argc, char** argv) {
   soundBackend = backend.get();
   TextFiles files;
   Console console(*backend, &trace);
+  // A stop during a tune the program waits for suspends it from within that wait.
+  music->whenInterrupted([&console] { return console.backend().stopPending(); },
+                         [&console] { console.attendStop(); });
   Program program{{console, files, system, *music, trace}, freshState(run)};
 
   const ProgramEnd end = runToTheEnd(program, *backend);

@@ -43,7 +43,9 @@ void openCommentsWindow(Program& program) {
   }
   console.moveCursor(kFirstLineRow, 1);
   for (int row = kFirstLineRow; row <= kLastLineRow; ++row) {
-    const std::string line = readTypedLine(console, "");
+    // A note line cut short by the end of the run still goes to the notes log, as typed.
+    const std::string line = readTypedLine(
+        console, "", [&program](std::string_view typed) { writeNotesLine(program, typed); });
     console.moveCursor(row, 1);
     console.writeLine(line);
     writeNotesLine(program, line);

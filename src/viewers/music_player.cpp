@@ -8,8 +8,26 @@
 #include "course/music_reader.h"
 #include "logs/trail.h"
 #include "program/program_state.h"
+#include "services/console/console.h"
 
 namespace coursh {
+namespace {
+
+// While the tune plays in the foreground no key is read, yet Ctrl-Z suspends as it does at a key
+// wait, and the tune pauses meanwhile; the keys typed meanwhile wait for the next screen.
+class KeysUnread {
+ public:
+  explicit KeysUnread(Console& console) : console_(console) { console_.setKeysUnread(true); }
+  ~KeysUnread() { console_.setKeysUnread(false); }
+  KeysUnread(const KeysUnread&) = delete;
+  KeysUnread& operator=(const KeysUnread&) = delete;
+
+ private:
+  Console& console_;
+};
+
+}  // namespace
+
 void playMusicFile(Program& program) {
   ProgramState& state = program.state;
   state.trailAction = makeAction(ActionKind::Music, state.musicFile);
@@ -21,7 +39,10 @@ void playMusicFile(Program& program) {
     musicLines = readMusicFile(lines).content;
   }
   program.music.beginTune(musicLines);
-  for (const std::string& line : musicLines) playMusicString(program.music, line);
+  {
+    KeysUnread keysUnread(program.console);
+    for (const std::string& line : musicLines) playMusicString(program.music, line);
+  }
 
   state.trailAction.file = kReturnEntry;
   recordTrail(program);

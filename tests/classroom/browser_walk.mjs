@@ -3,10 +3,13 @@
 // the learner's walk and, after each step, waits until xterm.js's 25 rows are the screen that the
 // headless coursh drew for the same keys. Run by classroom_test.sh with the plan it wrote:
 //   node browser_walk.mjs PLAN.json
-// PLAN: { "url": WETTY, "learners": [{ "login", "password", "steps": [{ "keys", "screen",
-// "bell", "music", "trace" }] }], "wrong": { "login", "password", "right" } }. After a step with
-// music, the notes the page scheduled are the tones of the headless trace, each on time. Then a wrong password, with the right
-// one in the link, and a remote-user header. Status 0 when every walk and check held.
+// PLAN: { "url": WETTY, "learners": [{ "login", "password", "atOnce", "steps": [{ "keys",
+// "screen", "bell", "music", "trace" }] }], "wrong": { "login", "password", "right" },
+// "outsider": { "login", "password" } }. A learner "atOnce" logs in at WeTTY's own prompt with the
+// login and the password typed in one go. After a step with music, the notes the page scheduled
+// are the tones of the headless trace, each on time. Then a wrong password, with the right one in
+// the link, a remote-user header, and an account outside the class. Status 0 when every walk and
+// check held.
 import { readFileSync } from 'node:fs';
 import puppeteer from 'puppeteer-core';
 
@@ -147,10 +150,32 @@ async function logIn(page, password) {
   await page.keyboard.press('Enter');
 }
 
+// The lines of the terminal's normal screen (the shell's, under coursh's alternate one).
+function normalScreen(page) {
+  return page.evaluate(() => {
+    const buffer = window.wetty_term.buffer.normal;
+    const lines = [];
+    for (let row = 0; row < buffer.length; row += 1) lines.push(buffer.getLine(row)?.translateToString(true) ?? '');
+    return lines;
+  });
+}
+
+// At WeTTY's own prompt, the login, Enter, the password and Enter typed at once, as a password
+// manager types them: the login is the login alone, and the password is never shown.
+async function logInAtOnce(page, login, password) {
+  await waitForRows(page, 'Enter your username', "WeTTY's own prompt for the login");
+  await page.keyboard.type(`${login}\r${password}\r`);
+  await waitForRows(page, 'THE NIGHT SKY', `${login}: the start menu after the login and password typed at once`);
+  if ((await normalScreen(page)).some((line) => line.includes(password))) {
+    throw new Error(`${login}: the password typed ahead was shown in clear`);
+  }
+}
+
 async function walk(browser, learner) {
-  const { context, page } = await open(browser, `/ssh/${learner.login}`);
+  const { context, page } = await open(browser, learner.atOnce ? '' : `/ssh/${learner.login}`);
   try {
-    await logIn(page, learner.password);
+    if (learner.atOnce) await logInAtOnce(page, learner.login, learner.password);
+    else await logIn(page, learner.password);
     // Keys typed before the course has started are the password prompt's to throw away: ssh
     // flushes what was typed ahead when it takes the terminal back.
     await waitForRows(page, 'THE NIGHT SKY', `${learner.login}: the start menu`);
@@ -205,6 +230,19 @@ async function wrongPassword(browser, { login, password, right }) {
   }
 }
 
+// An account outside the class's group, the teacher's, is refused through the class page even
+// with its right password.
+async function outsiderRefused(browser, { login, password }) {
+  const { context, page } = await open(browser, `/ssh/${login}`);
+  try {
+    await logIn(page, password);
+    await waitForRows(page, 'Permission denied', `sshd refusing ${login} through the class page`);
+    console.log(`${login}: refused through the class page`);
+  } finally {
+    await context.close();
+  }
+}
+
 // A remote-user header would choose the login: WeTTY must ask for the name instead.
 async function remoteUserDropped(browser, login) {
   const { context, page } = await open(browser, '', { 'remote-user': login });
@@ -232,7 +270,8 @@ try {
       status = 1;
     }
   }
-  for (const check of [() => wrongPassword(browser, plan.wrong), () => remoteUserDropped(browser, plan.wrong.login)]) {
+  for (const check of [() => wrongPassword(browser, plan.wrong), () => remoteUserDropped(browser, plan.wrong.login),
+    () => outsiderRefused(browser, plan.outsider)]) {
     await check().catch((error) => {
       console.log(`FAIL: ${error.message}`);
       status = 1;

@@ -4,7 +4,9 @@
 # WeTTY in front of it, as the unit starts it; two learners, logged in at once from Chromium,
 # each walk the demo, and every screen equals the headless one for the same keys; each learner's
 # logs hold exactly the records of their own walk and only their teacher may read them; no key
-# reaches a shell; a wrong password gets in nowhere. Everything started is stopped on every exit.
+# reaches a shell; a wrong password gets in nowhere; the teacher's account is refused through the
+# class page; a login and password typed at once log in as that login, the password never shown.
+# Everything started is stopped on every exit.
 #   classroom_test.sh PATH-TO-COURSH NODE-DIR
 # NODE-DIR holds browser/ and wetty/, the npm packages of tests/classroom and packaging/classroom
 # installed from their lock files (the Makefile does it). Status 77 (skipped) with the reason where
@@ -148,6 +150,7 @@ chown cwlearn1 "$work/class/cwlearn1"
 cat >"$work/sshd_config" <<EOF
 Port $ssh_port
 ListenAddress 127.0.0.1
+ListenAddress 127.0.0.2
 HostKey $work/host_key
 PidFile $work/sshd.pid
 UsePAM no
@@ -155,7 +158,6 @@ PasswordAuthentication yes
 KbdInteractiveAuthentication no
 PubkeyAuthentication no
 PermitRootLogin no
-AllowGroups cwclass
 LogLevel VERBOSE
 Include $work/sshd/coursh-class.conf
 EOF
@@ -238,8 +240,9 @@ cat >"$work/plan.json" <<EOF
 { "url": "http://127.0.0.1:$wetty_port/wetty",
   "learners": [
     { "login": "cwlearn1", "password": "${passwords[cwlearn1]}", "steps": $(cat "$work/cwlearn1.steps") },
-    { "login": "cwlearn2", "password": "${passwords[cwlearn2]}", "steps": $(cat "$work/cwlearn2.steps") } ],
-  "wrong": { "login": "cwlearn2", "password": "not-${passwords[cwlearn2]}", "right": "${passwords[cwlearn2]}" } }
+    { "login": "cwlearn2", "password": "${passwords[cwlearn2]}", "atOnce": true, "steps": $(cat "$work/cwlearn2.steps") } ],
+  "wrong": { "login": "cwlearn2", "password": "not-${passwords[cwlearn2]}", "right": "${passwords[cwlearn2]}" },
+  "outsider": { "login": "cwteach", "password": "${passwords[cwteach]}" } }
 EOF
 
 started=$SECONDS
@@ -302,6 +305,20 @@ grep -q "administratively prohibited" "$work/ssh.forward" || fail "sshd did not 
 grep -q "Starting session: subsystem\|Starting session: command" "$work/sshd.log" &&
   fail "sshd ran what ssh asked for, not the course"
 
+# The class page let in the class's group alone; a login typed with its password at once reached
+# sshd as the login alone. The teacher still logs in at another of the server's addresses.
+grep -q "User cwteach from 127.0.0.1 not allowed because none of user's groups are listed in AllowGroups" \
+  "$work/sshd.log" || fail "sshd did not refuse the teacher through the class page for the group"
+grep -q "Invalid user cwlearn2" "$work/sshd.log" && fail "a password typed ahead joined the login"
+printf '#!/bin/sh\necho %s\n' "${passwords[cwteach]}" >"$work/askpass-teacher"
+chmod 700 "$work/askpass-teacher"
+SSH_ASKPASS=$work/askpass-teacher SSH_ASKPASS_REQUIRE=force DISPLAY=none timeout 20 ssh -F /dev/null \
+  -o UserKnownHostsFile=/dev/null -o StrictHostKeyChecking=no -o BatchMode=no -o LogLevel=ERROR \
+  -o PreferredAuthentications=password -o NumberOfPasswordPrompts=1 -p "$ssh_port" \
+  -T cwteach@127.0.0.2 'echo teacher-logged-in' </dev/null >"$work/ssh.teacher" 2>&1
+grep -qx "teacher-logged-in" "$work/ssh.teacher" ||
+  { fail "the teacher was refused away from the class page"; cat "$work/ssh.teacher"; }
+
 [ -n "${CLASSROOM_DEBUG:-}" ] && head -5 "$work"/ssh.* && grep -i "session\|forward\|refused" "$work/sshd.log"
 # No learner has anything left running, and sshd saw the wrong password.
 for login in cwlearn1 cwlearn2; do
@@ -314,7 +331,8 @@ done
 grep -q "Failed password for cwlearn2" "$work/sshd.log" || fail "sshd logged no failed password"
 # Under ForceCommand the learner ran coursh and nothing else: sshd started no shell of its own.
 grep -q "Starting session: forced-command" "$work/sshd.log" || fail "sshd logged no forced command"
-grep -E "Starting session: (shell|command|subsystem)" "$work/sshd.log" && fail "sshd started a shell or a command"
+grep -E "Starting session: (shell|command|subsystem) for cwlearn" "$work/sshd.log" &&
+  fail "sshd started a shell or a command for a learner"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failed"

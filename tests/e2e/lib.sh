@@ -161,6 +161,18 @@ e2e_wait_for() {
   done
 }
 
+# Waits until the pane is the screen in FILE again, row for row; WHAT names the moment on failure.
+e2e_wait_screen() {
+  local file=$1 what=$2 deadline=$((SECONDS + E2E_TIMEOUT))
+  until e2e_screen | diff -q "$file" - >/dev/null; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      e2e_screen | diff "$file" - >&2
+      e2e_fail "$what the screen is not whole"
+    fi
+    sleep "$E2E_POLL"
+  done
+}
+
 e2e_wait_gone() {
   local text=$1 seconds=${2:-$E2E_TIMEOUT}
   local deadline=$((SECONDS + seconds))

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SIGTERM and SIGHUP in a real terminal, on a menu, in the text reader and halfway through a line
 # of the comments window: the program ends with status 0, every record in the channels' buffers
-# reaches the logs, and the shell gets its terminal back in its normal mode.
+# reaches the logs (the note line being typed among them), and the shell gets its terminal back in
+# its normal mode.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
@@ -32,7 +33,8 @@ expect_logs() {
     echo "$notes" | grep -q "^MENU.FILE\$ = main.mnu" || e2e_fail "no note header: $notes"
     echo "$notes" | grep -qx -- "$(printf -- '-%.0s' $(seq 80))" || e2e_fail "no rule: $notes"
     echo "$notes" | grep -qx "the first note" || e2e_fail "the typed line is lost: $notes"
-    echo "$notes" | grep -q "half a no" && e2e_fail "a line not entered was written: $notes"
+    # The line being typed when the signal came is the learner's too, kept as far as it went.
+    [ "$(echo "$notes" | tail -1)" = "half a no" ] || e2e_fail "the line being typed is lost: $notes"
   fi
   return 0
 }

@@ -28,14 +28,7 @@ for how in key signal; do
   e2e_text "fg; echo \$? >'$E2E_EXIT_FILE'"
   e2e_keys Enter
   e2e_wait_for "/c9/  THE MOON"
-  deadline=$((SECONDS + E2E_TIMEOUT))
-  until e2e_screen | diff -q "$E2E_DIR/page.txt" - >/dev/null; do
-    if [ "$SECONDS" -ge "$deadline" ]; then
-      e2e_screen | diff "$E2E_DIR/page.txt" - >&2
-      e2e_fail "after fg (stopped by $how) the page is not whole"
-    fi
-    sleep "$E2E_POLL"
-  done
+  e2e_wait_screen "$E2E_DIR/page.txt" "after fg (stopped by $how)"
   e2e_attrs | diff "$E2E_DIR/page.attrs" - >&2 || e2e_fail "after fg (stopped by $how) the colours differ"
 done
 e2e_keys NPage

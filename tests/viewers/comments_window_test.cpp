@@ -79,6 +79,26 @@ TEST(CommentsWindowTest, ElevenEntersWriteElevenEmptyRecords) {
   EXPECT_EQ(test.backend.keysLeft(), 0u);
 }
 
+// A run that ends while a note line is typed (a signal, the keys run out) keeps the line as it
+// stands, edits made; a line with nothing typed yet writes nothing.
+TEST(CommentsWindowTest, TheLineBeingTypedWhenTheRunEndsIsKept) {
+  struct Case {
+    const char* keys;
+    std::string notes;
+  };
+  const Case kCases[] = {
+      {"text:one,Enter,text:half a thoughtx,Backspace", "one\r\nhalf a thought\r\n"},
+      {"text:one,Enter", "one\r\n"},
+      {"text:typed,Esc", ""},
+  };
+  for (const Case& c : kCases) {
+    TestProgram test(keys(c.keys));
+    openLogs(test);
+    EXPECT_TRUE(test.runUntilEnd(openCommentsWindow)) << c.keys;
+    EXPECT_EQ(logBytes(test, "U-NOTES.DAT"), c.notes) << c.keys;
+  }
+}
+
 // The wait of the screens that answer one key: F8 with the notes log on writes the caller's
 // header, opens the window and asks for the screen again, with keyCode as the function-key
 // handler leaves it; any other key, F8 with the log off among them, is the caller's to act on.

@@ -5,6 +5,8 @@
 // - a password in the link (?pass=) is never used nor logged: the page is sent again without it;
 // - a remote-user header, which would choose the login, is dropped: the login is the one in the
 //   link /ssh/LOGIN or the one typed at the prompt;
+// - keys typed ahead of a prompt wait for it (typeAheadGate below): the login prompt takes them
+//   up to its Enter, the password prompt the rest once ssh has turned its echo off;
 // - WeTTY's process figures (/metrics) are shown to nobody;
 // - the bell is seen and heard (coursh-bell.js, loaded into WeTTY's page).
 //
@@ -109,11 +111,80 @@ const io = await decorateServerWithSsh(
   true,
 );
 
+// The keys of a connection before its course starts. WeTTY's login prompt takes every key until
+// its helper has ended, so a login, Enter and a password typed at once made one login of both; and
+// a terminal echoes what is typed until ssh has turned the echo off for its password prompt, so a
+// password typed before the prompt showed stood there in clear (the more so when the server is
+// slow to start ssh, as for a class logging in at once or a reconnect). So: a prompt takes the keys
+// up to its Enter; the keys after it are held until the next prompt, which ssh prints only once its
+// echo is off, and go to it then; held keys are dropped once the course has taken the terminal (ssh
+// would flush them too), and from then on every key goes straight through.
+const kPasswordPrompt = /password: *$/i;
+const kCourseStarted = '\x1b[?1049h';
+const kHeldAtMost = 4096;
+
+function typeAheadGate(socket, askedForLogin) {
+  let phase = askedForLogin ? 'prompt' : 'held';
+  let held = '';
+  let seen = '';
+  const deliver = (keys) => {
+    for (const listener of socket.listeners('input')) listener(keys);
+  };
+  // Returns what goes on to the prompt now; the rest is held.
+  const take = (keys) => {
+    if (phase === 'open') return keys;
+    if (phase === 'held') {
+      held = (held + keys).slice(0, kHeldAtMost);
+      return '';
+    }
+    const enter = keys.search(/[\r\n]/);
+    if (enter < 0) return keys;
+    phase = 'held';
+    seen = '';
+    held = (held + keys.slice(enter + 1)).slice(0, kHeldAtMost);
+    return keys.slice(0, enter + 1);
+  };
+  const output = (data) => {
+    if (phase !== 'held') return;
+    // The course's first screen comes in one piece, its start far more than a prompt's length back.
+    seen += data;
+    const started = seen.includes(kCourseStarted);
+    seen = seen.slice(-256);
+    if (started) {
+      phase = 'open';
+      held = '';
+      return;
+    }
+    if (!kPasswordPrompt.test(seen)) return;
+    phase = 'prompt';
+    const waiting = held;
+    held = '';
+    const now = take(waiting);
+    if (now) deliver(now);
+  };
+  return { take, output };
+}
+
 // The WebSocket's own request names the page it came from: no query, no remote-user there either.
 io.use((socket, next) => {
   const { headers } = socket.request;
   delete headers['remote-user'];
   if (headers.referer) headers.referer = headers.referer.split('?')[0];
+  // Without /ssh/LOGIN in the page's link, WeTTY's own prompt asks for the login first.
+  const gate = typeAheadGate(socket, !/\/ssh\/[^/]+$/.test(headers.referer ?? ''));
+  const emit = socket.emit.bind(socket);
+  socket.emit = (event, ...args) => {
+    const sent = emit(event, ...args);
+    if (event === 'data') gate.output(String(args[0]));
+    return sent;
+  };
+  socket.use((packet, pass) => {
+    if (packet[0] !== 'input' || typeof packet[1] !== 'string') return pass();
+    const keys = gate.take(packet[1]);
+    if (!keys) return undefined;
+    packet[1] = keys;
+    return pass();
+  });
   next();
 });
 

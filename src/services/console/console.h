@@ -34,6 +34,9 @@ class Console {
   void parkCursor(int row, int column) { screen_.parkCursor(row, column); }
   // Typed-line entry begins or ends, for the back end.
   void setTypedLineEntry(bool on) { backend_.setTypedLineEntry(on); }
+  // A wait that reads no key begins or ends, and a stop that came during it (ConsoleBackend's).
+  void setKeysUnread(bool on) { backend_.setKeysUnread(on); }
+  void attendStop() { backend_.attendStop(screen_); }
 
   // A key if one is waiting; dropped extended keys never come out.
   std::optional<Key> pollKey();

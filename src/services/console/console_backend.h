@@ -44,6 +44,15 @@ class ConsoleBackend {
   virtual bool interactive() const = 0;
   // Typed-line entry begins or ends: there Ctrl-Z is a character and pasted text is typed.
   virtual void setTypedLineEntry(bool /*on*/) {}
+  // A wait that reads no key (a tune played in the foreground) begins or ends: Ctrl-Z suspends
+  // there too, where it would suspend at a key wait, and the keys typed meanwhile are kept.
+  virtual void setKeysUnread(bool /*on*/) {}
+  // Acts on a stop that came while no key was waited for, from within such a wait: the program
+  // is suspended with the terminal handed back and `screen` shown whole again once continued.
+  // Throws nothing; an ending signal is left for what ends the wait.
+  virtual void attendStop(const Screen& /*screen*/) {}
+  // Whether a stop has come that nothing has acted on yet; from the program's thread.
+  virtual bool stopPending() const { return false; }
 
   // How the back end rings for a key it refuses itself (one that arrives while the screen cannot
   // be seen): the console's own bell, heard and traced like any other.

@@ -138,6 +138,9 @@ class LineEditor {
     return line_;
   }
 
+  // The line as typed so far.
+  const std::string& line() const { return line_; }
+
  private:
   void carryOut(Command command) {
     std::size_t length = line_.size();
@@ -301,10 +304,16 @@ class TypedLineEntry {
 
 }  // namespace
 
-std::string readTypedLine(Console& console, std::string_view prompt) {
+std::string readTypedLine(Console& console, std::string_view prompt, const KeepOnEnd& keepOnEnd) {
   if (!prompt.empty()) console.writeText(prompt);
   TypedLineEntry entry(console);
-  return LineEditor(console).readLine();
+  LineEditor editor(console);
+  try {
+    return editor.readLine();
+  } catch (const ProgramEnd&) {
+    if (keepOnEnd && !editor.line().empty()) keepOnEnd(editor.line());
+    throw;
+  }
 }
 
 }  // namespace coursh

@@ -31,6 +31,13 @@ class Music {
   // Calls `hook` once, on the program's thread, before the first tone plays in real time; never
   // when the music moves on a virtual clock, nor for music that never sounds.
   virtual void beforeRealTime(const std::function<void()>& /*hook*/) {}
+  // From any thread, when the program is asked to stop (SIGTSTP): a tune that the program waits
+  // for pauses at once, `hook` of whenInterrupted is called on the program's thread (it suspends
+  // the program), and the tune goes on afterwards; unless `pending` says the stop has been met
+  // already (at a key wait). Only music in real time waits to be stopped.
+  virtual void interrupt() {}
+  virtual void whenInterrupted(const std::function<bool()>& /*pending*/,
+                               const std::function<void()>& /*hook*/) {}
 };
 
 // `sound` is the --sound choice: "auto", "alsa", "terminal" (written through `terminal`),

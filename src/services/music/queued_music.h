@@ -25,6 +25,11 @@ class QueuedMusic : public Music {
   void stop() override;
   void cancel() override;
   void beforeRealTime(const std::function<void()>& hook) override { queue_.beforeThread(hook); }
+  void interrupt() override { queue_.interrupt(); }
+  void whenInterrupted(const std::function<bool()>& pending,
+                       const std::function<void()>& hook) override {
+    queue_.whenInterrupted(pending, hook);
+  }
 
   const MusicState& state() const { return state_; }
   const ToneQueue& queue() const { return queue_; }

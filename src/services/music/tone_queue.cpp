@@ -89,11 +89,37 @@ void ToneQueue::waitUntilEmpty() {
 
 void ToneQueue::waitFor(std::unique_lock<std::mutex>& lock, ProgramWaits what) {
   if (!playsInLine()) {
-    changed_.wait(lock, [this, what] { return waitIsOver(what); });
-    return;
+    for (;;) {
+      changed_.wait(lock, [this, what] { return waitIsOver(what) || interrupted_; });
+      if (waitIsOver(what)) return;
+      interrupted_ = false;
+      pauseForInterruption(lock);
+    }
   }
   // Every entry played leaves the queue, and a stop or a cancel empties it: this ends.
   while (!waitIsOver(what)) playHead(lock);
+}
+
+void ToneQueue::interrupt() {
+  {
+    std::lock_guard lock(mutex_);
+    interrupted_ = true;
+  }
+  changed_.notify_all();
+}
+
+// The sounding entry is cut as a stop cuts it, but stays at the head: nothing of the tune is lost.
+void ToneQueue::pauseForInterruption(std::unique_lock<std::mutex>& lock) {
+  if (!whenInterrupted_ || (interruptionPending_ && !interruptionPending_())) return;
+  paused_ = true;
+  ++stops_;
+  changed_.notify_all();
+  changed_.wait(lock, [this] { return !playing_; });
+  lock.unlock();
+  whenInterrupted_();
+  lock.lock();
+  paused_ = false;
+  changed_.notify_all();
 }
 
 void ToneQueue::stop() {
@@ -141,7 +167,8 @@ void ToneQueue::playHead(std::unique_lock<std::mutex>& lock) {
   sound(sink_, entry, time);
   lock.lock();
   playing_ = false;
-  // After a stop the queue was emptied already, and its head is no longer this entry.
+  // After a stop the queue was emptied already, and its head is no longer this entry; after a
+  // pause it is, and plays again.
   if (stops_ == stopsAtStart && !closing_) entries_.pop_front();
   changed_.notify_all();
 }
@@ -149,7 +176,7 @@ void ToneQueue::playHead(std::unique_lock<std::mutex>& lock) {
 void ToneQueue::takeEntries() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return closing_ || !entries_.empty(); });
+    changed_.wait(lock, [this] { return closing_ || (!entries_.empty() && !paused_); });
     if (closing_) return;
     playHead(lock);
   }

@@ -39,6 +39,17 @@ class ToneQueue {
   bool cancelled() const;
   // Called once on the program's thread, just before the tone thread is made.
   void beforeThread(std::function<void()> hook) { beforeThread_ = std::move(hook); }
+  // From any thread: the program's wait on the queue (for room, or for the tune's end) pauses the
+  // queue, calls the hook of whenInterrupted on the program's thread, and goes on afterwards. An
+  // interruption with no wait under way is met by the next wait. Only on a real clock.
+  void interrupt();
+  // `hook` throws nothing. While it runs no entry sounds; the entry it cut short plays again
+  // from its start afterwards, and the tune goes on from there. An interruption for which
+  // `pending` says false (it was met elsewhere already) leaves the tune alone.
+  void whenInterrupted(std::function<bool()> pending, std::function<void()> hook) {
+    interruptionPending_ = std::move(pending);
+    whenInterrupted_ = std::move(hook);
+  }
 
   std::size_t size() const;
   // How many pushes had to wait for room.
@@ -59,6 +70,9 @@ class ToneQueue {
   void playHead(std::unique_lock<std::mutex>& lock);
   // Whether what the program waits for has come true; called with the lock held.
   bool waitIsOver(ProgramWaits what) const;
+  // Holds the tone thread, silent, while the hook of whenInterrupted runs; called with the lock
+  // held, which is let go meanwhile.
+  void pauseForInterruption(std::unique_lock<std::mutex>& lock);
 
   SoundSink& sink_;
   ToneClock& clock_;
@@ -68,10 +82,14 @@ class ToneQueue {
   bool playing_ = false;
   bool closing_ = false;
   bool cancelled_ = false;
+  bool interrupted_ = false;
+  bool paused_ = false;
   // Counts the stops, so an entry knows whether it was cut short while it played.
   std::uint64_t stops_ = 0;
   int roomWaits_ = 0;
   std::function<void()> beforeThread_;
+  std::function<bool()> interruptionPending_;
+  std::function<void()> whenInterrupted_;
   std::thread thread_;
 };
 

@@ -3,6 +3,9 @@
 // channel is written out and the terminal restored.
 #include "services/terminal/interactive_backend.h"
 
+#include <termios.h>
+#include <unistd.h>
+
 #include <utility>
 
 #include "services/base/program_end.h"
@@ -78,6 +81,42 @@ void InteractiveBackend::stopHere() {
   leaveTerminal();
   signals_.stopProcess();
   takeTerminal();
+  if (keysUnread_) letTerminalSendStop();
+}
+
+// The program's mode with the terminal's signals on for Ctrl-Z alone. The keys typed before it
+// stay in the input (NOFLSH), for the key wait that comes after.
+void InteractiveBackend::letTerminalSendStop() {
+  termios mode{};
+  if (tcgetattr(inputFd_, &mode) != 0) return;
+  mode.c_lflag |= ISIG | NOFLSH;
+  mode.c_cc[VINTR] = _POSIX_VDISABLE;
+  mode.c_cc[VQUIT] = _POSIX_VDISABLE;
+  mode.c_cc[VSUSP] = kCtrlZ;
+  tcsetattr(inputFd_, TCSANOW, &mode);
+}
+
+void InteractiveBackend::setKeysUnread(bool on) {
+  // Under --secure Ctrl-Z never suspends, and a stop is ignored anyway.
+  if (!options_.ctrlZSuspends || on == keysUnread_ || handedBack_) return;
+  keysUnread_ = on;
+  if (on) return letTerminalSendStop();
+  termios mode{};
+  if (tcgetattr(inputFd_, &mode) != 0) return;
+  mode.c_lflag &= ~static_cast<tcflag_t>(ISIG | NOFLSH);
+  tcsetattr(inputFd_, TCSANOW, &mode);
+}
+
+void InteractiveBackend::attendStop(const Screen& screen) {
+  if (signals_.endRequested() || handedBack_) return;
+  SignalNotes notes = signals_.takeNotes();
+  if (notes.resized) resized();
+  if (notes.stopRequested) stopHere();
+  if (notes.continued) {
+    takeTerminal();
+    if (keysUnread_) letTerminalSendStop();
+  }
+  if (notes.resized || notes.stopRequested || notes.continued) present(screen);
 }
 
 Key InteractiveBackend::waitKey(const Screen& screen) {

@@ -46,6 +46,9 @@ class InteractiveBackend : public ConsoleBackend {
   bool interactive() const final { return true; }
   int endSignal() const final { return signals_.endSignal(); }
   void setTypedLineEntry(bool on) final;
+  void setKeysUnread(bool on) final;
+  void attendStop(const Screen& screen) final;
+  bool stopPending() const final { return signals_.stopPending(); }
 
  protected:
   InteractiveBackend(TerminalOptions options, int inputFd);
@@ -76,6 +79,9 @@ class InteractiveBackend : public ConsoleBackend {
   bool accepted(const TerminalKey& key);
   // Ctrl-Z or SIGTSTP: stopped with the terminal handed back, until the shell continues us.
   void stopHere();
+  // While no key is read, the terminal sends the stop for Ctrl-Z itself (and nothing for the
+  // other keys); called again after every taking of the terminal, which sets its own mode.
+  void letTerminalSendStop();
 
   TerminalOptions options_;
   int inputFd_;
@@ -84,6 +90,7 @@ class InteractiveBackend : public ConsoleBackend {
   bool typedLineEntry_ = false;
   std::uint64_t typedLines_ = 0;
   bool handedBack_ = false;
+  bool keysUnread_ = false;
 };
 
 }  // namespace coursh

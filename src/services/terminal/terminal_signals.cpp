@@ -31,6 +31,8 @@ std::atomic<int> gContinued{0};
 std::atomic<int> gCommandRuns{0};
 std::atomic<int> gWakeFd{-1};
 std::atomic<int> gEndFd{-1};
+// Set while the installation ends, so that the watcher wakes to leave.
+std::atomic<int> gWatcherLeaves{0};
 
 // What a crash writes to the terminal and the mode it sets, when armed.
 constexpr std::size_t kCrashBytes = 512;
@@ -83,7 +85,12 @@ extern "C" void onChildSignal(int) {
   poke(gWakeFd);
   errno = savedErrno;
 }
-extern "C" void onStopSignal(int) { note(gStopRequested); }
+extern "C" void onStopSignal(int) {
+  note(gStopRequested);
+  int savedErrno = errno;
+  poke(gEndFd);
+  errno = savedErrno;
+}
 extern "C" void onContinueSignal(int) { note(gContinued); }
 
 void writeAll(const char* bytes, std::size_t length) {
@@ -213,8 +220,10 @@ void TerminalSignals::uninstall() {
   if (!installed_) return;
   disarmCrashRestore();
   if (gWatcher.joinable()) {
+    gWatcherLeaves = 1;
     poke(gEndFd);
     gWatcher.join();
+    gWatcherLeaves = 0;
   }
   for (const HandledSignal& handled : handledSignals()) {
     sigaction(handled.number, &gPrevious[static_cast<std::size_t>(handled.number)], nullptr);
@@ -249,6 +258,8 @@ SignalNotes TerminalSignals::takeNotes() {
   notes.continued = gContinued.exchange(0) != 0;
   return notes;
 }
+
+bool TerminalSignals::stopPending() const { return gStopRequested.load() != 0; }
 
 void TerminalSignals::commandRuns(bool running) {
   gCommandRuns = running ? 1 : 0;
@@ -300,7 +311,7 @@ void TerminalSignals::armCrashRestore(std::string_view bytes, const termios* mod
 
 void TerminalSignals::disarmCrashRestore() { gCrashArmed = 0; }
 
-void TerminalSignals::watchForEnd(std::function<void()> onEnd) {
+void TerminalSignals::watchForEnd(std::function<void()> onEnd, std::function<void()> onStop) {
   if (gWakeFd.load() < 0 || gWatcher.joinable()) return;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return;
@@ -312,13 +323,20 @@ void TerminalSignals::watchForEnd(std::function<void()> onEnd) {
   // signal is missed by both.
   if (gEndRequested.load() != 0) poke(fds[1]);
   try {
-    gWatcher = std::thread([readEnd = fds[0], onEnd = std::move(onEnd)] {
-      char byte = 0;
-      while (read(readEnd, &byte, 1) < 0 && errno == EINTR) {
-      }
-      // Woken without an ending signal: the signals are being uninstalled.
-      if (gEndRequested.load() != 0) onEnd();
-    });
+    gWatcher =
+        std::thread([readEnd = fds[0], onEnd = std::move(onEnd), onStop = std::move(onStop)] {
+          // Every signal the program's own thread acts on stays noted for it: this thread only
+          // wakes whatever waits there.
+          for (;;) {
+            char byte = 0;
+            const ssize_t got = read(readEnd, &byte, 1);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return;
+            if (gEndRequested.load() != 0) return onEnd();
+            if (gWatcherLeaves.load() != 0) return;
+            if (onStop) onStop();
+          }
+        });
   } catch (const std::system_error&) {
     // No thread to spare: a tune then plays to its end before the program ends.
   }

@@ -40,6 +40,8 @@ class TerminalSignals {
   // The number of the first signal that ended the program, or 0.
   int endSignal() const;
   SignalNotes takeNotes();
+  // Whether takeNotes would find a stop.
+  bool stopPending() const;
 
   // While a command runs, Ctrl-C and Ctrl-\ are the command's, and a stop stops the command and
   // the program together, as the shell's job control expects.
@@ -56,9 +58,11 @@ class TerminalSignals {
 
   // Calls `onEnd` on a thread of its own as soon as an ending signal comes (or at once, when one
   // has come already), for what waits without the key wait: a tune playing in the foreground
-  // stops at once. Started only when such a wait may come, since a thread costs the start dearly;
-  // nothing while no signals are installed. The thread ends with the installation.
-  static void watchForEnd(std::function<void()> onEnd);
+  // stops at once. `onStop` is called there at every SIGTSTP that comes before, so that such a
+  // wait can hand the stop to the program's thread (the key wait still acts on it as well).
+  // Started only when such a wait may come, since a thread costs the start dearly; nothing while
+  // no signals are installed. The thread ends with the installation.
+  static void watchForEnd(std::function<void()> onEnd, std::function<void()> onStop = {});
 
  private:
   bool installed_ = false;

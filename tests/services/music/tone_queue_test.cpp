@@ -7,9 +7,11 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
 #include <future>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -88,6 +90,98 @@ TEST(ToneQueue, StopCutsARealTimeEntryShort) {
   queue.stop();
   EXPECT_FALSE(sink.finished);
   EXPECT_EQ(queue.size(), 0u);
+}
+
+// Counts the entries it starts and the ones cut short, on the real clock.
+class CountingSink : public SoundSink {
+ public:
+  void play(const ToneEntry& entry, ToneTime& time) override {
+    {
+      std::lock_guard lock(mutex_);
+      ++starts_;
+      playing_ = true;
+    }
+    changed_.notify_all();
+    const bool whole = time.wait(entry.units);
+    std::lock_guard lock(mutex_);
+    playing_ = false;
+    if (!whole) ++cut_;
+  }
+  void waitForStarts(int count) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return starts_ >= count; });
+  }
+  bool playing() {
+    std::lock_guard lock(mutex_);
+    return playing_;
+  }
+  int starts() {
+    std::lock_guard lock(mutex_);
+    return starts_;
+  }
+  int cut() {
+    std::lock_guard lock(mutex_);
+    return cut_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int starts_ = 0;
+  int cut_ = 0;
+  bool playing_ = false;
+};
+
+// A stop while the program waits for its tune: the sounding entry is cut, the program's own
+// thread is called with nothing sounding (there it suspends itself), and the tune goes on from
+// the entry it paused on, which plays again from its start.
+TEST(ToneQueue, AnInterruptionPausesTheTuneUntilTheProgramGoesOn) {
+  constexpr int kAnHour = 3600 * kToneUnitsPerSecond;
+  CountingSink sink;
+  RealToneClock clock;
+  ToneQueue queue(sink, clock);
+  std::thread::id hookThread;
+  bool silentInHook = false;
+  int hooks = 0;
+  queue.whenInterrupted(nullptr, [&] {
+    ++hooks;
+    hookThread = std::this_thread::get_id();
+    silentInHook = !sink.playing();
+  });
+  queue.push(ToneEntry{440, kAnHour});
+  std::thread stopper([&] {
+    sink.waitForStarts(1);
+    queue.interrupt();
+    sink.waitForStarts(2);
+    queue.cancel();
+  });
+  queue.waitUntilEmpty();
+  stopper.join();
+  EXPECT_EQ(hooks, 1);
+  EXPECT_EQ(hookThread, std::this_thread::get_id());
+  EXPECT_TRUE(silentInHook);
+  EXPECT_EQ(sink.starts(), 2);
+  EXPECT_EQ(sink.cut(), 2);
+}
+
+// A stop that was met before the wait (at a key wait, say) leaves the tune alone.
+TEST(ToneQueue, AnInterruptionMetElsewhereLeavesTheTuneAlone) {
+  constexpr int kAnHour = 3600 * kToneUnitsPerSecond;
+  CountingSink sink;
+  RealToneClock clock;
+  ToneQueue queue(sink, clock);
+  int hooks = 0;
+  queue.whenInterrupted([] { return false; }, [&] { ++hooks; });
+  queue.interrupt();
+  queue.push(ToneEntry{440, kAnHour});
+  std::thread stopper([&] {
+    sink.waitForStarts(1);
+    queue.cancel();
+  });
+  queue.waitUntilEmpty();
+  stopper.join();
+  EXPECT_EQ(hooks, 0);
+  EXPECT_EQ(sink.starts(), 1);
 }
 
 // A signal that ends the program cancels the music from a thread of its own: the tune that plays
