@@ -50,13 +50,12 @@ const std::set<std::string> kSharedFields = {
     "backCount",
     "quitting",
     // Each screen's file, set by the screen's own operation, read by its reader, its note header
-    // and the resume point. The music player's is still set by the dispatcher.
+    // and the resume point.
     "menuFile",
     "menuExtra",
     "questionFile",
     "jumpFile",
     "sequenceFile",
-    "musicFile",
     // Where the run started and where it goes: the location change reads its target.
     "targetDrive",
     "targetDirectory",

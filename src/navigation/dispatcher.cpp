@@ -24,11 +24,7 @@
 namespace coursh {
 namespace {
 
-// The music player still takes its file from musicFile.
-void runMusic(Program& program, const Action& action) {
-  program.state.musicFile = action.file;
-  playMusicFile(program);
-}
+void runMusic(Program& program, const Action& action) { playMusicFile(program, action.file); }
 
 void runQuestionAction(Program& program, const Action& action) {
   runQuestion(program, action.file, action.extra);

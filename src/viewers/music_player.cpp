@@ -28,8 +28,9 @@ class KeysUnread {
 
 }  // namespace
 
-void playMusicFile(Program& program) {
+void playMusicFile(Program& program, const std::string& file) {
   ProgramState& state = program.state;
+  state.musicFile = file;
   state.trailAction = makeAction(ActionKind::Music, state.musicFile);
   recordTrail(program);
 

@@ -106,7 +106,8 @@ TEST(EndlessFilesTest, EachReaderTakesNoMoreThanItsLimitOfLines) {
        [](ProgramState&) {}},
       {"sequence", "", 64, [](Program& program) { runSequence(program, "zeros.dat", ""); },
        [](ProgramState&) {}},
-      {"music", "", 255, playMusicFile, [](ProgramState& state) { state.musicFile = "zeros.dat"; }},
+      {"music", "", 255, [](Program& program) { playMusicFile(program, "zeros.dat"); },
+       [](ProgramState&) {}},
   };
   for (const ReaderCase& c : kCases) {
     SCOPED_TRACE(c.reader);

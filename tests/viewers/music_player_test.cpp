@@ -17,10 +17,7 @@ namespace {
 
 class MusicPlayer : public ::testing::Test {
  protected:
-  void play(const std::string& file) {
-    test.program.state.musicFile = file;
-    playMusicFile(test.program);
-  }
+  void play(const std::string& file) { playMusicFile(test.program, file); }
   long count(const std::string& line) const {
     std::vector<std::string> lines = test.trace.lines();
     return std::count(lines.begin(), lines.end(), line);
