@@ -104,8 +104,7 @@ std::string entryRecord(const TrailEntry& entry, std::optional<std::uint64_t> ge
   return record + "\n";
 }
 
-std::string dumpRecord(off_t at, std::string_view bytes,
-                       std::optional<std::uint64_t> generation) {
+std::string dumpRecord(off_t at, std::string_view bytes, std::optional<std::uint64_t> generation) {
   std::string record = taggedRecord(kDumpRecord, generation);
   record += std::to_string(at);
   record += ' ';

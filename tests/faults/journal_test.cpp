@@ -227,13 +227,13 @@ TEST(JournalTest, OneJournalIsKeptInPlaceAndASecondRunAtOnceKeepsItsOwn) {
   writeCourse(course);
   const std::string journal = journalFolder(course);
   runAgain(course);
-  const fs::path kept = fs::path(journal) / journalName(fs::path(course.path()) / "USER.DAT", 0)
-                                                .substr(0, 8);
+  const fs::path kept =
+      fs::path(journal) / journalName(fs::path(course.path()) / "USER.DAT", 0).substr(0, 8);
   struct stat first {};
   ASSERT_EQ(::stat(kept.c_str(), &first), 0) << "the journal is kept";
-  ProcessResult quit = course.run("exec \"$COURSH\" --keys '" +
-                                  std::string(kThreeTextsAndAQuestion) + ",F10,y' --clock '" +
-                                  kClock + "' subject.dat");
+  ProcessResult quit =
+      course.run("exec \"$COURSH\" --keys '" + std::string(kThreeTextsAndAQuestion) +
+                 ",F10,y' --clock '" + kClock + "' subject.dat");
   ASSERT_EQ(quit.status, 0) << quit.err;
 
   FileEvents events(course, journal);

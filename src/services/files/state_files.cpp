@@ -162,8 +162,8 @@ bool rewriteFile(const OpenDirectory& directory, const std::string& name, const 
   std::size_t written = 0;
   bool whole = true;
   while (whole && written < bytes.size()) {
-    const ssize_t n = ::pwrite(fd, bytes.data() + written, bytes.size() - written,
-                               static_cast<off_t>(written));
+    const ssize_t n =
+        ::pwrite(fd, bytes.data() + written, bytes.size() - written, static_cast<off_t>(written));
     if (n < 0 && errno == EINTR) continue;
     whole = n > 0;
     if (whole) written += static_cast<std::size_t>(n);
@@ -171,8 +171,8 @@ bool rewriteFile(const OpenDirectory& directory, const std::string& name, const 
   if (whole && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) whole = false;
   if (::close(fd) != 0) whole = false;
   if (!whole) return false;
-  if (::renameat2(directory.fd(), spare.c_str(), directory.fd(), name.c_str(),
-                  RENAME_EXCHANGE) == 0) {
+  if (::renameat2(directory.fd(), spare.c_str(), directory.fd(), name.c_str(), RENAME_EXCHANGE) ==
+      0) {
     return true;
   }
   // The first time there is nothing to trade with: the spare takes the name alone.
