@@ -395,7 +395,16 @@ measure_report() {
       --course "$dir/subject.dat" --format csv --table answers ||
       unavailable report_gradebook_one "coursh --course failed"
   done
-  rm -rf "$work/large.dat" "$work/class" "$work/one.dat" "$dir"
+  # The gradebook's page of the class, opened in headless chromium: the teacher's wait.
+  if "$coursh" --report "$work"/class/*.dat --course "$dir/subject.dat" --format html \
+    >"$work/gradebook.html" 2>/dev/null; then
+    # puppeteer-core as make test installs it, in the developers' build.
+    COURSH_BROWSER_MODULES=${COURSH_BROWSER_MODULES:-$here/../build/browser/node_modules} \
+      node "$here/page_load.cjs" \
+      "$work/gradebook.html" 2>"$work/page_load.err" | record report_gradebook_page ||
+      unavailable report_gradebook_page "chromium did not open the page: $(head -1 "$work/page_load.err")"
+  fi
+  rm -rf "$work/large.dat" "$work/class" "$work/one.dat" "$dir" "$work/gradebook.html"
 }
 
 # ---------------------------------------------------------------------------------------------
@@ -748,6 +757,7 @@ print_table() {
       report_gradebook_one.kb ratio:1.05 "no growth"
     row "6 gradebook of them, peak RSS, kB (against report)" report_gradebook.kb report_class.kb \
       none "-"
+    row "6 gradebook page of them, chromium load, s" report_gradebook_page.s "" atmost:2 "<= 2 s"
     ;;
   esac
   case $figures in *" check "*)
