@@ -27,10 +27,12 @@ BUILD_PACKAGES := cmake=/usr/bin/cmake g++=/usr/bin/g++ make=/usr/bin/make \
 SOUND_PACKAGES := libasound2-dev=/usr/include/alsa/asoundlib.h
 RUN_PACKAGES := $(BUILD_PACKAGES) $(SOUND_PACKAGES)
 # What the tests need besides (acl: the class directory of learner accounts, setfacl; libvterm:
-# the model terminal the painter is tested on).
+# the model terminal the painter is tested on; xterm on a virtual X server, driven with xdotool and
+# photographed with xwd: a second real terminal for the music).
 TEST_PACKAGES := libgtest-dev=/usr/include/gtest/gtest.h tmux=/usr/bin/tmux sqlite3=/usr/bin/sqlite3 \
   bash-completion=/usr/share/bash-completion/bash_completion acl=/usr/bin/setfacl \
-  libvterm-dev=/usr/include/vterm.h
+  libvterm-dev=/usr/include/vterm.h xterm=/usr/bin/xterm xvfb=/usr/bin/Xvfb x11-apps=/usr/bin/xwd \
+  xdotool=/usr/bin/xdotool
 # The course book draws its map with Graphviz, and its screens in a font that has every glyph of
 # code page 437.
 BOOK_PACKAGES := graphviz=/usr/bin/dot \
