@@ -4,10 +4,11 @@
 # the demo's copy in build/demo). An example is the indented block after a line
 # "<!-- example -->" (indented in a list item, or with "> " before each line in a quote);
 # "<!-- example skipped: REASON -->" names one that cannot run here (root, a network, a terminal,
-# a long build), which is only reported. In a block, a line "$ COMMAND" is run and the lines after
-# it, up to the next command, are what it must print; a block without "$" is a list of commands,
-# each of which must succeed. The examples' /tmp is one of the scratch directory's own, so that
-# two suites running at once never share a file and nothing is left behind.
+# a long build), which is only reported, as "not run" (the summary of make test takes a line
+# "skipped:" for a skipped test). In a block, a line "$ COMMAND" is run and the lines after it, up
+# to the next command, are what it must print; a block without "$" is a list of commands, each of
+# which must succeed. The examples' /tmp is one of the scratch directory's own, so that two suites
+# running at once never share a file and nothing is left behind.
 #   readme_examples_test.sh SOURCE_DIR BUILD_DIR
 set -uo pipefail
 source=$(cd "$1" && pwd)
@@ -50,7 +51,7 @@ for reason_file in $(ls "$work"/blocks/*.reason 2>/dev/null | sort -V); do
   reason=$(cat "$reason_file")
   first=$(sed -n "1s/^ *//p" "$block")
   if [ -n "$reason" ]; then
-    echo "skipped: $first ($reason)"
+    echo "not run: $first ($reason)"
     skipped=$((skipped + 1))
     continue
   fi
@@ -78,5 +79,5 @@ for reason_file in $(ls "$work"/blocks/*.reason 2>/dev/null | sort -V); do
   fi
 done
 [ "$ran" -gt 0 ] || { echo "FAIL: the README marks no example"; exit 1; }
-echo "README: $ran examples ran, $skipped skipped, $failures failed"
+echo "README: $ran examples ran, $skipped not run, $failures failed"
 [ "$failures" = 0 ]
