@@ -26,6 +26,7 @@ function(coursh_man_page template)
   install(CODE "
     set(CMAKE_INSTALL_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
     set(CMAKE_INSTALL_DOCDIR \"${CMAKE_INSTALL_DOCDIR}\")
+    set(COURSH_ISSUES_URL \"${COURSH_ISSUES_URL}\")
     include(\"${CMAKE_CURRENT_SOURCE_DIR}/cmake/man_pages.cmake\")
     coursh_man_page_places(\"\${CMAKE_INSTALL_PREFIX}\")
     configure_file(\"${source}\" \"${staged}\" @ONLY)

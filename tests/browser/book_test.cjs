@@ -34,10 +34,6 @@ test('every link leads to a page of the book, and nothing loads from outside it'
     const { page, refused } = await pages.openPage(suite.browser, file);
     pages.checkLinks(file, await pages.linksOf(page));
     await page.screenshot({ path: path.join(shots, `book-${path.basename(file, '.html')}.png`), fullPage: true });
-    // The README's first picture: the demo's first text, its 80x25 cells as coursh draws them.
-    if (docShots && path.basename(file) === 'text-welcome.txt.html') {
-      await (await page.$('pre.screen')).screenshot({ path: path.join(docShots, 'screen.png') });
-    }
     await page.close();
     assert.deepEqual(refused, [], `${path.basename(file)} loads from outside the book`);
   }
@@ -145,6 +141,7 @@ test('every menu and question page shows the screens of the headless run', async
     if (!kind) continue;
     const { page } = await pages.openPage(suite.browser, file);
     const screens = await pages.screensOf(page);
+    // The README's first picture is the demo's main menu, its 80x25 cells as coursh draws them.
     if (docShots && (name === 'menu-main.mnu' || name === 'question-phases.qam')) {
       await (await page.$('pre.screen')).screenshot({ path: path.join(docShots, `book-${kind[1]}.png`) });
     }
