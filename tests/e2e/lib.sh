@@ -161,6 +161,19 @@ e2e_wait_for() {
   done
 }
 
+# The lines of the run's trace that match the extended regular expression REGEX.
+e2e_trace_count() { grep -cE -- "$1" "$E2E_DIR/trace" 2>/dev/null || echo 0; }
+
+# Waits until the run's trace holds WANT lines matching REGEX; WHAT names them on failure.
+e2e_wait_trace() {
+  local regex=$1 want=$2 what=$3 deadline=$((SECONDS + E2E_TIMEOUT))
+  while [ "$(e2e_trace_count "$regex")" -lt "$want" ]; do
+    [ "$SECONDS" -lt "$deadline" ] ||
+      e2e_fail "the trace has $(e2e_trace_count "$regex") of $want $what"
+    sleep "$E2E_POLL"
+  done
+}
+
 # Waits until the pane is the screen in FILE again, row for row; WHAT names the moment on failure.
 e2e_wait_screen() {
   local file=$1 what=$2 deadline=$((SECONDS + E2E_TIMEOUT))

@@ -10,14 +10,7 @@ printf 'TUNE MENU\r\n\r\nA long tune\r\nmusic,long.mus\r\n' >"$COURSE/main.mnu"
 # Four whole notes at the slowest tempo: half a minute.
 printf 'MF T32 L1 C C C C\r\n' >"$COURSE/long.mus"
 trace="$E2E_DIR/trace"
-tones() { grep -c '^tone ' "$trace" 2>/dev/null || echo 0; }
-wait_tones() {
-  local want=$1 deadline=$((SECONDS + E2E_TIMEOUT))
-  while [ "$(tones)" -lt "$want" ]; do
-    [ "$SECONDS" -lt "$deadline" ] || e2e_fail "the trace has $(tones) of $want tones"
-    sleep "$E2E_POLL"
-  done
-}
+wait_tones() { e2e_wait_trace '^tone ' "$1" tones; }
 
 e2e_start
 e2e_coursh "$COURSE" --sound none --trace "$trace"

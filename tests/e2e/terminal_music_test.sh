@@ -27,15 +27,8 @@ END
 for i in $(seq -w 1 22); do echo "Line $i of a page drawn while the music plays"; done |
   e2e_crlf >"$COURSE/page.txt"
 
-# The entries of the trace so far.
-entries() { grep -cE '^(tone|rest) ' "$E2E_DIR/trace" 2>/dev/null || echo 0; }
-wait_entries() {
-  local want=$1 deadline=$((SECONDS + E2E_TIMEOUT))
-  while [ "$(entries)" -lt "$want" ]; do
-    [ "$SECONDS" -lt "$deadline" ] || e2e_fail "the trace has $(entries) of $want tones and rests"
-    sleep "$E2E_POLL"
-  done
-}
+# Waits for the trace to hold that many tones and rests.
+wait_entries() { e2e_wait_trace '^(tone|rest) ' "$1" "tones and rests"; }
 
 e2e_start "$COURSE"
 e2e_tmux pipe-pane -O -t e2e "cat >'$E2E_DIR/sent'"
