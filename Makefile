@@ -122,8 +122,8 @@ CONFIGURE_INSTALL := -DCMAKE_BUILD_TYPE=Release -DCOURSH_WERROR=OFF -DBUILD_TEST
 # The builds under `cmake --build` are make's sub-makes: they name no directory they enter.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps classroom-deps fuzz-deps lint-deps configure build programs run test kills screenshots \
-  test-sanitize test-thread release-check lint bench fuzz-build fuzz fuzz-smoke install uninstall deb deps-deb clean
+.PHONY: all deps classroom-deps fuzz-deps lint-deps configure build programs run test kills \
+  screenshots test-sanitize test-thread release-check lint bench fuzz-build fuzz fuzz-smoke install uninstall deb deps-deb clean
 
 all: build
 
