@@ -122,8 +122,8 @@ CONFIGURE_INSTALL := -DCMAKE_BUILD_TYPE=Release -DCOURSH_WERROR=OFF -DBUILD_TEST
 # The builds under `cmake --build` are make's sub-makes: they name no directory they enter.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps classroom-deps fuzz-deps lint-deps configure build programs run test screenshots \
-  test-sanitize test-thread release-check lint bench fuzz-build fuzz fuzz-smoke install uninstall deb deps-deb clean
+.PHONY: all deps classroom-deps fuzz-deps lint-deps configure build programs run test kills \
+  screenshots test-sanitize test-thread release-check lint bench fuzz-build fuzz fuzz-smoke install uninstall deb deps-deb clean
 
 all: build
 
@@ -173,6 +173,10 @@ BROWSER_LOCK := tests/browser/package.json tests/browser/package-lock.json
 	@echo "npm ci in $*/browser (its output in $*/browser/npm.log)"
 	@cd $*/browser && npm ci --ignore-scripts --no-audit --no-fund --no-progress >npm.log 2>&1 || \
 	  { tail -n 20 npm.log; exit 1; }
+
+# The thousand seeded kills of the journal, too slow for make test (a minute or more).
+kills: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -C slow -R '^journal[.]kills$$'
 
 # CTest names a skipped test and no more; the reason each gave follows the summary.
 test: build classroom-deps $(BUILD_DIR)/browser/node_modules/.package-lock.json

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "support/coursh_process.h"
@@ -97,7 +99,8 @@ bool nothingWaits(const std::string& folder) {
 }
 
 // coursh started headless in the course, not waited for.
-pid_t startCoursh(const CourseDirectory& course, const std::string& keys) {
+pid_t startCoursh(const CourseDirectory& course, const std::string& keys,
+                  const char* clock = kClock) {
   const std::string state = course.root() + "/state";
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
@@ -107,7 +110,7 @@ pid_t startCoursh(const CourseDirectory& course, const std::string& keys) {
   ::dup2(null, 1);
   ::dup2(null, 2);
   ::setenv("XDG_STATE_HOME", state.c_str(), 1);
-  ::execl(COURSH_BINARY, "coursh", "--keys", keys.c_str(), "--clock", kClock, "subject.dat",
+  ::execl(COURSH_BINARY, "coursh", "--keys", keys.c_str(), "--clock", clock, "subject.dat",
           static_cast<char*>(nullptr));
   ::_exit(127);
 }
@@ -134,9 +137,12 @@ class FileEvents {
 
   // Waits for the next events; how many came (0 when the wait ran out: the watchdog, unless
   // told to take only what has come).
-  int next(int milliseconds = kWatchdogMilliseconds) {
-    pollfd wait{fd_, POLLIN, 0};
-    if (::poll(&wait, 1, milliseconds) <= 0) return 0;
+  int next(int milliseconds = kWatchdogMilliseconds) { return nextOrEnd(-1, milliseconds); }
+  // The same, or -1 when the process whose pidfd is `ended` has ended and nothing more came.
+  int nextOrEnd(int ended, int milliseconds = kWatchdogMilliseconds) {
+    std::array<pollfd, 2> wait = {pollfd{fd_, POLLIN, 0}, pollfd{ended, POLLIN, 0}};
+    if (::poll(wait.data(), ended < 0 ? 1 : 2, milliseconds) <= 0) return 0;
+    if ((wait[0].revents & POLLIN) == 0) return -1;
     std::array<char, 8192> buffer{};
     int events = 0;
     for (ssize_t got = 0; (got = ::read(fd_, buffer.data(), buffer.size())) > 0;) {
@@ -491,6 +497,28 @@ TEST(JournalTest, ADumpWhoseRecordDoesNotFitWaitsInItsJournal) {
   EXPECT_FALSE(fs::exists(left));
 }
 
+// Hands each line of `log` to `take`, without its CR LF; false when the log ends inside a line.
+template <typename Take>
+bool eachLine(const std::string& log, Take take) {
+  for (std::size_t at = 0; at < log.size();) {
+    const std::size_t end = log.find("\r\n", at);
+    if (end == std::string::npos) return false;
+    take(log.substr(at, end - at));
+    at = end + 2;
+  }
+  return true;
+}
+
+// A dump's entry line as its kind and file, the kind first whichever way the dump wrote them
+// (a trail dump puts the file first); and whether the kind came first.
+std::pair<std::string, bool> entryOfLine(const std::string& line) {
+  const std::string first = line.substr(28, 14);
+  const std::string second = line.substr(42, 14);
+  const bool kindFirst =
+      first.starts_with("qamc ") || first.starts_with("text ") || first.starts_with("menu ");
+  return {kindFirst ? first + second : second + first, kindFirst};
+}
+
 // A run of the log, line by line, split into what the tests compare: the records outside dumps,
 // and the trail entries of the dumps as kind and file, the last entry again of a final dump left
 // out (its kind comes before its file).
@@ -505,14 +533,7 @@ LogContents contentsOf(const std::string& log) {
   LogContents contents;
   std::vector<std::string> dump;
   bool inDump = false;
-  for (std::size_t at = 0; at < log.size();) {
-    const std::size_t end = log.find("\r\n", at);
-    if (end == std::string::npos) {
-      contents.whole = false;
-      break;
-    }
-    const std::string line = log.substr(at, end - at);
-    at = end + 2;
+  contents.whole = eachLine(log, [&](const std::string& line) {
     // An entry's line is checked as its entry, which either kind of dump may hold.
     const bool entryLine = inDump && line.size() > 28 && line[0] != '-';
     if (!entryLine) contents.lines.insert(line);
@@ -526,18 +547,13 @@ LogContents contentsOf(const std::string& log) {
       contents.entries.insert(contents.entries.end(), dump.begin(), dump.end());
     } else if (inDump) {
       if (entryLine) {
-        // Kind and file in either order: the one that is a kind goes first.
-        std::string first = line.substr(28, 14);
-        std::string second = line.substr(42, 14);
-        const bool kindFirst =
-            first.starts_with("qamc ") || first.starts_with("text ") || first.starts_with("menu ");
-        dump.push_back(kindFirst ? first + second : second + first);
-        if (!kindFirst) dump.back() = "file-first " + dump.back();
+        auto [entry, kindFirst] = entryOfLine(line);
+        dump.push_back(kindFirst ? entry : "file-first " + entry);
       }
     } else {
       contents.records.push_back(line);
     }
-  }
+  });
   return contents;
 }
 
@@ -557,7 +573,7 @@ bool isPrefix(const std::vector<T>& part, const std::vector<T>& whole) {
 // Seeded kills at moments spread over a run (after the Nth event on its files, N drawn at
 // random): after the next run, every line of the log is whole and one a run writes, and the
 // records and trail entries are the first ones of a run that was not killed, none lost or
-// doubled. COURSH_JOURNAL_KILLS=5000 runs more of them (scripts/journal_kills.sh).
+// doubled. COURSH_JOURNAL_KILLS=5000 runs more of them (scripts/journal_kills.sh, make kills).
 TEST(JournalTest, SeededKillsLoseAndDoubleNoRecord) {
   const char* asked = std::getenv("COURSH_JOURNAL_KILLS");
   const int kKills = asked != nullptr ? std::atoi(asked) : 200;
@@ -611,6 +627,315 @@ TEST(JournalTest, SeededKillsLoseAndDoubleNoRecord) {
     EXPECT_TRUE(nothingWaits(journal));
     if (::testing::Test::HasFailure()) break;
   }
+}
+
+// The clock of each run of a seed: the killed run's, then one for each run after it, so that the
+// log tells every entry's run by its time (the main menu is the only entry a later run records).
+constexpr std::array<const char*, 6> kRunClocks = {
+    kClock,
+    "1994-02-01 14:01:00",
+    "1994-02-01 14:02:00",
+    "1994-02-01 14:03:00",
+    "1994-02-01 14:04:00",
+    "1994-02-01 14:05:00",
+};
+
+// The time of a clock as the log writes it.
+std::string timeOf(const char* clock) { return std::string(clock).substr(11); }
+
+// What a log holds, each run's part told apart by its time: the trail entries of its whole
+// dumps (kind and file, the last entry again of a final dump left out), how often it started,
+// and the other records in their order (the main menu's record, which every run writes alike,
+// left out).
+struct RunsInLog {
+  std::unordered_map<std::string, std::vector<std::string>> entries;
+  std::unordered_map<std::string, int> starts;
+  std::vector<std::string> records;
+  std::vector<std::string> lines;
+  // Every line ends, and every dump is whole, its rules and entries in turn, of one run.
+  bool whole = true;
+};
+
+constexpr std::string_view kMenuRecord = "menu          main.mnu      ";
+constexpr std::string_view kStartLead = "starting      02-01-1994    ";
+
+RunsInLog runsIn(const std::string& log) {
+  RunsInLog runs;
+  const std::string rule(56, '-');
+  std::vector<std::string> dump;
+  std::string dumpTime;
+  bool inDump = false;
+  bool fileFirst = false;
+  bool ruleSeen = false;
+  const bool ended = eachLine(log, [&](const std::string& line) {
+    // An entry's line is checked as its entry, which either kind of dump may hold.
+    if (!inDump || line.size() < 56) runs.lines.push_back(line);
+    if (line == "/begin dump/") {
+      runs.whole = runs.whole && !inDump;
+      inDump = true;
+      ruleSeen = false;
+      dump.clear();
+      dumpTime.clear();
+    } else if (line == "/end dump/") {
+      runs.whole = runs.whole && inDump && !dump.empty() && !ruleSeen;
+      inDump = false;
+      if (!fileFirst && !dump.empty()) dump.pop_back();
+      std::vector<std::string>& entries = runs.entries[dumpTime];
+      entries.insert(entries.end(), dump.begin(), dump.end());
+    } else if (inDump) {
+      // A rule before each entry, and every entry of the dump at one time.
+      if (line == rule) {
+        runs.whole = runs.whole && !ruleSeen;
+        ruleSeen = true;
+        return;
+      }
+      if (!ruleSeen || line.size() < 56) runs.whole = false;
+      ruleSeen = false;
+      if (line.size() < 56) return;
+      const std::string time = line.substr(14, 8);
+      if (!dumpTime.empty() && time != dumpTime) runs.whole = false;
+      dumpTime = time;
+      auto [entry, kindFirst] = entryOfLine(line);
+      if (dump.empty()) fileFirst = !kindFirst;
+      dump.push_back(std::move(entry));
+    } else if (line.starts_with(kStartLead)) {
+      ++runs.starts[line.substr(kStartLead.size())];
+    } else if (line != kMenuRecord) {
+      runs.records.push_back(line);
+    }
+  });
+  runs.whole = runs.whole && ended && !inDump;
+  return runs;
+}
+
+// A journal's records as its reader takes them, each field led by its length: the entries that
+// wait in it, counted by their time. A dump told in it ("P") that the log holds at its place
+// takes the entries before it with it; one the log does not hold leaves them waiting. Reading
+// stops at the first record that is not whole (a kill tears only the last one).
+class JournalRecords {
+ public:
+  JournalRecords(std::string bytes, const std::string& log) : bytes_(std::move(bytes)), log_(log) {}
+
+  void waitingInto(std::unordered_map<std::string, int>& waiting) {
+    std::unordered_map<std::string, int> mine;
+    std::string generation;
+    while (at_ < bytes_.size()) {
+      const char kind = bytes_[at_++];
+      if (kind == 'L' || kind == 'G') {
+        const std::size_t end = bytes_.find('\n', at_);
+        if (end == std::string::npos) break;
+        if (kind == 'G') generation = bytes_.substr(at_, end - at_);
+        at_ = end + 1;
+        continue;
+      }
+      std::string tag;
+      if ((kind != 'E' && kind != 'P') || !upTo(' ', tag)) break;
+      std::vector<std::string> fields;
+      std::string place;
+      if (kind == 'P' && !upTo(' ', place)) break;
+      const std::size_t count = kind == 'E' ? 5 : 1;
+      while (fields.size() < count && field(fields)) {
+      }
+      if (fields.size() < count || at_ >= bytes_.size() || bytes_[at_++] != '\n') break;
+      if (tag != generation) continue;
+      if (kind == 'E') {
+        ++mine[fields[1]];
+      } else if (std::stoul(place) <= log_.size() &&
+                 log_.compare(std::stoul(place), fields[0].size(), fields[0]) == 0) {
+        mine.clear();
+      }
+    }
+    for (const auto& [time, entries] : mine) waiting[time] += entries;
+  }
+
+ private:
+  bool upTo(char end, std::string& text) {
+    const std::size_t stop = bytes_.find(end, at_);
+    if (stop == std::string::npos) return false;
+    text = bytes_.substr(at_, stop - at_);
+    at_ = stop + 1;
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+  }
+  bool field(std::vector<std::string>& fields) {
+    std::string size;
+    if (!upTo(':', size) || std::stoul(size) > bytes_.size() - at_) return false;
+    fields.push_back(bytes_.substr(at_, std::stoul(size)));
+    at_ += fields.back().size();
+    return true;
+  }
+
+  std::string bytes_;
+  const std::string& log_;
+  std::size_t at_ = 0;
+};
+
+// The names and bytes of the journals in `folder`, to tell whether a run changed any.
+std::string filesOf(const std::string& folder) {
+  std::string files;
+  std::error_code ignored;
+  for (const fs::directory_entry& file : fs::directory_iterator(folder, ignored)) {
+    files += file.path().filename().string() + "\n" + bytesOf(file.path());
+  }
+  return files;
+}
+
+// Every entry the runs recorded, by time, once a run has been killed: those in the log's whole
+// dumps and those waiting in the journals for theirs.
+std::unordered_map<std::string, int> recordedEntries(const CourseDirectory& course,
+                                                     const std::string& folder) {
+  const std::string log = course.read("USER.DAT");
+  std::unordered_map<std::string, int> recorded;
+  for (const auto& [time, entries] : runsIn(log).entries) {
+    recorded[time] += static_cast<int>(entries.size());
+  }
+  std::error_code ignored;
+  for (const fs::directory_entry& file : fs::directory_iterator(folder, ignored)) {
+    if (file.path().filename().string().starts_with(".")) continue;
+    JournalRecords(bytesOf(file.path()), log).waitingInto(recorded);
+  }
+  return recorded;
+}
+
+// Kills the run `pid` after `at` events on its files, unless it ends first; waits for it. True
+// when the kill ended it.
+bool killAfterEvents(FileEvents& events, pid_t pid, int at) {
+  const int ended = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  for (int seen = 0; seen < at;) {
+    const int got = events.nextOrEnd(ended);
+    if (got <= 0) break;
+    seen += got;
+  }
+  ::kill(pid, SIGKILL);
+  ::close(ended);
+  const int status = waitFor(pid);
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// What may follow the kill of a seed's first run: recoveries killed in turn, then one recovery
+// or three at once that end by themselves.
+struct AfterTheKill {
+  int recoveriesKilled;
+  bool threeAtOnce;
+};
+constexpr std::array<AfterTheKill, 4> kAfterTheKill = {
+    AfterTheKill{1, false}, AfterTheKill{0, true}, AfterTheKill{1, true}, AfterTheKill{2, false}};
+// A recovery's events, within which its kill is drawn (0: at once, as it starts): the dump's
+// record in the journal, the dump, the journal written over, its start records.
+constexpr int kRecoveryEvents = 4;
+
+// Seeded kills of a run and then of the runs that recover it, at moments drawn at random, or
+// three recoveries at once: after the last run, every line of the log is whole and one a run
+// writes, and every entry any killed run recorded (in the log or waiting in a journal when it
+// died) is in the log once, in its order. COURSH_JOURNAL_KILLS sets how many seeds.
+TEST(JournalTest, SeededKillsOfRecoveriesLoseAndDoubleNoRecord) {
+  const char* asked = std::getenv("COURSH_JOURNAL_KILLS");
+  const int kSeeds = asked != nullptr ? std::atoi(asked) : 20;
+  constexpr int kRounds = 8;  // past one trail dump of 32 entries
+  std::string keys = kThreeTextsAndAQuestion;
+  for (int round = 1; round < kRounds; ++round) keys += std::string(",") + kThreeTextsAndAQuestion;
+
+  // A run that is not killed, and one of each later clock: what every run writes.
+  std::set<std::string> known;
+  RunsInLog whole;
+  int eventsOfARun = 0;
+  for (const char* clock : kRunClocks) {
+    CourseDirectory clean;
+    writeCourse(clean);
+    const std::string folder = journalFolder(clean);
+    FileEvents events(clean, folder);
+    const pid_t pid = startCoursh(clean, clock == kClock ? keys : "", clock);
+    ASSERT_EQ(waitFor(pid), 0);
+    const RunsInLog runs = runsIn(clean.read("USER.DAT"));
+    known.insert(runs.lines.begin(), runs.lines.end());
+    if (clock != kClock) continue;
+    whole = runs;
+    for (int got = 0; (got = events.next(0)) > 0;) eventsOfARun += got;
+  }
+  const std::vector<std::string> aMenu = {std::string(kMenuRecord)};
+
+  const char* seed = std::getenv("COURSH_JOURNAL_SEED");
+  std::mt19937 seeded(seed != nullptr ? static_cast<unsigned>(std::atol(seed)) : 20270105U);
+  std::uniform_int_distribution<int> moment(1, eventsOfARun);
+  std::uniform_int_distribution<int> recoveryMoment(0, kRecoveryEvents);
+  std::uniform_int_distribution<std::size_t> after(0, kAfterTheKill.size() - 1);
+  int firstRunsKilled = 0;
+  int recoveriesKilled = 0;
+  int killedRecovering = 0;
+  int threeAtOnce = 0;
+  for (int kill = 0; kill < kSeeds; ++kill) {
+    CourseDirectory course;
+    writeCourse(course);
+    const std::string journal = journalFolder(course);
+    const AfterTheKill plan = kAfterTheKill[after(seeded)];
+    std::string trace = "seed " + std::to_string(kill) + ":";
+    // The entries each killed run had recorded when it died, by time.
+    std::unordered_map<std::string, int> recorded;
+    std::set<std::string> killed;
+    std::size_t run = 0;
+    for (; run <= static_cast<std::size_t>(plan.recoveriesKilled); ++run) {
+      const int at = run == 0 ? moment(seeded) : recoveryMoment(seeded);
+      trace += " run " + std::to_string(run) + " killed after event " + std::to_string(at);
+      const std::string filesBefore = course.read("USER.DAT") + filesOf(journal);
+      FileEvents events(course, journal);
+      const pid_t pid = startCoursh(course, run == 0 ? keys : "", kRunClocks[run]);
+      const bool landed = killAfterEvents(events, pid, at);
+      const std::string time = timeOf(kRunClocks[run]);
+      if (landed) killed.insert(time);
+      if (landed && run == 0) ++firstRunsKilled;
+      if (landed && run > 0) {
+        ++recoveriesKilled;
+        // Killed once it had begun on the log or the journals, before its own start records.
+        const bool begun = course.read("USER.DAT") + filesOf(journal) != filesBefore;
+        if (begun && !runsIn(course.read("USER.DAT")).starts.contains(time)) {
+          ++killedRecovering;
+        }
+      }
+      // What the earlier runs recorded is all still there, neither lost nor doubled on the way.
+      const std::unordered_map<std::string, int> now = recordedEntries(course, journal);
+      for (const auto& [before, entries] : recorded) {
+        EXPECT_EQ(now.contains(before) ? now.at(before) : 0, entries) << trace << " at " << before;
+      }
+      recorded[time] = now.contains(time) ? now.at(time) : 0;
+    }
+    std::vector<std::string> lastRuns;
+    for (std::size_t last = run; last < run + (plan.threeAtOnce ? 3 : 1); ++last) {
+      lastRuns.push_back("exec \"$COURSH\" --keys '' --clock '" + std::string(kRunClocks[last]) +
+                         "' subject.dat");
+    }
+    trace += plan.threeAtOnce ? ", three at once" : ", one to end";
+    if (plan.threeAtOnce) ++threeAtOnce;
+    SCOPED_TRACE(trace);
+    for (const int status : course.runAtOnce(lastRuns)) EXPECT_EQ(status, 0);
+
+    const std::string log = course.read("USER.DAT");
+    const RunsInLog got = runsIn(log);
+    EXPECT_TRUE(got.whole) << log;
+    for (const std::string& line : got.lines) {
+      EXPECT_TRUE(known.contains(line)) << "a line no run writes: " << line;
+    }
+    EXPECT_TRUE(isPrefix(got.records, whole.records)) << log;
+    for (std::size_t each = 0; each < run + lastRuns.size(); ++each) {
+      const std::string time = timeOf(kRunClocks[each]);
+      const std::vector<std::string> entries =
+          got.entries.contains(time) ? got.entries.at(time) : std::vector<std::string>{};
+      const std::vector<std::string>& all = each == 0 ? whole.entries.at(time) : aMenu;
+      const int starts = got.starts.contains(time) ? got.starts.at(time) : 0;
+      EXPECT_TRUE(isPrefix(entries, all)) << time << ": " << log;
+      if (killed.contains(time)) {
+        EXPECT_EQ(entries.size(), static_cast<std::size_t>(recorded[time])) << time << ": " << log;
+        EXPECT_LE(starts, 1) << time << ": " << log;
+      } else {
+        EXPECT_EQ(entries.size(), all.size()) << time << ": " << log;
+        EXPECT_EQ(starts, 1) << time << ": " << log;
+      }
+    }
+    EXPECT_TRUE(nothingWaits(journal));
+    if (::testing::Test::HasFailure()) break;
+  }
+  std::printf(
+      "%d seeds: %d first runs killed, %d recoveries killed (%d amid the recovery), %d "
+      "with three recoveries at once\n",
+      kSeeds, firstRunsKilled, recoveriesKilled, killedRecovering, threeAtOnce);
 }
 
 }  // namespace
