@@ -7,6 +7,7 @@
 
 #include "course/music_reader.h"
 #include "logs/trail.h"
+#include "program/course_file.h"
 #include "program/program_state.h"
 #include "services/console/console.h"
 
@@ -34,11 +35,8 @@ void playMusicFile(Program& program, const std::string& file) {
   state.trailAction = makeAction(ActionKind::Music, state.musicFile);
   recordTrail(program);
 
-  std::vector<std::string> musicLines;
-  {
-    ChannelLines lines(program.files, state.musicFile, kContentChannel);
-    musicLines = readMusicFile(lines).content;
-  }
+  const std::vector<std::string> musicLines =
+      loadCourseFile(program, state.musicFile, readMusicFile);
   program.music.beginTune(musicLines);
   {
     KeysUnread keysUnread(program.console);

@@ -12,6 +12,7 @@
 #include "course/ways_out.h"
 #include "logs/log_records.h"
 #include "logs/trail.h"
+#include "program/course_file.h"
 #include "program/program_state.h"
 #include "screens/text_screen.h"
 #include "services/console/keys.h"
@@ -41,8 +42,7 @@ struct Text {
 bool isGuided(const ProgramState& state) { return state.sequenceRunning || state.questionRunning; }
 
 void loadText(Program& program, Text& text) {
-  ChannelLines lines(program.files, text.file, kContentChannel);
-  text.page = readTextFile(lines).content;
+  text.page = loadCourseFile(program, text.file, readTextFile);
 }
 
 void startText(Program& program, Text& text) {
