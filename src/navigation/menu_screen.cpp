@@ -26,8 +26,7 @@ enum class Next { ReadAgain, Redraw, WaitAgain, Return };
 void startMenu(Program& program, Menu& menu) {
   ProgramState& state = program.state;
   state.currentAction = {};
-  state.trailAction = makeAction(ActionKind::Menu, state.menuFile, state.menuExtra);
-  recordTrail(program);
+  recordTrail(program, makeAction(ActionKind::Menu, state.menuFile, state.menuExtra));
   menu = loadCourseFile(program, state.menuFile, readMenu);
   keepResumePoint(program);
 }

@@ -16,8 +16,7 @@ void runSequence(Program& program, const std::string& file, const std::string& e
   state.sequenceFile = file;
   state.sequenceExtra = extra;
   state.sequenceRunning = true;
-  state.trailAction = makeAction(ActionKind::Sequence, state.sequenceFile, state.sequenceExtra);
-  recordTrail(program);
+  recordTrail(program, makeAction(ActionKind::Sequence, state.sequenceFile, state.sequenceExtra));
 
   const Sequence sequence = loadCourseFile(program, state.sequenceFile, readSequenceFile);
   if (sequence.stepCount == 0) {

@@ -32,8 +32,8 @@ class KeysUnread {
 void playMusicFile(Program& program, const std::string& file) {
   ProgramState& state = program.state;
   state.musicFile = file;
-  state.trailAction = makeAction(ActionKind::Music, state.musicFile);
-  recordTrail(program);
+  const Action music = makeAction(ActionKind::Music, state.musicFile);
+  recordTrail(program, music);
 
   const std::vector<std::string> musicLines =
       loadCourseFile(program, state.musicFile, readMusicFile);
@@ -43,8 +43,9 @@ void playMusicFile(Program& program, const std::string& file) {
     for (const std::string& line : musicLines) playMusicString(program.music, line);
   }
 
-  state.trailAction.file = kReturnEntry;
-  recordTrail(program);
+  Action back = music;
+  back.file = kReturnEntry;
+  recordTrail(program, back);
 }
 
 }  // namespace coursh

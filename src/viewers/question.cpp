@@ -73,10 +73,9 @@ void runQuestion(Program& program, const std::string& file, const std::string& j
   state.questionJumpFile = jumpWords;
   std::vector<std::string> startedJumpFiles;
   for (;;) {
-    state.trailAction =
-        makeAction(ActionKind::Question, state.questionFile, state.questionJumpFile);
     startedJumpFiles.push_back(state.questionJumpFile);
-    recordTrail(program);
+    recordTrail(program,
+                makeAction(ActionKind::Question, state.questionFile, state.questionJumpFile));
     Question question = loadCourseFile(program, state.questionFile, readQuestionFile);
     if (!askQuestion(program, question)) break;
     clearMoreActions(state.sequenceRunning, question);
@@ -85,8 +84,8 @@ void runQuestion(Program& program, const std::string& file, const std::string& j
     state.questionJumpFile = state.currentAction.extra;
   }
   for (auto jumpFile = startedJumpFiles.rbegin(); jumpFile != startedJumpFiles.rend(); ++jumpFile) {
-    state.trailAction = makeAction(ActionKind::Question, std::string(kQuestionEndEntry), *jumpFile);
-    recordTrail(program);
+    recordTrail(program,
+                makeAction(ActionKind::Question, std::string(kQuestionEndEntry), *jumpFile));
   }
   state.questionRunning = false;
 }

@@ -50,8 +50,7 @@ void startText(Program& program, Text& text) {
   state.textFile = text.file;
   state.textJumpFile = text.jumpFile;
   state.currentAction = {};
-  state.trailAction = makeAction(ActionKind::Text, text.file, text.jumpFile);
-  recordTrail(program);
+  recordTrail(program, makeAction(ActionKind::Text, text.file, text.jumpFile));
   state.textReaderFlag = true;
   loadText(program, text);
   text.page.topLine = 0;
