@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "log_format/log_format.h"
 #include "logs/log_records.h"
 #include "logs/trail.h"
 #include "program/program_state.h"

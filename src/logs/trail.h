@@ -2,17 +2,10 @@
 // on quitting, and the back-stack of menus that step back pops.
 #pragma once
 
-#include <string_view>
-
 namespace coursh {
 
 struct Action;
 struct Program;
-
-// The kind of the entry recorded after a batch file, and the file of the one after music.
-inline constexpr std::string_view kReturnEntry = "RETURN";
-// The file of the entry recorded when a question is left.
-inline constexpr std::string_view kQuestionEndEntry = "END QAMC";
 
 // Records `action` as the trail's next entry, stamped now; a menu also goes onto the back-stack.
 void recordTrail(Program& program, const Action& action);

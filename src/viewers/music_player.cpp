@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "course/music_reader.h"
+#include "log_format/log_format.h"
 #include "logs/trail.h"
 #include "program/course_file.h"
 #include "program/program_state.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "course/question_reader.h"
+#include "log_format/log_format.h"
 #include "logs/log_records.h"
 #include "logs/trail.h"
 #include "program/course_file.h"
