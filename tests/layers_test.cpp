@@ -144,7 +144,8 @@ TEST(LayersTest, TheLinksFormNoCircle) {
 }
 
 // The screens call one another only downwards: a viewer or an exit dispatches again through the
-// Program's Navigator, and the teacher's report never carries the screens.
+// Program's Navigator, and the teacher's report never carries the screens, nor the program that
+// writes the logs: it reads them through their format alone.
 TEST(LayersTest, TheScreensLinkBelowTheDispatcher) {
   const std::map<std::string, Layer> layers = readLayers();
   struct Apart {
@@ -156,6 +157,7 @@ TEST(LayersTest, TheScreensLinkBelowTheDispatcher) {
       {"coursh_viewers", "coursh_startup"}, {"coursh_exits", "coursh_navigation"},
       {"coursh_exits", "coursh_startup"},   {"coursh_navigation", "coursh_startup"},
       {"coursh_report", "coursh_viewers"},  {"coursh_report", "coursh_navigation"},
+      {"coursh_report", "coursh_logs"},     {"coursh_report", "coursh_program"},
   };
   for (const Apart& apart : kApart) {
     ASSERT_EQ(layers.count(std::string(apart.library)), 1U) << apart.library;

@@ -42,13 +42,10 @@ const std::set<std::string> kSharedFields = {
     "sequenceRunning",
     "questionRunning",
     "textReaderFlag",
-    // The trail and the back-stack, kept by the trail, read by the logs and by step back; the
-    // entry to record; the way out, after which the trail writes its final dump.
-    "trailAction",
+    // The trail and the back-stack, kept by the trail, read by the logs and by step back.
     "trail",
     "backStack",
     "backCount",
-    "quitting",
     // Each screen's file, set by the screen's own operation, read by its reader, its note header
     // and the resume point.
     "menuFile",

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "log_format/log_format.h"
 #include "logs/log_records.h"
 #include "logs/trail.h"
 #include "program/program_state.h"
@@ -19,12 +20,11 @@ void runExternalCommand(Program& program, const Action& command) {
 }
 
 void runBatchFile(Program& program, const Action& batch) {
-  ProgramState& state = program.state;
-  state.trailAction = batch;
-  recordTrail(program);
+  Action back = batch;
+  back.kind = kReturnEntry;
+  recordTrail(program, batch);
   runCommand(program, batch.file);
-  state.trailAction.kind = kReturnEntry;
-  recordTrail(program);
+  recordTrail(program, back);
 }
 
 }  // namespace coursh

@@ -25,8 +25,7 @@ void showQuitScreen(Program& program) {
   ProgramState& state = program.state;
   // On the way out the trail records the last entry again and writes the final dump.
   state.currentAction.file = "quit";
-  state.quitting = true;
-  recordTrail(program);
+  recordTrailEnd(program);
   state.targetDirectory = state.startDirectory;
   state.targetDrive = state.startDrive;
   changeLocation(program);

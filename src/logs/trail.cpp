@@ -44,23 +44,9 @@ void pushMenu(ProgramState& state) {
   state.backCount = kBackStackKept;
 }
 
-}  // namespace
-
-void writeWaitingTrail(Program& program) noexcept {
-  ProgramState& state = program.state;
-  // A full buffer here means its dump was cut short by the failure that is ending the run.
-  if (!state.activityLogOn || state.quitting) return;
-  if (state.trailCount <= 0 || state.trailCount >= kTrailSize) return;
-  if (!program.files.isOpen(kActivityLogChannel)) return;
-  state.quitting = true;
-  try {
-    recordTrail(program);
-  } catch (const FatalError&) {
-    // The log cannot take it (a full disk): what it took before stays.
-  }
-}
-
-void recordTrail(Program& program) {
+// The entry of trailAction: buffered (the buffer dumped when full) and, on the way out, followed
+// by the final dump; otherwise a menu goes onto the back-stack.
+void recordEntry(Program& program) {
   ProgramState& state = program.state;
   const bool activityOn = state.activityLogOn;
   if (activityOn) bufferEntry(program);
@@ -71,6 +57,31 @@ void recordTrail(Program& program) {
     return;
   }
   if (state.trailAction.is(ActionKind::Menu)) pushMenu(state);
+}
+
+}  // namespace
+
+void writeWaitingTrail(Program& program) noexcept {
+  ProgramState& state = program.state;
+  // A full buffer here means its dump was cut short by the failure that is ending the run.
+  if (!state.activityLogOn || state.quitting) return;
+  if (state.trailCount <= 0 || state.trailCount >= kTrailSize) return;
+  if (!program.files.isOpen(kActivityLogChannel)) return;
+  try {
+    recordTrailEnd(program);
+  } catch (const FatalError&) {
+    // The log cannot take it (a full disk): what it took before stays.
+  }
+}
+
+void recordTrail(Program& program, const Action& action) {
+  program.state.trailAction = action;
+  recordEntry(program);
+}
+
+void recordTrailEnd(Program& program) {
+  program.state.quitting = true;
+  recordEntry(program);
 }
 
 }  // namespace coursh

@@ -2,18 +2,17 @@
 // on quitting, and the back-stack of menus that step back pops.
 #pragma once
 
-#include <string_view>
-
 namespace coursh {
 
+struct Action;
 struct Program;
 
-// The kind of the entry recorded after a batch file, and the file of the one after music.
-inline constexpr std::string_view kReturnEntry = "RETURN";
-// The file of the entry recorded when a question is left.
-inline constexpr std::string_view kQuestionEndEntry = "END QAMC";
+// Records `action` as the trail's next entry, stamped now; a menu also goes onto the back-stack.
+void recordTrail(Program& program, const Action& action);
 
-void recordTrail(Program& program);
+// On quitting: the last entry recorded again with the time of the end, then the final dump.
+// Nothing is recorded after it.
+void recordTrailEnd(Program& program);
 
 // On a way out other than quitting (a fatal error, a signal, the end of a key script, the main
 // loop's message): the entries still waiting are written as on quitting, the last entry again with

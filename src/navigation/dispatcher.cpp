@@ -44,8 +44,7 @@ void runShell(Program& program, const Action& /*action*/) { runShellScreen(progr
 // Ends at once: no quit screen, no return to the start location, the colours left as they are.
 // Whatever its file, the trail is written out first, so no entry of the run is lost.
 void quitAtOnce(Program& program, const Action& /*action*/) {
-  program.state.quitting = true;
-  recordTrail(program);
+  recordTrailEnd(program);
   endProgram(program);
 }
 

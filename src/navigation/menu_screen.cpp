@@ -5,12 +5,13 @@
 
 #include <string>
 
+#include "course/menu_reader.h"
 #include "logs/log_records.h"
 #include "logs/resume_point.h"
 #include "logs/trail.h"
 #include "navigation/about_screen.h"
 #include "navigation/dispatcher.h"
-#include "navigation/menu_file.h"
+#include "program/course_file.h"
 #include "program/program_state.h"
 #include "screens/menu_screen.h"
 #include "services/console/keys.h"
@@ -22,13 +23,11 @@ namespace {
 // What the screen does after a key.
 enum class Next { ReadAgain, Redraw, WaitAgain, Return };
 
-void readMenu(Program& program, Menu& menu) {
+void startMenu(Program& program, Menu& menu) {
   ProgramState& state = program.state;
-  menu = Menu{};
   state.currentAction = {};
-  state.trailAction = makeAction(ActionKind::Menu, state.menuFile, state.menuExtra);
-  recordTrail(program);
-  loadMenuFile(program, menu);
+  recordTrail(program, makeAction(ActionKind::Menu, state.menuFile, state.menuExtra));
+  menu = loadCourseFile(program, state.menuFile, readMenu);
   keepResumePoint(program);
 }
 
@@ -145,7 +144,7 @@ void runMenuScreen(Program& program, const std::string& file, const std::string&
   Menu menu;
   Next next = Next::ReadAgain;
   for (;;) {
-    if (next == Next::ReadAgain) readMenu(program, menu);
+    if (next == Next::ReadAgain) startMenu(program, menu);
     if (next != Next::WaitAgain) drawMenu(program, menu);
     next = handleKey(program, menu);
     if (next == Next::Return) return;

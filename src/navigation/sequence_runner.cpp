@@ -3,9 +3,10 @@
 // and step back, which takes the menu below the top of the back-stack and leaves the stack intact.
 #include "navigation/sequence_runner.h"
 
+#include "course/sequence_reader.h"
 #include "logs/trail.h"
 #include "navigation/dispatcher.h"
-#include "navigation/sequence_file.h"
+#include "program/course_file.h"
 #include "program/program_state.h"
 
 namespace coursh {
@@ -15,11 +16,9 @@ void runSequence(Program& program, const std::string& file, const std::string& e
   state.sequenceFile = file;
   state.sequenceExtra = extra;
   state.sequenceRunning = true;
-  state.trailAction = makeAction(ActionKind::Sequence, state.sequenceFile, state.sequenceExtra);
-  recordTrail(program);
+  recordTrail(program, makeAction(ActionKind::Sequence, state.sequenceFile, state.sequenceExtra));
 
-  Sequence sequence;
-  loadSequenceFile(program, sequence);
+  const Sequence sequence = loadCourseFile(program, state.sequenceFile, readSequenceFile);
   if (sequence.stepCount == 0) {
     // Nothing to hand back: an empty Action makes the main loop end with its message, where the
     // sequence Action left in place would run this same empty file for ever.

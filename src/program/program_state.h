@@ -11,6 +11,7 @@
 #include "course/action.h"
 #include "course/color_scheme.h"
 #include "course/line_splitter.h"
+#include "log_format/log_format.h"
 #include "program/navigator.h"
 #include "services/base/one_based.h"
 #include "services/services.h"
@@ -35,7 +36,6 @@ struct RunOptions {
   bool secure = false;
 };
 
-inline constexpr int kTrailSize = 32;
 inline constexpr int kBackStackSize = 32;
 inline constexpr int kBackStackKept = 20;
 

@@ -8,8 +8,7 @@
 #include <utility>
 
 #include "course/action.h"
-#include "logs/log_records.h"
-#include "logs/trail.h"
+#include "log_format/log_format.h"
 
 namespace coursh {
 namespace {

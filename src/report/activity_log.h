@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "program/program_state.h"
+#include "course/action.h"
 #include "report/log_items.h"
 #include "report/log_lines.h"
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "logs/log_records.h"
+#include "log_format/log_format.h"
 #include "report/interleaving.h"
 
 namespace coursh {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <utility>
 
-#include "logs/log_records.h"
+#include "log_format/log_format.h"
 
 namespace coursh {
 namespace {

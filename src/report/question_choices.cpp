@@ -10,7 +10,7 @@
 #include <variant>
 
 #include "course/action.h"
-#include "program/program_state.h"
+#include "log_format/log_format.h"
 
 namespace coursh {
 namespace {

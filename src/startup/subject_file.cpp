@@ -4,17 +4,15 @@
 #include <vector>
 
 #include "course/subject_reader.h"
+#include "program/course_file.h"
 #include "program/program_state.h"
 #include "program/subject_settings.h"
 
 namespace coursh {
 
 void readSubjectFile(Program& program) {
-  std::vector<SubjectLine> lines;
-  {
-    ChannelLines source(program.files, program.state.subjectFile, kContentChannel);
-    lines = readSubjectLines(source).content;
-  }
+  const std::vector<SubjectLine> lines =
+      loadCourseFile(program, program.state.subjectFile, readSubjectLines);
   for (const SubjectLine& line : lines) applySetting(program, line.split);
   applyNoColor(program);
 }

@@ -5,21 +5,22 @@
 
 #include <string>
 
+#include "course/jump_reader.h"
 #include "logs/log_records.h"
+#include "program/course_file.h"
 #include "program/program_state.h"
 #include "screens/jump_box.h"
 #include "services/console/keys.h"
 #include "viewers/comments_window.h"
 #include "viewers/course_look_of.h"
-#include "viewers/jump_file.h"
 
 namespace coursh {
 namespace {
 
-void readJumpFile(Program& program, const std::string& jumpFile, JumpBox& box) {
+JumpBox startJumpBox(Program& program, const std::string& jumpFile) {
   program.state.jumpFile = jumpFile;
   program.state.currentAction = {};
-  loadJumpFile(program, box);
+  return loadCourseFile(program, program.state.jumpFile, readJumpFile);
 }
 
 // Waits for a choice: the entry number, or 0 after Esc. F8 and refused keys leave the box as
@@ -65,8 +66,7 @@ void carryOut(Program& program, const JumpEntry& entry) {
 }  // namespace
 
 void runJumpWords(Program& program, const std::string& jumpFile) {
-  JumpBox box;
-  readJumpFile(program, jumpFile, box);
+  const JumpBox box = startJumpBox(program, jumpFile);
   drawJumpBox(program.console.screen(), box, courseLookOf(program.state));
   const int chosen = chooseEntry(program, box);
   if (chosen == 0) return;

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "course/music_reader.h"
+#include "log_format/log_format.h"
 #include "logs/trail.h"
+#include "program/course_file.h"
 #include "program/program_state.h"
 #include "services/console/console.h"
 
@@ -31,22 +33,20 @@ class KeysUnread {
 void playMusicFile(Program& program, const std::string& file) {
   ProgramState& state = program.state;
   state.musicFile = file;
-  state.trailAction = makeAction(ActionKind::Music, state.musicFile);
-  recordTrail(program);
+  const Action music = makeAction(ActionKind::Music, state.musicFile);
+  recordTrail(program, music);
 
-  std::vector<std::string> musicLines;
-  {
-    ChannelLines lines(program.files, state.musicFile, kContentChannel);
-    musicLines = readMusicFile(lines).content;
-  }
+  const std::vector<std::string> musicLines =
+      loadCourseFile(program, state.musicFile, readMusicFile);
   program.music.beginTune(musicLines);
   {
     KeysUnread keysUnread(program.console);
     for (const std::string& line : musicLines) playMusicString(program.music, line);
   }
 
-  state.trailAction.file = kReturnEntry;
-  recordTrail(program);
+  Action back = music;
+  back.file = kReturnEntry;
+  recordTrail(program, back);
 }
 
 }  // namespace coursh

@@ -6,15 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "course/question_reader.h"
+#include "log_format/log_format.h"
 #include "logs/log_records.h"
 #include "logs/trail.h"
+#include "program/course_file.h"
 #include "program/program_state.h"
 #include "screens/question_screen.h"
 #include "services/console/keys.h"
 #include "viewers/comments_window.h"
 #include "viewers/course_look_of.h"
 #include "viewers/jump_words.h"
-#include "viewers/question_file.h"
 
 namespace coursh {
 namespace {
@@ -72,12 +74,10 @@ void runQuestion(Program& program, const std::string& file, const std::string& j
   state.questionJumpFile = jumpWords;
   std::vector<std::string> startedJumpFiles;
   for (;;) {
-    Question question;
-    state.trailAction =
-        makeAction(ActionKind::Question, state.questionFile, state.questionJumpFile);
     startedJumpFiles.push_back(state.questionJumpFile);
-    recordTrail(program);
-    loadQuestionFile(program, question);
+    recordTrail(program,
+                makeAction(ActionKind::Question, state.questionFile, state.questionJumpFile));
+    Question question = loadCourseFile(program, state.questionFile, readQuestionFile);
     if (!askQuestion(program, question)) break;
     clearMoreActions(state.sequenceRunning, question);
     if (!showAnswer(program, question)) break;
@@ -85,8 +85,8 @@ void runQuestion(Program& program, const std::string& file, const std::string& j
     state.questionJumpFile = state.currentAction.extra;
   }
   for (auto jumpFile = startedJumpFiles.rbegin(); jumpFile != startedJumpFiles.rend(); ++jumpFile) {
-    state.trailAction = makeAction(ActionKind::Question, std::string(kQuestionEndEntry), *jumpFile);
-    recordTrail(program);
+    recordTrail(program,
+                makeAction(ActionKind::Question, std::string(kQuestionEndEntry), *jumpFile));
   }
   state.questionRunning = false;
 }

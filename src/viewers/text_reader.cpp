@@ -12,6 +12,7 @@
 #include "course/ways_out.h"
 #include "logs/log_records.h"
 #include "logs/trail.h"
+#include "program/course_file.h"
 #include "program/program_state.h"
 #include "screens/text_screen.h"
 #include "services/console/keys.h"
@@ -41,8 +42,7 @@ struct Text {
 bool isGuided(const ProgramState& state) { return state.sequenceRunning || state.questionRunning; }
 
 void loadText(Program& program, Text& text) {
-  ChannelLines lines(program.files, text.file, kContentChannel);
-  text.page = readTextFile(lines).content;
+  text.page = loadCourseFile(program, text.file, readTextFile);
 }
 
 void startText(Program& program, Text& text) {
@@ -50,8 +50,7 @@ void startText(Program& program, Text& text) {
   state.textFile = text.file;
   state.textJumpFile = text.jumpFile;
   state.currentAction = {};
-  state.trailAction = makeAction(ActionKind::Text, text.file, text.jumpFile);
-  recordTrail(program);
+  recordTrail(program, makeAction(ActionKind::Text, text.file, text.jumpFile));
   state.textReaderFlag = true;
   loadText(program, text);
   text.page.topLine = 0;

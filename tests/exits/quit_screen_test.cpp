@@ -62,8 +62,7 @@ TEST(QuitScreenTest, YesEndsWithTheFinalDumpOnAGreyScreen) {
     ProgramState& state = quit.test.program.state;
     for (const Action& action : {Action{"menu", "main.mnu", ""}, Action{"text", "a.txt", "a.jmp"},
                                  Action{"qamc", "q.qam", "x"}}) {
-      state.trailAction = action;
-      recordTrail(quit.test.program);
+      recordTrail(quit.test.program, action);
     }
     quit.test.clock.set(ClockReading{1994, 2, 1, 13, 50, 0, 0});
     int status = -1;

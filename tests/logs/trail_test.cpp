@@ -33,9 +33,8 @@ class TrailTest : public ::testing::Test {
   // Entry n is ("text", "fN.txt", "fN.jmp"), recorded at 13:45:N.
   void record(int n, const char* kind = "text") {
     test.clock.set(ClockReading{1994, 2, 1, 13, 45, n % 60, 0});
-    test.program.state.trailAction = {kind, "f" + std::to_string(n) + ".txt",
-                                      "f" + std::to_string(n) + ".jmp"};
-    recordTrail(test.program);
+    recordTrail(test.program,
+                {kind, "f" + std::to_string(n) + ".txt", "f" + std::to_string(n) + ".jmp"});
   }
 
   std::vector<std::string> log() {
@@ -74,8 +73,7 @@ TEST_F(TrailTest, ThirtySecondEntryWritesADumpOf66Lines) {
 }
 
 TEST_F(TrailTest, MenuEntryColumns) {
-  test.program.state.trailAction = {"menu", "main.mnu", ""};
-  for (int n = 1; n <= 32; ++n) recordTrail(test.program);
+  for (int n = 1; n <= 32; ++n) recordTrail(test.program, {"menu", "main.mnu", ""});
   std::vector<std::string> lines = log();
   ASSERT_EQ(lines.size(), 66u);
   // The date in columns 1 to 10, the time from 15, the file from 29, the kind from 43, spaces
@@ -85,9 +83,8 @@ TEST_F(TrailTest, MenuEntryColumns) {
 
 TEST_F(TrailTest, FinalDumpAfterFiveWaiting) {
   for (int n = 1; n <= 5; ++n) record(n);
-  test.program.state.quitting = true;
   test.clock.set(ClockReading{1994, 2, 1, 14, 0, 0, 0});
-  recordTrail(test.program);
+  recordTrailEnd(test.program);
   // Not emptied: the dump was the last thing the trail does.
   EXPECT_EQ(test.program.state.trailCount, 6);
   std::vector<std::string> lines = log();
@@ -133,8 +130,7 @@ std::vector<std::string> backStackFiles(const ProgramState& state) {
 }
 
 void pushMenu(TestProgram& test, const std::string& file, const std::string& extra = "") {
-  test.program.state.trailAction = {"menu", file, extra};
-  recordTrail(test.program);
+  recordTrail(test.program, {"menu", file, extra});
 }
 
 TEST(BackStackTest, OnlyADifferentMenuIsPushed) {
@@ -143,8 +139,7 @@ TEST(BackStackTest, OnlyADifferentMenuIsPushed) {
   pushMenu(test, "a.mnu");
   pushMenu(test, "a.mnu", "other.jmp");
   pushMenu(test, "b.mnu");
-  test.program.state.trailAction = {"text", "b.mnu", ""};
-  recordTrail(test.program);
+  recordTrail(test.program, {"text", "b.mnu", ""});
   pushMenu(test, "a.mnu");
   EXPECT_EQ(backStackFiles(test.program.state),
             (std::vector<std::string>{"a.mnu", "b.mnu", "a.mnu"}));

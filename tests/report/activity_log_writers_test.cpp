@@ -15,10 +15,7 @@ void at(TestProgram& test, int minute, int second) {
   test.clock.set({1994, 2, 1, 13, minute, second, 0});
 }
 
-void record(TestProgram& test, Action action) {
-  test.program.state.trailAction = std::move(action);
-  recordTrail(test.program);
-}
+void record(TestProgram& test, const Action& action) { recordTrail(test.program, action); }
 
 TEST(ActivityLogWritersTest, ReadsBackEveryRecordTheProgramWrites) {
   TestProgram test;
@@ -54,8 +51,7 @@ TEST(ActivityLogWritersTest, ReadsBackEveryRecordTheProgramWrites) {
   writeExternalStartLine(program, "edit notes.txt");
   writeExternalReturnLine(program, "edit notes.txt");
   at(test, 59, 59);
-  program.state.quitting = true;
-  record(test, program.state.trailAction);
+  recordTrailEnd(program);
   program.files.closeAll();
 
   std::vector<LoggedRun> runs = readActivityRuns(test.readFile("USER.DAT"));

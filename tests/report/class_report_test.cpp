@@ -42,10 +42,7 @@ std::string learnersLog(const std::vector<int>& answers) {
   program.files.openForAppending("USER.DAT", kActivityLogChannel);
   program.state.currentAction = {"menu", "main.mnu", ""};
   writeStartLines(program);
-  auto record = [&](Action action) {
-    program.state.trailAction = std::move(action);
-    recordTrail(program);
-  };
+  auto record = [&](const Action& action) { recordTrail(program, action); };
   record({"menu", "main.mnu", ""});
   program.state.questionFile = "phases.qam";
   for (int answer : answers) {
@@ -53,8 +50,7 @@ std::string learnersLog(const std::vector<int>& answers) {
     writeAnswerRecord(program, answer);
     record({"qamc", std::string(kQuestionEndEntry), "phases.jmp"});
   }
-  program.state.quitting = true;
-  record(program.state.trailAction);
+  recordTrailEnd(program);
   program.files.closeAll();
   return test.readFile("USER.DAT");
 }
