@@ -20,7 +20,6 @@
 #include "program/program_state.h"
 #include "services/base/cp437.h"
 #include "services/base/printable_text.h"
-#include "services/files/path_lookup.h"
 
 namespace coursh {
 namespace {
@@ -119,17 +118,10 @@ class BookReader {
   }
 
  private:
-  static std::filesystem::path wholePathOf(const std::string& name) {
-    std::error_code ignored;
-    return std::filesystem::absolute(lookupPath(name).path, ignored);
-  }
+  std::filesystem::path wholePathOf(const std::string& name) { return walk_.wholePath(name); }
 
-  // The file the program would open for `name`, in the role it is opened in.
-  static std::string keyOf(FileRole role, const std::string& name) {
-    std::error_code ignored;
-    return std::to_string(static_cast<int>(role)) + ":" +
-           std::filesystem::weakly_canonical(wholePathOf(name), ignored).string();
-  }
+  // The file the program would open for `name`, in the role it is opened in: the checker's key.
+  std::string keyOf(FileRole role, const std::string& name) { return walk_.visitKey(role, name); }
 
   std::optional<std::size_t> find(FileRole role, const std::string& name) {
     if (name.empty()) return std::nullopt;

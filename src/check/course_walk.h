@@ -68,6 +68,11 @@ class CourseWalk {
                                       const SourcePlace& from, Severity missing = Severity::Error);
   // True the first time a file is met in this role.
   bool firstVisit(FileRole role, const std::string& name);
+  // The file a name means in a role, as the program opens it: two names with one key are one
+  // file of the course. The book finds its pages by it, so it agrees with what was checked.
+  std::string visitKey(FileRole role, const std::string& name);
+  // The whole path of the file a name means here, found as the program finds it.
+  std::filesystem::path wholePath(const std::string& name);
   // The place of a line of a file, named as the author finds it from where the checker started.
   SourcePlace placeIn(const std::string& name, int line);
   // The subject file's folder: a file the course names outside it is warned of.
@@ -85,9 +90,6 @@ class CourseWalk {
   std::optional<KeyToCheck> answerKey;
 
  private:
-  std::string visitKey(FileRole role, const std::string& name);
-  // The whole path of the file a name means here, found as the program finds it.
-  std::filesystem::path wholePath(const std::string& name);
   // A name's whole path and its name in the report. The few names in hand (the file being
   // checked, the menu naming it) are asked for again and again, so the last ones are kept.
   struct KnownName {
