@@ -28,17 +28,14 @@ void writeTextContent(BookPage& page, const BookCourse& book, std::size_t file,
                         ? ", of which the reader shows the first " + std::to_string(kMaxTextLines)
                         : std::string()) +
                    ". PgDn or Enter turns from one page to the next.");
-  TextPage paging = text;
-  paging.topLine = 0;
   const int attribute = plainAttribute(look.foreground, look.background);
-  for (int number = 1;; ++number) {
+  int number = 0;
+  forEachPage(text, [&](const TextPage& turned) {
+    TextPage drawn = turned;
     Screen screen;
-    drawTextPage(screen, paging, look);
-    writeScreen(html, screen, "Page " + std::to_string(number), attribute);
-    // The next PgDn would show the last page again as End shows it: the book stops here.
-    if (paging.topLine + paging.stopRow >= paging.lineCount) break;
-    turnPage(paging, PageTurn::PageDown);
-  }
+    drawTextPage(screen, drawn, look);
+    writeScreen(html, screen, "Page " + std::to_string(++number), attribute);
+  });
   html.close();
 }
 

@@ -91,27 +91,22 @@ void checkDrawnPages(CourseWalk& walk, const std::string& name, TextPage page, b
   }
   const TextLook textLook = textLookOf(look, prompt);
   std::set<int> reported;
-  page.topLine = 0;
-  for (;;) {
-    Screen screen;
-    try {
-      drawTextPage(screen, page, textLook);
-    } catch (const FatalError&) {
-      // A colour the console refuses: the subject file's finding, at its line.
-      return;
-    }
-    const std::vector<int> lineOfRow = lineOfEachRow(walk, page);
-    for (int row : unseenRows(screen)) {
-      const int n = row <= kPageRows ? lineOfRow[static_cast<std::size_t>(row)] : 0;
-      if (n == 0 || n > page.linesInFile || !reported.insert(n).second) continue;
-      walk.report.warning(walk.placeIn(name, n),
-                          "the line shows in the colour of the text's background: the learner "
-                          "cannot see it");
-    }
-    if (page.topLine + page.stopRow >= page.lineCount) return;
-    const int before = page.topLine;
-    turnPage(page, PageTurn::PageDown);
-    if (page.topLine <= before) return;
+  try {
+    forEachPage(page, [&](const TextPage& shown) {
+      TextPage drawn = shown;
+      Screen screen;
+      drawTextPage(screen, drawn, textLook);
+      const std::vector<int> lineOfRow = lineOfEachRow(walk, drawn);
+      for (int row : unseenRows(screen)) {
+        const int n = row <= kPageRows ? lineOfRow[static_cast<std::size_t>(row)] : 0;
+        if (n == 0 || n > drawn.linesInFile || !reported.insert(n).second) continue;
+        walk.report.warning(walk.placeIn(name, n),
+                            "the line shows in the colour of the text's background: the learner "
+                            "cannot see it");
+      }
+    });
+  } catch (const FatalError&) {
+    // A colour the console refuses: the subject file's finding, at its line.
   }
 }
 

@@ -51,6 +51,18 @@ std::optional<int> colourLineForeground(std::string_view line) {
   return foreground;
 }
 
+void forEachPage(TextPage page, const std::function<void(const TextPage&)>& show) {
+  page.topLine = 0;
+  for (;;) {
+    page.stopRow = pageStopRow(page);
+    show(page);
+    if (page.topLine + page.stopRow >= page.lineCount) return;
+    const int before = page.topLine;
+    turnPage(page, PageTurn::PageDown);
+    if (page.topLine <= before) return;
+  }
+}
+
 void turnPage(TextPage& page, PageTurn turn) {
   if (turn == PageTurn::PageDown) {
     page.topLine += page.stopRow;

@@ -3,6 +3,7 @@
 // colour themselves. The reader draws and pages with these; the checker finds empty pages.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,11 @@ int pageStopRow(const TextPage& page);
 // The foreground a "/cN/" colour line sets for itself, if any: the two tests are independent, so
 // "/c1//" ends in colour 0 and "/c12/" in colour 2.
 std::optional<int> colourLineForeground(std::string_view line);
+
+// The pages a learner turns to with PgDn from the first, each once, up to the one that shows the
+// bottom line (a further PgDn would show it again as End does): `show` gets each with topLine
+// and stopRow set. The tools that show every page of a text walk them with this.
+void forEachPage(TextPage page, const std::function<void(const TextPage&)>& show);
 
 // The paging moves of the keys: PgDn (and Enter), PgUp, Home, End, Up, Down.
 enum class PageTurn { PageDown, PageUp, Home, End, LineUp, LineDown };
